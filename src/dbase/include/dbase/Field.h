@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace dbase {
+
+class Table;
+
+enum class FieldType : char {
+    Character = 'C',
+    Numeric = 'N',  // also read from 'F' columns
+    Logical = 'L',
+    Date = 'D',
+    Memo = 'M',
+};
+
+// The declared shape of one column, as a layout gives it.
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::Character;
+    int width = 0;    // bytes in the record; memo and logical take their fixed widths
+    int decimals = 0; // numeric only
+    // A numeric field the program reads and writes as a 16-bit integer.
+    bool smallInt = false;
+};
+
+// One column of a table, reached by name and alive as long as its table
+// (persistent: it exists while the table is closed and binds to the file's
+// column of the same name when the table opens). Reads give the current
+// row's value; on a closed table every read is empty.
+class Field
+{
+public:
+    const QString &fieldName() const;
+    FieldType dataType() const;
+    int size() const;
+    int decimals() const;
+    bool isSmallInt() const;
+    Table &table() const;
+
+    bool isNull() const;
+    // Text as the user sees it: trailing blanks trimmed; a number in its
+    // shortest decimal form with the system's decimal separator ("90", not
+    // "90.00"); a logical as "True"/"False"; a date in the short date form
+    // (see shortDateFormat()); empty when the value is empty.
+    QString asString() const;
+    double asFloat() const;
+    int asInteger() const;
+    bool asBoolean() const; // empty reads as false
+    QDate asDate() const;
+
+    // A write needs the table in Edit or Insert state and throws otherwise.
+    // "" empties the field; text that is not a number
+    // throws "'%1' is not a valid integer value" (small numbers) or
+    // "'%1' is not a valid floating point value" and changes nothing; text
+    // longer than the field keeps its first characters; a character the
+    // file's code page cannot hold throws.
+    void setAsString(const QString &value);
+    void setAsFloat(double value);
+    void setAsInteger(int value);
+    void setAsBoolean(bool value);
+    void setAsDate(const QDate &value);
+    void clear();
+
+private:
+    friend class Table;
+    friend class TablePrivate;
+    Field(Table &table, const FieldDef &def);
+    Table &m_table;
+    FieldDef m_def;
+    int m_column = -1; // column in the open file, -1 while closed or unbound
+};
+
+// The short date form the program writes and reads dates in: the system's
+// short form when it has a four-digit year and fits ten characters,
+// otherwise "dd.MM.yyyy".
+QString shortDateFormat();
+
+} // namespace dbase

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "dbase/Error.h"
+#include "dbase/Field.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace dbase {
+
+class TablePrivate;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// A record-number bookmark; stays valid while the row is not deleted.
+using Bookmark = qint64;
+
+// Reads the value of a candidate row for a filter predicate without moving
+// the cursor.
+class RowView
+{
+public:
+    virtual ~RowView() = default;
+    virtual QString asString(const QString &fieldName) const = 0;
+};
+
+// A dBase table (.dbf with its .dbt memo file) with a cursor, in the manner
+// of the class library's table component: open, move, edit, insert, post,
+// cancel, delete, indexes chosen by field names, key search, filters and
+// bookmarks. Every failure throws dbase::Error with a message for the user.
+class Table : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Table(QObject *parent = nullptr);
+    ~Table() override;
+
+    // The folder ("database name"). Setting the value it has does nothing;
+    // changing it while the table is open throws. "Data", "Data/" and
+    // "Data\" name the same folder.
+    void setDatabaseName(const QString &folder);
+    QString databaseName() const;
+    // The file name within the folder, e.g. "VideoS.dbf"; matched without
+    // regard to letter case.
+    void setTableName(const QString &fileName);
+    QString tableName() const;
+    QString filePath() const;
+
+    // The declared layout. Persistent fields are created from it at once and
+    // bound by name when the table opens; a table without declared fields
+    // gets its fields from the file on open. Columns of the file that are
+    // not declared are kept untouched when a row is written.
+    void setFieldDefs(const QVector<FieldDef> &defs);
+    // The layout of the open file, every column in file order.
+    QVector<FieldDef> fileFieldDefs() const;
+
+    void open();  // no effect when open; stands on the first row
+    void close(); // a pending edit is dropped
+    bool isActive() const;
+    void setActive(bool active);
+    TableState state() const;
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const;
+    int recordCount() const; // visible rows (filter applied)
+
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool isModified() const;
+
+    int fieldCount() const;
+    Field &field(int index) const;
+    Field &fieldByName(const QString &name) const; // throws when absent
+    Field *findField(const QString &name) const;   // nullptr when absent
+
+    // Indexes, chosen by the names of their key fields ("CISLO", "FILM1").
+    // Changing the index keeps the current row.
+    void setIndexFieldNames(const QString &names);
+    QString indexFieldNames() const;
+    // Exact search on the current index's key; the text is converted to the
+    // key's type. On success the table stands on the first matching row.
+    bool findKey(const QString &value);
+    // The first row whose key is not less than the value in index order
+    // (the last row when every key is less).
+    void findNearest(const QString &value);
+
+    // Filters. A filter text is FIELD = 'literal' (an apostrophe inside the
+    // literal doubled); any other text throws when filtering is switched on.
+    // A predicate filter serves the program's own code. Comparison is exact
+    // and case-sensitive with trailing blanks ignored. Switching filtering
+    // on stores or drops a pending edit and goes to the first row.
+    void setFilter(const QString &text);
+    QString filter() const;
+    void setFilterPredicate(std::function<bool(const RowView &)> predicate);
+    void setFiltered(bool on);
+    bool isFiltered() const;
+
+    Bookmark bookmark() const;
+    void gotoBookmark(Bookmark bookmark);
+
+    // While controls are disabled (counted), the table's signals are held;
+    // enabling them the last time emits one recordChanged().
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+
+    // Creates an empty dBase III+ table (code page 1250) with a dBase III
+    // memo file when the layout has memos. Overwrites existing files.
+    static void create(const QString &filePath, const QVector<FieldDef> &defs);
+
+signals:
+    // The current row changed: a move, open, close, cancel, delete, or a
+    // reload of the row.
+    void recordChanged();
+    void stateChanged();
+    // One field of the current row got a new value.
+    void fieldChanged(dbase::Field *field);
+    // A post is about to store the row: controls holding an unsaved value
+    // write it now.
+    void updateRecord();
+
+private:
+    friend class Field;
+    std::unique_ptr<TablePrivate> d;
+};
+
+// Appends every row of the source to the destination, columns matched by
+// position, values converted between types.
+class BatchMove : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BatchMove(QObject *parent = nullptr);
+    void setSource(Table *source);
+    void setDestination(Table *destination);
+    Table *source() const { return m_source; }
+    Table *destination() const { return m_destination; }
+    void execute();
+
+private:
+    Table *m_source = nullptr;
+    Table *m_destination = nullptr;
+};
+
+} // namespace dbase
