@@ -1,0 +1,2 @@
+# Sources of kazetovna_core in src/app, relative to src/: list(APPEND CORE_SOURCES app/X.cpp)
+list(APPEND CORE_SOURCES app/AppPath.cpp)

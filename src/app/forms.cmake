@@ -1,0 +1,1 @@
+# Forms in src/app, relative to src/: list(APPEND FORMS_SOURCES app/X.cpp)

@@ -1,0 +1,1 @@
+# Forms in src/cards, relative to src/: list(APPEND FORMS_SOURCES cards/X.cpp)

@@ -1,0 +1,1 @@
+# Sources of kazetovna_core in src/data, relative to src/: list(APPEND CORE_SOURCES data/X.cpp)

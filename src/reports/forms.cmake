@@ -1,0 +1,1 @@
+# Forms in src/reports, relative to src/: list(APPEND FORMS_SOURCES reports/X.cpp)

@@ -1,0 +1,1 @@
+# Forms in src/search, relative to src/: list(APPEND FORMS_SOURCES search/X.cpp)
