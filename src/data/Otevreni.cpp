@@ -44,8 +44,15 @@ const EntryRow kEntries[4] = {
 };
 
 // Where the bar of the opening run stands after each step.
-enum Step { Started = 14, IniOpened = 28, KeyWritten = 42, TableOpening = 56, TableOpened = 70,
-            WindowMaking = 84, Done = 100 };
+enum Step {
+    Started = 14,
+    IniOpened = 28,
+    KeyWritten = 42,
+    TableOpening = 56,
+    TableOpened = 70,
+    WindowMaking = 84,
+    Done = 100
+};
 
 QFont Times(bool bold)
 {
@@ -85,8 +92,8 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     widgets::TOfficeLabel **entries[4] = {&OfficeLabel1, &OfficeLabel2, &OfficeLabel3,
                                           &OfficeLabel4};
     QFrame **lines[8] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8};
-    const char *const handlers[4] = {"OfficeLabel1Click", "OfficeLabel2Click",
-                                     "OfficeLabel3Click", "OfficeLabel4Click"};
+    const char *const handlers[4] = {"OfficeLabel1Click", "OfficeLabel2Click", "OfficeLabel3Click",
+                                     "OfficeLabel4Click"};
     for (int i = 0; i < 4; ++i) {
         const EntryRow &row = kEntries[i];
         auto *entry = new widgets::TOfficeLabel(
@@ -178,9 +185,9 @@ void TOtevreniDialog::FormShow()
                 ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()));
         // An open catalogue cannot be opened again, nor an optional database
         // that has not been created.
-        const bool openable = !IsCatalogueOpen(catalogue.number) &&
-                              (catalogue.number == 1 ||
-                               entry->caption() != OptionalDatabaseDefaultName);
+        const bool openable =
+            !IsCatalogueOpen(catalogue.number) &&
+            (catalogue.number == 1 || entry->caption() != OptionalDatabaseDefaultName);
         for (QFrame *line : Lines(catalogue.number))
             line->setVisible(!openable);
         entry->setEnabled(openable);

@@ -292,8 +292,8 @@ void TDatabaze1Dialog::Build()
             break;
         }
         case Kind::ToolButton: {
-            auto *button = DatabazeL->addButton(row.picture >= 0 ? art::imageList2(row.picture)
-                                                                 : QPixmap());
+            auto *button =
+                DatabazeL->addButton(row.picture >= 0 ? art::imageList2(row.picture) : QPixmap());
             if (!row.text.isEmpty()) {
                 button->setCaption(row.text);
                 button->setFont(FontOf(Font::Data));
@@ -721,7 +721,8 @@ bool TDatabaze1Dialog::eventFilter(QObject *watched, QEvent *event)
             RunHandler("C1Enter");
     } else if (watched == RXLabel1 && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && RXLabel1->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton &&
+            RXLabel1->rect().contains(mouse->position().toPoint()))
             RunHandler("RxLabel1Click");
     }
     return QScrollArea::eventFilter(watched, event);
