@@ -1,0 +1,205 @@
+#include "Gallery.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QMap>
+#include <QPainter>
+#include <QStyle>
+
+namespace gallery {
+
+namespace {
+
+const QColor kButtonFace(0xd4d0c8);
+const QColor kBalloon(255, 255, 224);
+const QColor kWorkspace(0x808080);
+const QColor kDesktop(0x3a6ea5);
+
+QFont labelFont()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(11);
+    return f;
+}
+
+QImage enlarged(const QImage &image, int factor)
+{
+    return image.scaled(image.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// A sheet that grows downwards as rows are added.
+class Sheet
+{
+public:
+    explicit Sheet(int width) : width_(width) {}
+
+    void row(const QList<std::pair<QImage, QColor>> &cells, const QString &label, int gap = 8)
+    {
+        int height = 0;
+        for (const auto &c : cells)
+            height = std::max(height, c.first.height());
+        rows_.append({cells, label, height + 2 * gap, gap});
+    }
+
+    QImage render() const
+    {
+        int height = 8;
+        for (const Row &r : rows_)
+            height += r.height;
+        QImage image(width_, height + 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(labelFont());
+        int y = 8;
+        for (const Row &r : rows_) {
+            int x = 8;
+            for (const auto &[picture, background] : r.cells) {
+                const QRect area(x - r.gap / 2, y, picture.width() + r.gap,
+                                 r.height - r.gap / 2);
+                p.fillRect(area, background);
+                p.drawImage(x, y + r.gap / 2, picture);
+                x += picture.width() + r.gap + 4;
+            }
+            p.setPen(Qt::black);
+            p.drawText(QRect(x + 6, y, width_ - x - 8, r.height), Qt::AlignVCenter | Qt::TextWordWrap,
+                       r.label);
+            y += r.height;
+        }
+        return image;
+    }
+
+private:
+    struct Row
+    {
+        QList<std::pair<QImage, QColor>> cells;
+        QString label;
+        int height;
+        int gap;
+    };
+    int width_;
+    QList<Row> rows_;
+};
+
+QImage disabled(const QImage &image)
+{
+    const QPixmap pm = QPixmap::fromImage(image);
+    return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, nullptr).toImage();
+}
+
+// A row of small pictures as a toolbar shows them: on buttons of 23 x 22.
+QImage toolbar(const QList<QImage> &icons, bool grey)
+{
+    QImage strip(int(icons.size()) * 24 + 4, 26, QImage::Format_RGB32);
+    strip.fill(kButtonFace);
+    QPainter p(&strip);
+    for (int i = 0; i < icons.size(); ++i) {
+        const QImage icon = grey ? disabled(icons[i]) : icons[i];
+        p.drawImage(2 + i * 24 + (23 - icon.width()) / 2, 2 + (22 - icon.height()) / 2, icon);
+    }
+    return strip;
+}
+
+QImage smallSheet(const QList<catalogue::Entry> &entries, int factor)
+{
+    Sheet sheet(900);
+    QList<QImage> all;
+    for (const auto &e : entries)
+        all << e.image;
+    sheet.row({{toolbar(all, false), kButtonFace}}, QStringLiteral("as a toolbar shows them"));
+    sheet.row({{toolbar(all, true), kButtonFace}}, QStringLiteral("disabled"));
+    for (const auto &e : entries) {
+        sheet.row({{e.image, kButtonFace},
+                   {e.image, Qt::white},
+                   {e.image, kBalloon},
+                   {enlarged(e.image, factor), kButtonFace}},
+                  QFileInfo(e.path).completeBaseName() + QStringLiteral("  ") + e.title, 6);
+    }
+    return sheet.render();
+}
+
+QImage pictureSheet(const QList<catalogue::Entry> &entries)
+{
+    Sheet sheet(1100);
+    for (const auto &e : entries) {
+        const QString name = QFileInfo(e.path).completeBaseName();
+        QList<std::pair<QImage, QColor>> cells;
+        if (name == QLatin1String("OB1"))
+            cells = {{e.image, kWorkspace}, {e.image, QColor(0xa0a0a4)}, {enlarged(e.image, 3), kWorkspace}};
+        else if (name == QLatin1String("Assistant"))
+            cells = {{e.image, kDesktop}, {e.image, Qt::white}, {enlarged(e.image, 4), kDesktop}};
+        else if (e.group == QLatin1String("icons"))
+            cells = {{e.image, kButtonFace}, {e.image, kDesktop}, {enlarged(e.image, 6), kButtonFace}};
+        else
+            cells = {{e.image, kBalloon}, {e.image, kButtonFace}, {enlarged(e.image, 6), kBalloon}};
+        sheet.row(cells, name + QStringLiteral("  ") + e.title);
+    }
+    return sheet.render();
+}
+
+QImage genreSheet(const QList<catalogue::Entry> &entries)
+{
+    Sheet sheet(1200);
+    for (const auto &e : entries) {
+        // As printed: stretched into the 47 x 37 box, and that box at 3x as a
+        // printer at about 300 dots per inch would resolve it.
+        const QImage printed = e.image.scaled(47, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage sharp = e.image.scaled(141, 111, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        sheet.row({{e.image, QColor(0xe0e0e0)}, {printed, QColor(0xe0e0e0)}, {sharp, QColor(0xe0e0e0)}},
+                  QFileInfo(e.path).fileName() + QStringLiteral("  %1 x %2, %3 bit\n")
+                                                     .arg(e.image.width())
+                                                     .arg(e.image.height())
+                                                     .arg(e.bmpDepth) +
+                      e.title);
+    }
+    return sheet.render();
+}
+
+QImage animationSheet(const QList<catalogue::Entry> &entries)
+{
+    QMap<QString, QList<QImage>> byName;
+    for (const auto &e : entries)
+        byName[e.path.section('/', 1, 1)] << e.image;
+    Sheet sheet(1250);
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const QList<QImage> &frames = it.value();
+        const int perRow = frames.first().width() > 100 ? 4 : 12;
+        for (int i = 0; i < frames.size(); i += perRow) {
+            QList<std::pair<QImage, QColor>> cells;
+            for (int j = i; j < std::min<int>(frames.size(), i + perRow); ++j)
+                cells.append({frames[j], kBalloon});
+            sheet.row(cells, QStringLiteral("%1 %2-%3").arg(it.key()).arg(i).arg(
+                                 std::min<int>(frames.size(), i + perRow) - 1), 4);
+        }
+        sheet.row({{enlarged(frames[frames.size() / 3], 3), kBalloon}},
+                  it.key() + QStringLiteral(" enlarged"));
+    }
+    return sheet.render();
+}
+
+} // namespace
+
+QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
+{
+    QDir().mkpath(folder);
+    QMap<QString, QList<catalogue::Entry>> groups;
+    for (const auto &e : entries)
+        groups[e.group] << e;
+    QStringList written;
+    auto save = [&](const QImage &image, const QString &name) {
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (image.save(file))
+            written << file;
+    };
+    save(smallSheet(groups.value(QStringLiteral("imagelist2")), 6), QStringLiteral("imagelist2"));
+    save(smallSheet(groups.value(QStringLiteral("status")), 6), QStringLiteral("status"));
+    save(pictureSheet(groups.value(QStringLiteral("pictures")) + groups.value(QStringLiteral("icons"))),
+         QStringLiteral("pictures"));
+    save(genreSheet(groups.value(QStringLiteral("genres"))), QStringLiteral("genres"));
+    save(animationSheet(groups.value(QStringLiteral("animations"))), QStringLiteral("animations"));
+    return written;
+}
+
+} // namespace gallery
