@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 namespace gallery {
 
@@ -86,7 +87,9 @@ private:
 QImage disabled(const QImage &image)
 {
     const QPixmap pm = QPixmap::fromImage(image);
-    return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, nullptr).toImage();
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, &option).toImage();
 }
 
 // A row of small pictures as a toolbar shows them: on buttons of 23 x 22.
@@ -102,22 +105,45 @@ QImage toolbar(const QList<QImage> &icons, bool grey)
     return strip;
 }
 
+// Small pictures in a grid: each at its real size on the button face, white
+// and the balloon colour, above an enlargement that shows every pixel.
 QImage smallSheet(const QList<catalogue::Entry> &entries, int factor)
 {
-    Sheet sheet(900);
     QList<QImage> all;
     for (const auto &e : entries)
         all << e.image;
-    sheet.row({{toolbar(all, false), kButtonFace}}, QStringLiteral("as a toolbar shows them"));
-    sheet.row({{toolbar(all, true), kButtonFace}}, QStringLiteral("disabled"));
-    for (const auto &e : entries) {
-        sheet.row({{e.image, kButtonFace},
-                   {e.image, Qt::white},
-                   {e.image, kBalloon},
-                   {enlarged(e.image, factor), kButtonFace}},
-                  QFileInfo(e.path).completeBaseName() + QStringLiteral("  ") + e.title, 6);
+    const int columns = 7;
+    int largest = 0;
+    for (const auto &e : entries)
+        largest = std::max(largest, e.image.height());
+    const int cell = largest * factor + 24;
+    const int rows = (int(entries.size()) + columns - 1) / columns;
+    const QImage bar = toolbar(all, false);
+    const QImage greyBar = toolbar(all, true);
+    QImage sheet(std::max(columns * cell + 16, bar.width() + 16), 80 + rows * (cell + 40),
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    p.setFont(labelFont());
+    p.drawImage(8, 8, bar);
+    p.drawImage(8, 40, greyBar);
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto &e = entries[i];
+        const int x = 8 + (i % columns) * cell;
+        const int y = 80 + (i / columns) * (cell + 40);
+        const QColor backgrounds[] = {kButtonFace, Qt::white, kBalloon};
+        for (int b = 0; b < 3; ++b) {
+            p.fillRect(x + b * 22, y, 22, 22, backgrounds[b]);
+            p.drawImage(x + b * 22 + (22 - e.image.width()) / 2, y + (22 - e.image.height()) / 2,
+                        e.image);
+        }
+        p.fillRect(x, y + 24, e.image.width() * factor + 8, e.image.height() * factor + 8, kButtonFace);
+        p.drawImage(x + 4, y + 28, enlarged(e.image, factor));
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, y + 28 + largest * factor + 8, cell - 4, 36), Qt::TextWordWrap,
+                   QFileInfo(e.path).completeBaseName() + QStringLiteral(" ") + e.title);
     }
-    return sheet.render();
+    return sheet;
 }
 
 QImage pictureSheet(const QList<catalogue::Entry> &entries)
