@@ -1,5 +1,6 @@
 #include "Paint.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cctype>
@@ -241,6 +242,37 @@ void stroke(QPainter &p, const QPainterPath &path, const QColor &c, qreal width)
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.restore();
+}
+
+void limb(QPainter &p, const QPainterPath &path, qreal width, const Ramp &r, qreal line)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    if (line > 0) {
+        p.setPen(outlinePen(r.line, width + 2 * line));
+        p.drawPath(path);
+    }
+    const QRectF b = path.boundingRect().adjusted(-width, -width, width, width);
+    QPen pen(QBrush(diagonal(b, r)), width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawPath(path);
+    p.restore();
+}
+
+QPainterPath lettering(const QString &text, const QString &family, qreal pixelSize, bool bold,
+                       bool italic, QPointF origin)
+{
+    QFont font(family);
+    font.setPixelSize(qRound(pixelSize));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QPainterPath path;
+    path.addText(origin, font, text);
+    return path;
 }
 
 QPainterPath ellipse(qreal cx, qreal cy, qreal rx, qreal ry)

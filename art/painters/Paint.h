@@ -65,6 +65,14 @@ void gloss(QPainter &p, const QPainterPath &path, qreal opacity = 0.55);
 // A stroke with round caps and joins.
 void stroke(QPainter &p, const QPainterPath &path, const QColor &c, qreal width);
 
+// A thick rounded stroke (an arm, a stem, a wire) in a ramp with an outline.
+void limb(QPainter &p, const QPainterPath &path, qreal width, const Ramp &r, qreal line);
+
+// The outline of a text in a family installed with the build ("Liberation
+// Sans", "Liberation Serif"), with its baseline starting at `origin`.
+QPainterPath lettering(const QString &text, const QString &family, qreal pixelSize, bool bold,
+                       bool italic, QPointF origin = {});
+
 QPainterPath ellipse(qreal cx, qreal cy, qreal rx, qreal ry);
 QPainterPath rect(qreal x, qreal y, qreal w, qreal h, qreal radius = 0);
 QPainterPath polygon(std::initializer_list<QPointF> points);
