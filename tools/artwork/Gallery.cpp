@@ -1,5 +1,7 @@
 #include "Gallery.h"
 
+#include "Bmp.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -165,22 +167,36 @@ QImage pictureSheet(const QList<catalogue::Entry> &entries)
     return sheet.render();
 }
 
-QImage genreSheet(const QList<catalogue::Entry> &entries)
+// The genre symbols as the labels print them (stretched into 47 x 37, shown
+// also at three times that, as a printer resolves it), or at their own size.
+QImage genreSheet(const QList<catalogue::Entry> &entries, bool native)
 {
-    Sheet sheet(1200);
-    for (const auto &e : entries) {
-        // As printed: stretched into the 47 x 37 box, and that box at 3x as a
-        // printer at about 300 dots per inch would resolve it.
-        const QImage printed = e.image.scaled(47, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage sharp = e.image.scaled(141, 111, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        sheet.row({{e.image, QColor(0xe0e0e0)}, {printed, QColor(0xe0e0e0)}, {sharp, QColor(0xe0e0e0)}},
-                  QFileInfo(e.path).fileName() + QStringLiteral("  %1 x %2, %3 bit\n")
+    const int columns = native ? 5 : 6;
+    const QSize cellSize = native ? QSize(248, 160) : QSize(200, 150);
+    const int rows = (int(entries.size()) + columns - 1) / columns;
+    QImage sheet(columns * cellSize.width() + 16, rows * cellSize.height() + 16, QImage::Format_RGB32);
+    sheet.fill(QColor(0xe4e4e4));
+    QPainter p(&sheet);
+    p.setFont(labelFont());
+    for (int i = 0; i < entries.size(); ++i) {
+        const auto &e = entries[i];
+        const int x = 8 + (i % columns) * cellSize.width();
+        const int y = 8 + (i / columns) * cellSize.height();
+        if (native) {
+            p.drawImage(x, y, e.image);
+        } else {
+            p.drawImage(x, y, e.image.scaled(141, 111, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.drawImage(x + 146, y, e.image.scaled(47, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, y + cellSize.height() - 30, cellSize.width() - 8, 28), Qt::TextWordWrap,
+                   QFileInfo(e.path).fileName() + QStringLiteral(" %1x%2 %3b ")
                                                      .arg(e.image.width())
                                                      .arg(e.image.height())
                                                      .arg(e.bmpDepth) +
-                      e.title);
+                       e.title);
     }
-    return sheet.render();
+    return sheet;
 }
 
 QImage animationSheet(const QList<catalogue::Entry> &entries)
@@ -211,8 +227,12 @@ QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
 {
     QDir().mkpath(folder);
     QMap<QString, QList<catalogue::Entry>> groups;
-    for (const auto &e : entries)
+    for (catalogue::Entry e : entries) {
+        // Judge the bitmaps as stored, after their palette is chosen.
+        if (e.format == catalogue::Format::Bmp)
+            e.image = QImage::fromData(bmp::encode(e.image, e.bmpDepth), "BMP");
         groups[e.group] << e;
+    }
     QStringList written;
     auto save = [&](const QImage &image, const QString &name) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
@@ -223,7 +243,8 @@ QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
     save(smallSheet(groups.value(QStringLiteral("status")), 6), QStringLiteral("status"));
     save(pictureSheet(groups.value(QStringLiteral("pictures")) + groups.value(QStringLiteral("icons"))),
          QStringLiteral("pictures"));
-    save(genreSheet(groups.value(QStringLiteral("genres"))), QStringLiteral("genres"));
+    save(genreSheet(groups.value(QStringLiteral("genres")), false), QStringLiteral("genres"));
+    save(genreSheet(groups.value(QStringLiteral("genres")), true), QStringLiteral("genres-native"));
     save(animationSheet(groups.value(QStringLiteral("animations"))), QStringLiteral("animations"));
     return written;
 }
