@@ -31,10 +31,13 @@ void folderBack(QPainter &p, QRectF r)
 void folderFront(QPainter &p, QRectF r)
 {
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const QPainterPath front = polygon({{x + 7, y + 13}, {x + w + 5, y + 13}, {x + w, y + h}, {x, y + h}});
+    const QPainterPath front =
+        polygon({{x + 7, y + 13}, {x + w + 5, y + 13}, {x + w, y + h}, {x, y + h}});
     bodyV(p, front, ramp::folder, 1.4);
-    stroke(p, svg(QStringLiteral("M%1 %2 H%3").arg(x + 8).arg(y + 14.6).arg(x + w + 2.6).toStdString()),
-           QColor(255, 255, 255, 150), 1);
+    stroke(
+        p,
+        svg(QStringLiteral("M%1 %2 H%3").arg(x + 8).arg(y + 14.6).arg(x + w + 2.6).toStdString()),
+        QColor(255, 255, 255, 150), 1);
 }
 
 // A sheet of paper with lines of text, centred at `c` and turned by `angle`.

@@ -69,7 +69,8 @@ QImage take(const QHash<QString, QImage> &sheet, const QString &name, QSize size
 {
     const auto it = sheet.find(name);
     if (it == sheet.end())
-        throw std::runtime_error(QStringLiteral("pixel picture %1 is missing").arg(name).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("pixel picture %1 is missing").arg(name).toStdString());
     if (it->size() != size)
         throw std::runtime_error(QStringLiteral("pixel picture %1 is %2 x %3, not %4 x %5")
                                      .arg(name)
@@ -128,8 +129,8 @@ QList<Entry> build(const QString &sourceDir)
     const QString pictureGroup = QStringLiteral("pictures");
     out.append({QStringLiteral("pictures/OB1.png"), pictureGroup, QStringLiteral("logo"),
                 artwork::logo()});
-    out.append({QStringLiteral("pictures/Assistant.png"), pictureGroup,
-                QStringLiteral("assistant"), artwork::assistant()});
+    out.append({QStringLiteral("pictures/Assistant.png"), pictureGroup, QStringLiteral("assistant"),
+                artwork::assistant()});
     out.append({QStringLiteral("pictures/Warning.png"), pictureGroup,
                 QStringLiteral("warning triangle"), artwork::triangle('!', 35)});
     out.append({QStringLiteral("pictures/Question.png"), pictureGroup,

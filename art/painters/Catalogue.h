@@ -12,9 +12,9 @@ enum class Format { Png, Bmp };
 
 struct Entry
 {
-    QString path;    // e.g. "imagelist2/05.png", "genres/Akcni.bmp"
-    QString group;   // the gallery sheet it belongs to
-    QString title;   // what it shows
+    QString path;  // e.g. "imagelist2/05.png", "genres/Akcni.bmp"
+    QString group; // the gallery sheet it belongs to
+    QString title; // what it shows
     QImage image;
     Format format = Format::Png;
     int bmpDepth = 24; // bits per pixel of a bitmap: 24, 8 or 4

@@ -101,8 +101,8 @@ void cartoonGhost(QPainter &p)
     flat(p, ellipse(97, 58, 5, 3), QColor(255, 150, 170, 110), Qt::transparent, 0);
 }
 
-void person(QPainter &p, QPointF head, qreal r, const Ramp &shirt, const Ramp &hair, QPainterPath torso,
-            QPainterPath hairShape, qreal look)
+void person(QPainter &p, QPointF head, qreal r, const Ramp &shirt, const Ramp &hair,
+            QPainterPath torso, QPainterPath hairShape, qreal look)
 {
     body(p, torso, shirt, L);
     body(p, ellipse(head.x(), head.y(), r, r), ramp::skin, L);
@@ -153,7 +153,8 @@ void compassRose(QPainter &p)
         stroke(p, tick, ramp::stone.lo, k % 4 == 0 ? 2 : 1.2);
     }
     // Eight points, each split into a lit and a shaded half.
-    auto point = [&](qreal angle, qreal length, qreal width, const QColor &lit, const QColor &dark) {
+    auto point = [&](qreal angle, qreal length, qreal width, const QColor &lit,
+                     const QColor &dark) {
         const QPointF d(std::cos(angle), std::sin(angle));
         const QPointF n(-d.y(), d.x());
         const QPointF tip = c + d * length;
@@ -204,8 +205,10 @@ void skull(QPainter &p)
     gloss(p, svg("M50 36 C54 22 66 16 78 15 C66 22 58 30 56 42 Z"), 0.8);
     // Eye sockets, nose and the teeth.
     const QColor hole(0x2a2018);
-    flat(p, svg("M48 56 C48 46 56 42 64 44 C72 46 74 54 70 62 C66 70 50 70 48 56 Z"), hole, bone.line, 1.6);
-    flat(p, svg("M104 56 C104 46 96 42 88 44 C80 46 78 54 82 62 C86 70 102 70 104 56 Z"), hole, bone.line, 1.6);
+    flat(p, svg("M48 56 C48 46 56 42 64 44 C72 46 74 54 70 62 C66 70 50 70 48 56 Z"), hole,
+         bone.line, 1.6);
+    flat(p, svg("M104 56 C104 46 96 42 88 44 C80 46 78 54 82 62 C86 70 102 70 104 56 Z"), hole,
+         bone.line, 1.6);
     flat(p, svg("M76 66 L82 78 Q76 82 70 78 Z"), hole, bone.line, 1.4);
     flat(p, rect(58, 86, 36, 12, 3), QColor(0xfffdf4), bone.line, 1.6);
     for (int i = 1; i < 6; ++i)
@@ -215,8 +218,9 @@ void skull(QPainter &p)
 }
 
 // A figure in one colour, filled with a gradient from wine to night.
-void silhouette(QPainter &p, const QList<QPainterPath> &parts, const QList<std::pair<QPainterPath, qreal>> &strokes,
-                const QColor &top, const QColor &bottom)
+void silhouette(QPainter &p, const QList<QPainterPath> &parts,
+                const QList<std::pair<QPainterPath, qreal>> &strokes, const QColor &top,
+                const QColor &bottom)
 {
     QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -268,7 +272,8 @@ QPainterPath tapered(const QList<QPointF> &spine, const QList<qreal> &widths)
     QPainterPath path;
     QPointF prevLeft, prevRight;
     for (int i = 0; i < points.size(); ++i) {
-        const QPointF d = points[std::min<int>(i + 1, int(points.size()) - 1)] - points[std::max(i - 1, 0)];
+        const QPointF d =
+            points[std::min<int>(i + 1, int(points.size()) - 1)] - points[std::max(i - 1, 0)];
         const qreal len = std::hypot(d.x(), d.y());
         const QPointF normal = len > 0 ? QPointF(-d.y() / len, d.x() / len) : QPointF();
         const QPointF l = points[i] + normal * w[i] / 2;
@@ -296,32 +301,36 @@ void woman(QPainter &p)
     p.setPen(QPen(ramp::pink.line, 2));
     p.setBrush(halo);
     p.drawEllipse(QPointF(76, 60), 54, 54);
-    silhouette(p,
-               {ellipse(71, 11, 7.2, 8.4), svg("M64.5 8 L60.5 13.5 L64.5 15.5 Z"),
-                svg("M66 4 C70 0 82 1 84 10 C86 18 85 24 88 30 C90 34 93 36 92 38 "
-                    "C86 38 80 34 78 26 C77 20 76 14 72 10 Z"),
-                tapered({{71, 18}, {73, 29}}, {6, 7.5}),
-                tapered({{73, 29}, {69.5, 38}, {72, 51}, {76, 63}, {75.5, 69}}, {16, 19, 12.5, 22, 19}),
-                tapered({{80, 30}, {92, 16}, {82, 7.5}}, {6, 4.6, 4}),
-                tapered({{66, 31}, {57, 45}, {67, 57}}, {6, 4.8, 4}),
-                tapered({{69, 66}, {66.5, 88}, {67.5, 108}}, {13, 8, 4.8}),
-                tapered({{82, 67}, {78, 89}, {85, 108}}, {12, 7.5, 4.6}),
-                tapered({{67.5, 108}, {60, 115}}, {4.8, 3}),
-                tapered({{69, 109}, {71, 116}}, {2.4, 1.4}),
-                tapered({{85, 108}, {80, 116.5}}, {4.6, 2.8}),
-                tapered({{86.5, 109}, {89, 115}}, {2.2, 1.3})},
-               {}, QColor(0x9a1238), QColor(0x300818));
+    silhouette(
+        p,
+        {ellipse(71, 11, 7.2, 8.4), svg("M64.5 8 L60.5 13.5 L64.5 15.5 Z"),
+         svg("M66 4 C70 0 82 1 84 10 C86 18 85 24 88 30 C90 34 93 36 92 38 "
+             "C86 38 80 34 78 26 C77 20 76 14 72 10 Z"),
+         tapered({{71, 18}, {73, 29}}, {6, 7.5}),
+         tapered({{73, 29}, {69.5, 38}, {72, 51}, {76, 63}, {75.5, 69}}, {16, 19, 12.5, 22, 19}),
+         tapered({{80, 30}, {92, 16}, {82, 7.5}}, {6, 4.6, 4}),
+         tapered({{66, 31}, {57, 45}, {67, 57}}, {6, 4.8, 4}),
+         tapered({{69, 66}, {66.5, 88}, {67.5, 108}}, {13, 8, 4.8}),
+         tapered({{82, 67}, {78, 89}, {85, 108}}, {12, 7.5, 4.6}),
+         tapered({{67.5, 108}, {60, 115}}, {4.8, 3}), tapered({{69, 109}, {71, 116}}, {2.4, 1.4}),
+         tapered({{85, 108}, {80, 116.5}}, {4.6, 2.8}),
+         tapered({{86.5, 109}, {89, 115}}, {2.2, 1.3})},
+        {}, QColor(0x9a1238), QColor(0x300818));
 }
 
 void viking(QPainter &p)
 {
     // Shoulders under a fur cloak.
     body(p, svg("M22 120 C22 98 40 88 76 88 C112 88 130 98 130 120 Z"), ramp::red, L);
-    body(p, svg("M30 100 C40 90 56 86 76 86 C96 86 112 90 122 100 C110 98 96 96 76 96 C56 96 42 98 30 100 Z"),
+    body(p,
+         svg("M30 100 C40 90 56 86 76 86 C96 86 112 90 122 100 C110 98 96 96 76 96 C56 96 42 98 30 "
+             "100 Z"),
          hairBrown, 2);
     // The face and its beard.
     body(p, rect(56, 34, 40, 38, 14), ramp::skin, L);
-    body(p, svg("M50 56 C50 74 54 96 76 106 C98 96 102 74 102 56 C96 66 88 70 76 70 C64 70 56 66 50 56 Z"),
+    body(p,
+         svg("M50 56 C50 74 54 96 76 106 C98 96 102 74 102 56 C96 66 88 70 76 70 C64 70 56 66 50 "
+             "56 Z"),
          ginger, L);
     limb(p, svg("M64 92 L62 112"), 6, ginger, 2);
     limb(p, svg("M88 92 L90 112"), 6, ginger, 2);
@@ -329,8 +338,10 @@ void viking(QPainter &p)
         stroke(p, svg(QStringLiteral("M59 %1 H65").arg(y).toStdString()), ramp::gold.base, 2);
         stroke(p, svg(QStringLiteral("M87 %1 H93").arg(y).toStdString()), ramp::gold.base, 2);
     }
-    body(p, svg("M60 66 C66 60 72 62 76 64 C80 62 86 60 92 66 C86 70 80 69 76 67 C72 69 66 70 60 66 Z"),
-         ginger, 1.6);
+    body(
+        p,
+        svg("M60 66 C66 60 72 62 76 64 C80 62 86 60 92 66 C86 70 80 69 76 67 C72 69 66 70 60 66 Z"),
+        ginger, 1.6);
     for (qreal x : {67.0, 85.0})
         flat(p, ellipse(x, 52, 2.2, 2.6), ink(), Qt::transparent, 0);
     stroke(p, svg("M62 46 L71 48"), ginger.line, 2.4);
@@ -352,7 +363,8 @@ void pumpkin(QPainter &p)
     // The stem and a curl of vine behind the lobes.
     limb(p, svg("M76 34 C76 26 78 20 84 16"), 9, ramp::green, L);
     stroke(p, svg("M86 22 C96 16 100 24 94 28 C90 31 88 26 92 25"), ramp::green.line, 2.4);
-    const qreal lobes[][3] = {{34, 70, 22}, {118, 70, 22}, {52, 70, 27}, {100, 70, 27}, {76, 70, 28}};
+    const qreal lobes[][3] = {
+        {34, 70, 22}, {118, 70, 22}, {52, 70, 27}, {100, 70, 27}, {76, 70, 28}};
     for (const auto &l : lobes)
         body(p, ellipse(l[0], l[1], l[2], 40), ramp::orange, L);
     gloss(p, svg("M60 40 C62 36 68 33 72 33 C68 38 66 44 66 52 Z"), 0.5);
@@ -406,7 +418,8 @@ void mask(QPainter &p, QPointF at, qreal angle, const Ramp &r, bool happy)
     p.rotate(angle);
     stroke(p, svg("M-27 -14 C-38 -12 -44 -4 -46 6"), ramp::red.base, 3);
     stroke(p, svg("M27 -14 C38 -12 44 -4 46 6"), ramp::red.base, 3);
-    QPainterPath face = svg("M-28 -30 C-26 -44 26 -44 28 -30 L26 4 C22 28 10 38 0 38 C-10 38 -22 28 -26 4 Z");
+    QPainterPath face =
+        svg("M-28 -30 C-26 -44 26 -44 28 -30 L26 4 C22 28 10 38 0 38 C-10 38 -22 28 -26 4 Z");
     QPainterPath holes;
     if (happy) {
         holes.addPath(svg("M-20 -12 C-16 -22 -6 -22 -4 -12 C-8 -16 -16 -16 -20 -12 Z"));
@@ -449,8 +462,9 @@ void guitar(QPainter &p)
         svg("M-34 -12 C-42 -28 -26 -34 -14 -26 C-6 -20 2 -20 8 -24 C16 -30 24 -36 30 -30 "
             "C34 -24 26 -16 30 -10 C34 -4 36 8 32 16 C24 34 -22 36 -34 24 C-42 14 -28 2 -34 -12 Z");
     body(p, guitarBody, ramp::red, L);
-    flat(p, svg("M-22 -14 C-16 -18 -4 -14 4 -16 C12 -18 20 -10 18 2 C16 12 4 14 -8 12 "
-                "C-20 10 -28 4 -26 -6 Z"),
+    flat(p,
+         svg("M-22 -14 C-16 -18 -4 -14 4 -16 C12 -18 20 -10 18 2 C16 12 4 14 -8 12 "
+             "C-20 10 -28 4 -26 -6 Z"),
          QColor(0xfbfbf6), ramp::red.line, 1.6);
     for (int i = 0; i < 3; ++i)
         body(p, rect(-16 + i * 11, -8, 5, 14, 1.5), ramp::tape, 1.2);
@@ -494,8 +508,7 @@ void crownedLion(QPainter &p)
     flat(p, svg("M68 78 L84 78 Q84 84 76 88 Q68 84 68 78 Z"), QColor(0x4a2a1a), ink(), 1.6);
     stroke(p, svg("M76 88 V92 M70 96 Q76 100 82 96"), QColor(0x4a2a1a), 2);
     // The crown.
-    const QPainterPath crown =
-        svg("M52 34 L48 10 L62 22 L76 4 L90 22 L104 10 L100 34 Z");
+    const QPainterPath crown = svg("M52 34 L48 10 L62 22 L76 4 L90 22 L104 10 L100 34 Z");
     body(p, crown, ramp::gold, L);
     body(p, rect(50, 30, 52, 8, 2), ramp::gold, 2.4);
     flat(p, ellipse(76, 34, 3.2, 2.6), ramp::red.base, ramp::red.line, 1);
@@ -506,7 +519,8 @@ void crownedLion(QPainter &p)
 }
 
 // A five-petalled flower in flat colours, so that it keeps to a small palette.
-void flower(QPainter &p, QPointF c, qreal r, const QColor &petal, const QColor &line, const QColor &light)
+void flower(QPainter &p, QPointF c, qreal r, const QColor &petal, const QColor &line,
+            const QColor &light)
 {
     for (int k = 0; k < 5; ++k) {
         const qreal a = -M_PI / 2 + 2 * M_PI * k / 5;
@@ -543,20 +557,23 @@ void blueFlowers(QPainter &p)
 void brainInJar(QPainter &p)
 {
     // The liquid behind the glass, the brain in it, then the glass.
-    const QPainterPath jar = svg("M38 30 L114 30 L114 100 C114 110 106 114 96 114 L56 114 C46 114 38 110 38 100 Z");
+    const QPainterPath jar =
+        svg("M38 30 L114 30 L114 100 C114 110 106 114 96 114 L56 114 C46 114 38 110 38 100 Z");
     QLinearGradient liquid(0, 40, 0, 114);
     liquid.setColorAt(0, QColor(0xd4f6e8));
     liquid.setColorAt(1, QColor(0x7fd6b8));
     p.setPen(Qt::NoPen);
     p.setBrush(liquid);
-    p.drawPath(svg("M39 44 L113 44 L113 100 C113 109 106 113 96 113 L56 113 C46 113 39 109 39 100 Z"));
-    body(p, svg("M48 74 C44 58 56 50 66 52 C70 44 84 44 88 50 C100 48 110 58 104 72 "
-                "C110 82 100 94 90 90 C84 98 68 98 62 92 C50 94 42 84 48 74 Z"),
+    p.drawPath(
+        svg("M39 44 L113 44 L113 100 C113 109 106 113 96 113 L56 113 C46 113 39 109 39 100 Z"));
+    body(p,
+         svg("M48 74 C44 58 56 50 66 52 C70 44 84 44 88 50 C100 48 110 58 104 72 "
+             "C110 82 100 94 90 90 C84 98 68 98 62 92 C50 94 42 84 48 74 Z"),
          ramp::pink, L);
-    for (const char *fold : {"M58 62 C62 58 68 60 68 66", "M74 54 C74 60 80 62 84 58",
-                             "M90 60 C96 60 98 66 94 70", "M56 78 C60 74 66 76 66 82",
-                             "M72 70 C76 66 82 68 82 74 C82 80 76 80 74 84", "M88 78 C92 76 98 78 98 84",
-                             "M76 52 V48"})
+    for (const char *fold :
+         {"M58 62 C62 58 68 60 68 66", "M74 54 C74 60 80 62 84 58", "M90 60 C96 60 98 66 94 70",
+          "M56 78 C60 74 66 76 66 82", "M72 70 C76 66 82 68 82 74 C82 80 76 80 74 84",
+          "M88 78 C92 76 98 78 98 84", "M76 52 V48"})
         stroke(p, svg(fold), ramp::pink.line, 2.2);
     stroke(p, svg("M76 92 V112"), ramp::pink.line, 4);
     for (QPointF b : {QPointF(52, 100), QPointF(58, 88), QPointF(104, 96), QPointF(100, 106)})
@@ -567,7 +584,8 @@ void brainInJar(QPainter &p)
     gloss(p, svg("M44 40 L50 40 L50 100 C50 104 47 106 44 104 Z"), 0.55);
     body(p, rect(32, 14, 88, 18, 4), ramp::metal, L);
     for (int i = 0; i < 5; ++i)
-        stroke(p, svg(QStringLiteral("M%1 17 V29").arg(44 + i * 16).toStdString()), ramp::metal.lo, 1.4);
+        stroke(p, svg(QStringLiteral("M%1 17 V29").arg(44 + i * 16).toStdString()), ramp::metal.lo,
+               1.4);
 }
 
 void globe(QPainter &p)
@@ -587,12 +605,12 @@ void globe(QPainter &p)
     // Land: Europe and Africa as the sphere shows them.
     p.save();
     p.setClipPath(ellipse(c.x(), c.y(), r - 1, r - 1));
-    const QPainterPath land = svg(
-        "M62 22 C68 16 80 14 88 18 C94 22 92 28 98 30 C104 32 112 30 116 36 L120 50 "
-        "C112 50 106 46 100 48 C96 50 98 56 102 60 C106 66 104 74 98 82 C94 90 90 96 86 100 "
-        "C82 98 82 90 80 84 C78 76 72 74 70 66 C68 60 60 62 56 58 C50 52 54 44 60 42 "
-        "C66 40 70 44 74 42 C78 40 76 34 70 34 C64 34 58 30 62 22 Z "
-        "M36 34 C42 30 48 32 50 38 C52 44 46 50 40 48 C34 46 32 38 36 34 Z");
+    const QPainterPath land =
+        svg("M62 22 C68 16 80 14 88 18 C94 22 92 28 98 30 C104 32 112 30 116 36 L120 50 "
+            "C112 50 106 46 100 48 C96 50 98 56 102 60 C106 66 104 74 98 82 C94 90 90 96 86 100 "
+            "C82 98 82 90 80 84 C78 76 72 74 70 66 C68 60 60 62 56 58 C50 52 54 44 60 42 "
+            "C66 40 70 44 74 42 C78 40 76 34 70 34 C64 34 58 30 62 22 Z "
+            "M36 34 C42 30 48 32 50 38 C52 44 46 50 40 48 C34 46 32 38 36 34 Z");
     QLinearGradient green(0, 10, 0, 100);
     green.setColorAt(0, QColor(0x9ede78));
     green.setColorAt(1, QColor(0x3f9a30));
@@ -632,8 +650,9 @@ void facingProfiles(QPainter &p)
         body(p, head, r, L);
         const QPointF eye = t.map(QPointF(36, 13));
         flat(p, ellipse(eye.x(), eye.y(), 2.2, 2.6), r.line, Qt::transparent, 0);
-        const QPainterPath hair = t.map(svg("M3 15 C3 1 15 -7 28 -6 C39 -5 45 3 44 9 C36 4 26 6 18 8 "
-                                            "C14 14 14 22 12 30 C6 26 3 21 3 15 Z"));
+        const QPainterPath hair =
+            t.map(svg("M3 15 C3 1 15 -7 28 -6 C39 -5 45 3 44 9 C36 4 26 6 18 8 "
+                      "C14 14 14 22 12 30 C6 26 3 21 3 15 Z"));
         body(p, hair, mirror ? ginger : hairBrown, 2);
     };
     place({14, 36}, 1.22, false, ramp::blue);
@@ -646,8 +665,9 @@ void tulip(QPainter &p, QPointF head, qreal angle, qreal size)
     p.translate(head);
     p.rotate(angle);
     p.scale(size, size);
-    body(p, svg("M-15 -2 C-17 -16 -10 -26 -7 -30 L0 -20 L7 -30 C10 -26 17 -16 15 -2 "
-                "C13 10 -13 10 -15 -2 Z"),
+    body(p,
+         svg("M-15 -2 C-17 -16 -10 -26 -7 -30 L0 -20 L7 -30 C10 -26 17 -16 15 -2 "
+             "C13 10 -13 10 -15 -2 Z"),
          ramp::gold, L / size);
     body(p, svg("M-7 4 C-10 -10 -5 -24 0 -30 C5 -24 10 -10 7 4 C4 8 -4 8 -7 4 Z"), ramp::gold,
          L / size);
@@ -741,18 +761,21 @@ void shouting(QPainter &p)
                                   "L96 60 C98 66 98 74 94 80 C90 90 80 94 70 92 C58 90 52 86 46 80 "
                                   "C36 74 30 62 30 44 Z");
     body(p, head, ramp::skin, L);
-    body(p, svg("M30 44 C28 20 46 6 64 6 C80 6 94 14 96 28 C88 20 78 18 70 20 C62 22 56 26 52 34 "
-                "C50 40 46 42 42 42 C38 42 36 48 34 54 C31 52 30 48 30 44 Z"),
+    body(p,
+         svg("M30 44 C28 20 46 6 64 6 C80 6 94 14 96 28 C88 20 78 18 70 20 C62 22 56 26 52 34 "
+             "C50 40 46 42 42 42 C38 42 36 48 34 54 C31 52 30 48 30 44 Z"),
          hairBrown, L);
     body(p, ellipse(46, 52, 6, 8), ramp::skin, 2.4);
     stroke(p, svg("M74 30 C78 26 84 26 88 28"), ramp::skin.line, 2.6);
     flat(p, ellipse(82, 38, 2.4, 3.2), ink(), Qt::transparent, 0);
-    flat(p, svg("M86 62 C89 59 95 59 98 62 L98 80 C94 84 89 83 86 78 Z"), QColor(0x5a1010), ramp::skin.line, 2);
+    flat(p, svg("M86 62 C89 59 95 59 98 62 L98 80 C94 84 89 83 86 78 Z"), QColor(0x5a1010),
+         ramp::skin.line, 2);
     flat(p, ellipse(92, 77, 4.5, 3), ramp::pink.base, Qt::transparent, 0);
     // The hand raised to the cheek behind the mouth, fingers up.
-    body(p, svg("M64 94 C60 82 62 66 64 54 C65 48 68 44 72 44 C74 44 75 46 75 48 C76 44 79 43 81 45 "
-                "C82 46 82 48 82 50 C84 48 86 48 87 50 C88 52 87 58 86 64 C88 62 91 62 91 65 "
-                "C91 70 86 76 84 82 C82 90 76 96 70 96 C68 96 65 95 64 94 Z"),
+    body(p,
+         svg("M64 94 C60 82 62 66 64 54 C65 48 68 44 72 44 C74 44 75 46 75 48 C76 44 79 43 81 45 "
+             "C82 46 82 48 82 50 C84 48 86 48 87 50 C88 52 87 58 86 64 C88 62 91 62 91 65 "
+             "C91 70 86 76 84 82 C82 90 76 96 70 96 C68 96 65 95 64 94 Z"),
          ramp::skin, L);
     stroke(p, svg("M75 48 L74 62 M82 50 L80 62"), ramp::skin.line, 1.8);
     // The shout.
@@ -810,7 +833,8 @@ void football(QPainter &p)
         QPainterPath link(c + d * 36 + QPointF(std::cos(a + 0.42), std::sin(a + 0.42)) * 6);
         link.lineTo(c + e * 38);
         link.lineTo(c + QPointF(std::cos(a + 2 * M_PI / 5), std::sin(a + 2 * M_PI / 5)) * 36 +
-                    QPointF(std::cos(a + 2 * M_PI / 5 - 0.42), std::sin(a + 2 * M_PI / 5 - 0.42)) * 6);
+                    QPointF(std::cos(a + 2 * M_PI / 5 - 0.42), std::sin(a + 2 * M_PI / 5 - 0.42)) *
+                        6);
         stroke(p, link, black, 2.2);
         QPainterPath out(c + e * 38);
         out.lineTo(c + e * 60);
@@ -828,8 +852,10 @@ void pinkBow(QPainter &p)
     body(p, svg("M82 62 L106 108 L94 104 L88 116 L68 66 Z"), ramp::pink, L);
     body(p, svg("M76 58 C60 28 18 22 20 50 C22 78 60 74 76 62 Z"), ramp::pink, L);
     body(p, svg("M76 58 C92 28 134 22 132 50 C130 78 92 74 76 62 Z"), ramp::pink, L);
-    flat(p, svg("M70 58 C58 42 34 36 32 50 C32 62 56 64 70 60 Z"), ramp::pink.lo, Qt::transparent, 0);
-    flat(p, svg("M82 58 C94 42 118 36 120 50 C120 62 96 64 82 60 Z"), ramp::pink.lo, Qt::transparent, 0);
+    flat(p, svg("M70 58 C58 42 34 36 32 50 C32 62 56 64 70 60 Z"), ramp::pink.lo, Qt::transparent,
+         0);
+    flat(p, svg("M82 58 C94 42 118 36 120 50 C120 62 96 64 82 60 Z"), ramp::pink.lo,
+         Qt::transparent, 0);
     gloss(p, svg("M26 44 C28 34 40 30 50 34 C40 34 32 38 30 48 Z"), 0.7);
     gloss(p, svg("M126 44 C124 34 112 30 102 34 C112 34 120 38 122 48 Z"), 0.5);
     body(p, rect(66, 50, 20, 20, 6), ramp::pink, L);
@@ -858,7 +884,8 @@ void writer(QPainter &p)
     // The desk and the paper, then the lamp.
     body(p, rect(8, 86, 140, 8, 2), ramp::wood, L);
     body(p, rect(84, 94, 56, 26, 2), ramp::wood, L);
-    flat(p, polygon({{84, 86}, {116, 86}, {118, 82}, {88, 81}}), ramp::paper.base, ramp::paper.line, 1.6);
+    flat(p, polygon({{84, 86}, {116, 86}, {118, 82}, {88, 81}}), ramp::paper.base, ramp::paper.line,
+         1.6);
     stroke(p, svg("M92 84 H106 M94 82.6 H110"), QColor(0x6a6a6a), 1);
     limb(p, svg("M90 82 L98 72"), 2.4, ramp::tape, 1);
     limb(p, svg("M130 84 L130 56 L118 50"), 3, ramp::metal, 1.6);
@@ -893,7 +920,8 @@ void tank(QPainter &p)
     for (int i = 0; i < 6; ++i)
         flat(p, ellipse(28 + i * 19.2, 97, 2.6, 2.6), ramp::metal.lo, Qt::transparent, 0);
     for (int i = 0; i < 16; ++i)
-        stroke(p, svg(QStringLiteral("M%1 85.5 V88").arg(20 + i * 7.5).toStdString()), QColor(0x6a6a6a), 1.4);
+        stroke(p, svg(QStringLiteral("M%1 85.5 V88").arg(20 + i * 7.5).toStdString()),
+               QColor(0x6a6a6a), 1.4);
 }
 
 void cacti(QPainter &p)
@@ -913,7 +941,8 @@ void cacti(QPainter &p)
     limb(p, svg("M68 62 L84 62 L84 34"), 13, cactus, L);
     limb(p, svg("M60 110 L60 22"), 20, cactus, L);
     for (qreal x : {55.0, 60.0, 65.0})
-        stroke(p, svg(QStringLiteral("M%1 24 V104").arg(x).toStdString()), QColor(255, 255, 255, 70), 1.2);
+        stroke(p, svg(QStringLiteral("M%1 24 V104").arg(x).toStdString()),
+               QColor(255, 255, 255, 70), 1.2);
     limb(p, svg("M118 86 L128 86 L128 70"), 9, cactus, L);
     limb(p, svg("M114 112 L114 58"), 14, cactus, L);
     stroke(p, svg("M111 60 V106 M117 60 V106"), QColor(255, 255, 255, 70), 1);
@@ -956,7 +985,8 @@ void entertainer(QPainter &p)
     limb(p, svg("M84 46 L96 38 L102 26"), 6, suit, L);
     body(p, svg("M64 44 C64 38 70 36 76 36 C82 36 88 38 88 44 L86 66 L66 66 Z"), suit, L);
     flat(p, svg("M72 38 L80 38 L76 52 Z"), Qt::white, suit.line, 1);
-    flat(p, svg("M71 39 L76 41 L81 39 L81 43 L76 41.5 L71 43 Z"), ramp::red.base, ramp::red.line, 0.8);
+    flat(p, svg("M71 39 L76 41 L81 39 L81 43 L76 41.5 L71 43 Z"), ramp::red.base, ramp::red.line,
+         0.8);
     body(p, ellipse(76, 28, 8, 8.6), ramp::skin, L);
     body(p, svg("M68 26 C68 18 84 18 84 26 C80 23 72 23 68 26 Z"), ramp::tape, 2);
     smile(p, {76, 30}, 8);
@@ -968,9 +998,14 @@ void entertainer(QPainter &p)
         const qreal x = 10 + i * 22 + (i % 2) * 2;
         const qreal y = 108 + (i % 2) * 3;
         flat(p, ellipse(x, y, 10, 11), navy.lo, navy.line, 2);
-        flat(p, svg(QStringLiteral("M%1 120 C%2 %3 %4 %3 %5 120 Z")
-                         .arg(x - 16).arg(x - 14).arg(y + 6).arg(x + 14).arg(x + 16)
-                         .toStdString()),
+        flat(p,
+             svg(QStringLiteral("M%1 120 C%2 %3 %4 %3 %5 120 Z")
+                     .arg(x - 16)
+                     .arg(x - 14)
+                     .arg(y + 6)
+                     .arg(x + 14)
+                     .arg(x + 16)
+                     .toStdString()),
              navy.lo, navy.line, 2);
     }
 }
@@ -993,8 +1028,8 @@ void swordFighter(QPainter &p)
                 tapered({{76, 38}, {90, 40}, {102, 44}}, {6, 5, 5}),
                 tapered({{62, 60}, {46, 62}, {32, 70}}, {3, 2.4, 1.6}),
                 tapered({{62, 62}, {48, 68}, {36, 78}}, {3, 2.4, 1.6})},
-               {{svg("M103 44 L147 8"), 3.6}, {svg("M98 49 L106 39"), 3}},
-               QColor(0x2a1a20), QColor(0x100608));
+               {{svg("M103 44 L147 8"), 3.6}, {svg("M98 49 L106 39"), 3}}, QColor(0x2a1a20),
+               QColor(0x100608));
 }
 
 void detonator(QPainter &p)
@@ -1015,13 +1050,16 @@ void detonator(QPainter &p)
     body(p, rect(38, 62, 64, 48, 3), ramp::wood, L);
     body(p, rect(34, 56, 72, 10, 2), ramp::wood, L);
     flat(p, rect(44, 74, 52, 28, 2), ramp::wood.lo, ramp::wood.line, 1.6);
-    const QPainterPath tnt = lettering(QStringLiteral("TNT"), QStringLiteral("Liberation Sans"), 20, true, false);
+    const QPainterPath tnt =
+        lettering(QStringLiteral("TNT"), QStringLiteral("Liberation Sans"), 20, true, false);
     const QRectF b = tnt.boundingRect();
-    flat(p, tnt.translated(70 - b.center().x(), 88 - b.center().y()), QColor(0xfff2b0), Qt::transparent, 0);
+    flat(p, tnt.translated(70 - b.center().x(), 88 - b.center().y()), QColor(0xfff2b0),
+         Qt::transparent, 0);
     for (QPointF screw : {QPointF(42, 70), QPointF(98, 70), QPointF(42, 106), QPointF(98, 106)})
         body(p, ellipse(screw.x(), screw.y(), 1.8, 1.8), ramp::metal, 0.8);
     // A spark at the end of the fuse.
-    body(p, svg("M142 48 L146 40 L147 46 L152 44 L148 49 L152 54 L146 52 L144 58 L142 52 L136 52 Z"),
+    body(p,
+         svg("M142 48 L146 40 L147 46 L152 44 L148 49 L152 54 L146 52 L144 58 L142 52 L136 52 Z"),
          ramp::warning, 1.4);
 }
 
@@ -1036,10 +1074,14 @@ void clapperboard(QPainter &p)
     body(p, stick, ramp::tape, 6);
     p.setClipPath(stick);
     for (int i = 0; i < 6; ++i)
-        flat(p, polygon({{8.0 + i * 24, -20}, {20.0 + i * 24, -20}, {8.0 + i * 24, 0}, {-4.0 + i * 24, 0}}),
-             Qt::white, Qt::transparent, 0);
+        flat(
+            p,
+            polygon(
+                {{8.0 + i * 24, -20}, {20.0 + i * 24, -20}, {8.0 + i * 24, 0}, {-4.0 + i * 24, 0}}),
+            Qt::white, Qt::transparent, 0);
     p.restore();
-    QPainterPath digits = lettering(QStringLiteral("3 2 1"), QStringLiteral("Liberation Sans"), 64, true, false);
+    QPainterPath digits =
+        lettering(QStringLiteral("3 2 1"), QStringLiteral("Liberation Sans"), 64, true, false);
     const QRectF b = digits.boundingRect();
     digits.translate(76 - b.center().x(), 80 - b.center().y());
     flat(p, digits, Qt::white, Qt::transparent, 0);
@@ -1058,8 +1100,10 @@ void emptyFrame(QPainter &p)
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(QRectF(30, 32, 92, 56), 3, 3);
-    stroke(p, svg("M66 52 C66 44 71 40 77 40 C83 40 88 44 88 50 C88 56 82 58 79 61 C77 63 76 65 76 69"),
-           QColor(0xa0a0a0), 6);
+    stroke(
+        p,
+        svg("M66 52 C66 44 71 40 77 40 C83 40 88 44 88 50 C88 56 82 58 79 61 C77 63 76 65 76 69"),
+        QColor(0xa0a0a0), 6);
     flat(p, ellipse(76, 79, 3.8, 3.8), QColor(0xa0a0a0), Qt::transparent, 0);
 }
 
@@ -1098,12 +1142,12 @@ const QList<Symbol> &symbols()
         {{"Thriller.bmp", {149, 126}, 24, "man writing at a desk"}, writer},
         {{"Valecny.bmp", {197, 127}, 24, "tank"}, tank},
         {{"Western.bmp", {203, 127}, 8, "cacti"}, cacti},
-        {{"Zabavny.bmp", {107, 127}, 24, "entertainer on a stage before an audience"},
-         entertainer},
+        {{"Zabavny.bmp", {107, 127}, 24, "entertainer on a stage before an audience"}, entertainer},
         {{"Bojovy.bmp", {152, 127}, 8, "silhouette of a fighter with a sword"}, swordFighter},
         {{"Katastroficky.bmp", {109, 127}, 24, "dynamite detonator"}, detonator},
         {{"Home.bmp", {32, 33}, 24, "clapperboard with the digits 3 2 1"}, clapperboard},
-        {{"Neurceno.bmp", {152, 120}, 24, "no genre: an empty film frame with a question mark"}, emptyFrame},
+        {{"Neurceno.bmp", {152, 120}, 24, "no genre: an empty film frame with a question mark"},
+         emptyFrame},
     };
     return list;
 }

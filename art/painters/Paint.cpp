@@ -98,7 +98,8 @@ public:
                 break;
             }
             case 'S': {
-                const char lc = static_cast<char>(std::toupper(static_cast<unsigned char>(lastCommand)));
+                const char lc =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(lastCommand)));
                 const QPointF c1 = (lc == 'C' || lc == 'S') ? current * 2 - lastControl : current;
                 const QPointF c2 = base + point();
                 current = base + point();
@@ -114,7 +115,8 @@ public:
                 break;
             }
             case 'T': {
-                const char lc = static_cast<char>(std::toupper(static_cast<unsigned char>(lastCommand)));
+                const char lc =
+                    static_cast<char>(std::toupper(static_cast<unsigned char>(lastCommand)));
                 const QPointF c = (lc == 'Q' || lc == 'T') ? current * 2 - lastControl : current;
                 current = base + point();
                 path.quadTo(c, current);
@@ -136,7 +138,8 @@ public:
 private:
     void skipSpace()
     {
-        while (pos_ < d_.size() && (std::isspace(static_cast<unsigned char>(d_[pos_])) || d_[pos_] == ','))
+        while (pos_ < d_.size() &&
+               (std::isspace(static_cast<unsigned char>(d_[pos_])) || d_[pos_] == ','))
             ++pos_;
     }
 

@@ -135,8 +135,9 @@ QImage tipsBulb()
     p.setPen(QPen(ramp::warning.line, 1.2));
     p.setBrush(glow);
     p.drawPath(glass);
-    stroke(p, svg("M13.8 26.8 L13.4 20.5 Q14 18 14.8 19.8 Q15.6 21.6 16.3 19.4 Q17 17.4 17.7 19.6 "
-                  "L18.2 26.8"),
+    stroke(p,
+           svg("M13.8 26.8 L13.4 20.5 Q14 18 14.8 19.8 Q15.6 21.6 16.3 19.4 Q17 17.4 17.7 19.6 "
+               "L18.2 26.8"),
            ramp::orange.lo, 0.9);
     gloss(p, ellipse(12, 10.5, 2.6, 3.8), 0.75);
     // The screw base and its contact.
@@ -193,7 +194,8 @@ QImage recordIcon(int size)
     p.scale(size / 32.0, size / 32.0);
     body(p, rect(1.5, 2.5, 22, 24, 1), ramp::paper, 1);
     for (int i = 0; i < 5; ++i)
-        stroke(p, svg(QStringLiteral("M5 %1 H%2").arg(7 + 3.6 * i).arg(i % 2 ? 16 : 20).toStdString()),
+        stroke(p,
+               svg(QStringLiteral("M5 %1 H%2").arg(7 + 3.6 * i).arg(i % 2 ? 16 : 20).toStdString()),
                QColor(0x8c8c8c), 1.2);
     p.translate(10, 12.5);
     p.scale(0.46, 0.46);

@@ -98,8 +98,8 @@ QHash<QString, QImage> parseSheet(const QString &text, const QString &fileName)
             for (int x = 0; x < width; ++x) {
                 const auto it = palette().find(rows[y][x]);
                 if (it == palette().end())
-                    fail(nameLine + 1 + y, QStringLiteral("colour '%1' is not in the palette")
-                                               .arg(rows[y][x]));
+                    fail(nameLine + 1 + y,
+                         QStringLiteral("colour '%1' is not in the palette").arg(rows[y][x]));
                 image.setPixel(x, y, *it);
             }
         }

@@ -97,20 +97,20 @@ QImage genreSymbol(const QString &fileName)
 
 QStringList genreSymbolFileNames()
 {
-    return {QStringLiteral("Akcni.bmp"),        QStringLiteral("Animovany.bmp"),
-            QStringLiteral("Detsky.bmp"),       QStringLiteral("Dobrodruzny.bmp"),
-            QStringLiteral("Dokumentarni.bmp"), QStringLiteral("Drama.bmp"),
-            QStringLiteral("Eroticky.bmp"),     QStringLiteral("Historicky.bmp"),
-            QStringLiteral("Horor.bmp"),        QStringLiteral("Hudebni.bmp"),
-            QStringLiteral("Komedie.bmp"),      QStringLiteral("Koncert.bmp"),
-            QStringLiteral("Pohadka.bmp"),      QStringLiteral("Prirodopisny.bmp"),
+    return {QStringLiteral("Akcni.bmp"),         QStringLiteral("Animovany.bmp"),
+            QStringLiteral("Detsky.bmp"),        QStringLiteral("Dobrodruzny.bmp"),
+            QStringLiteral("Dokumentarni.bmp"),  QStringLiteral("Drama.bmp"),
+            QStringLiteral("Eroticky.bmp"),      QStringLiteral("Historicky.bmp"),
+            QStringLiteral("Horor.bmp"),         QStringLiteral("Hudebni.bmp"),
+            QStringLiteral("Komedie.bmp"),       QStringLiteral("Koncert.bmp"),
+            QStringLiteral("Pohadka.bmp"),       QStringLiteral("Prirodopisny.bmp"),
             QStringLiteral("Psychologicky.bmp"), QStringLiteral("Publicistika.bmp"),
-            QStringLiteral("Rodinny.bmp"),      QStringLiteral("Romanticky.bmp"),
-            QStringLiteral("Scifi.bmp"),        QStringLiteral("Serial.bmp"),
-            QStringLiteral("Sitkom.bmp"),       QStringLiteral("Sport.bmp"),
-            QStringLiteral("Telenovela.bmp"),   QStringLiteral("Thriller.bmp"),
-            QStringLiteral("Valecny.bmp"),      QStringLiteral("Western.bmp"),
-            QStringLiteral("Zabavny.bmp"),      QStringLiteral("Bojovy.bmp"),
+            QStringLiteral("Rodinny.bmp"),       QStringLiteral("Romanticky.bmp"),
+            QStringLiteral("Scifi.bmp"),         QStringLiteral("Serial.bmp"),
+            QStringLiteral("Sitkom.bmp"),        QStringLiteral("Sport.bmp"),
+            QStringLiteral("Telenovela.bmp"),    QStringLiteral("Thriller.bmp"),
+            QStringLiteral("Valecny.bmp"),       QStringLiteral("Western.bmp"),
+            QStringLiteral("Zabavny.bmp"),       QStringLiteral("Bojovy.bmp"),
             QStringLiteral("Katastroficky.bmp"), QStringLiteral("Home.bmp"),
             QStringLiteral("Neurceno.bmp")};
 }

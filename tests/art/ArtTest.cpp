@@ -74,14 +74,14 @@ TEST(ArtResources, NamedPicturesHaveTheirSizes)
         QSize size;
     };
     const Case cases[] = {
-        {":/art/status/Image1.png", {18, 18}}, {":/art/status/SBO1.png", {15, 15}},
-        {":/art/status/SBO2.png", {15, 15}},   {":/art/status/SBO3.png", {15, 15}},
-        {":/art/status/SBO4.png", {15, 15}},   {":/art/status/SBO5.png", {15, 15}},
-        {":/art/status/SBO6.png", {15, 15}},   {":/art/status/SBO7.png", {15, 15}},
-        {":/art/status/SBO8.png", {15, 15}},   {":/art/status/SBO9.png", {15, 15}},
-        {":/art/status/SBO10.png", {15, 15}},  {":/art/status/SBD1.png", {15, 15}},
-        {":/art/status/SBD2.png", {15, 15}},   {":/art/status/SBD3.png", {15, 15}},
-        {":/art/status/SBD4.png", {15, 15}},   {":/art/pictures/OB1.png", {189, 43}},
+        {":/art/status/Image1.png", {18, 18}},        {":/art/status/SBO1.png", {15, 15}},
+        {":/art/status/SBO2.png", {15, 15}},          {":/art/status/SBO3.png", {15, 15}},
+        {":/art/status/SBO4.png", {15, 15}},          {":/art/status/SBO5.png", {15, 15}},
+        {":/art/status/SBO6.png", {15, 15}},          {":/art/status/SBO7.png", {15, 15}},
+        {":/art/status/SBO8.png", {15, 15}},          {":/art/status/SBO9.png", {15, 15}},
+        {":/art/status/SBO10.png", {15, 15}},         {":/art/status/SBD1.png", {15, 15}},
+        {":/art/status/SBD2.png", {15, 15}},          {":/art/status/SBD3.png", {15, 15}},
+        {":/art/status/SBD4.png", {15, 15}},          {":/art/pictures/OB1.png", {189, 43}},
         {":/art/pictures/Assistant.png", {107, 105}}, {":/art/pictures/Warning.png", {35, 35}},
         {":/art/pictures/Question.png", {35, 35}},    {":/art/pictures/Notice.png", {35, 35}},
         {":/art/pictures/Tips.png", {32, 40}},        {":/art/icons/Program16.png", {16, 16}},
@@ -162,20 +162,20 @@ TEST(ArtGenres, SymbolsAreValidWindowsBitmapsInTheProgramFolder)
         int depth;
     };
     const Case cases[] = {
-        {"Akcni.bmp", {152, 127}, 24},        {"Animovany.bmp", {182, 127}, 24},
-        {"Detsky.bmp", {151, 126}, 24},       {"Dobrodruzny.bmp", {152, 126}, 24},
-        {"Dokumentarni.bmp", {100, 127}, 24}, {"Drama.bmp", {124, 127}, 24},
-        {"Eroticky.bmp", {152, 127}, 8},      {"Historicky.bmp", {152, 127}, 8},
-        {"Horor.bmp", {152, 126}, 24},        {"Hudebni.bmp", {149, 126}, 24},
-        {"Komedie.bmp", {150, 125}, 24},      {"Koncert.bmp", {238, 127}, 24},
-        {"Pohadka.bmp", {171, 127}, 24},      {"Prirodopisny.bmp", {100, 127}, 4},
-        {"Psychologicky.bmp", {152, 127}, 8}, {"Publicistika.bmp", {134, 127}, 24},
-        {"Rodinny.bmp", {159, 127}, 24},      {"Romanticky.bmp", {150, 124}, 24},
-        {"Scifi.bmp", {171, 127}, 24},        {"Serial.bmp", {123, 127}, 24},
-        {"Sitkom.bmp", {185, 127}, 24},       {"Sport.bmp", {126, 127}, 24},
-        {"Telenovela.bmp", {125, 127}, 24},   {"Thriller.bmp", {149, 126}, 24},
-        {"Valecny.bmp", {197, 127}, 24},      {"Western.bmp", {203, 127}, 8},
-        {"Zabavny.bmp", {107, 127}, 24},      {"Bojovy.bmp", {152, 127}, 8},
+        {"Akcni.bmp", {152, 127}, 24},         {"Animovany.bmp", {182, 127}, 24},
+        {"Detsky.bmp", {151, 126}, 24},        {"Dobrodruzny.bmp", {152, 126}, 24},
+        {"Dokumentarni.bmp", {100, 127}, 24},  {"Drama.bmp", {124, 127}, 24},
+        {"Eroticky.bmp", {152, 127}, 8},       {"Historicky.bmp", {152, 127}, 8},
+        {"Horor.bmp", {152, 126}, 24},         {"Hudebni.bmp", {149, 126}, 24},
+        {"Komedie.bmp", {150, 125}, 24},       {"Koncert.bmp", {238, 127}, 24},
+        {"Pohadka.bmp", {171, 127}, 24},       {"Prirodopisny.bmp", {100, 127}, 4},
+        {"Psychologicky.bmp", {152, 127}, 8},  {"Publicistika.bmp", {134, 127}, 24},
+        {"Rodinny.bmp", {159, 127}, 24},       {"Romanticky.bmp", {150, 124}, 24},
+        {"Scifi.bmp", {171, 127}, 24},         {"Serial.bmp", {123, 127}, 24},
+        {"Sitkom.bmp", {185, 127}, 24},        {"Sport.bmp", {126, 127}, 24},
+        {"Telenovela.bmp", {125, 127}, 24},    {"Thriller.bmp", {149, 126}, 24},
+        {"Valecny.bmp", {197, 127}, 24},       {"Western.bmp", {203, 127}, 8},
+        {"Zabavny.bmp", {107, 127}, 24},       {"Bojovy.bmp", {152, 127}, 8},
         {"Katastroficky.bmp", {109, 127}, 24}, {"Home.bmp", {32, 33}, 24},
     };
     QStringList expectedNames;
@@ -220,8 +220,8 @@ TEST(ArtGenres, SymbolsAreValidWindowsBitmapsInTheProgramFolder)
 // and starting and ending at silence so that they do not click.
 TEST(ArtSounds, WavesArePcmSixteenBitShortAndClean)
 {
-    for (const char *file : {"Dialog.wav", "Dotaz.wav", "Info.wav", "Lista.wav", "PomocnikStart.wav",
-                             "PomocnikKonec.wav"}) {
+    for (const char *file : {"Dialog.wav", "Dotaz.wav", "Info.wav", "Lista.wav",
+                             "PomocnikStart.wav", "PomocnikKonec.wav"}) {
         SCOPED_TRACE(file);
         const QByteArray d = readFile(programDir.filePath(QStringLiteral("Zvuky/") + file));
         ASSERT_GE(d.size(), 44);
@@ -246,10 +246,13 @@ TEST(ArtSounds, WavesArePcmSixteenBitShortAndClean)
         EXPECT_LT(seconds, 1.5);
         int peak = 0;
         for (int i = 0; i < samples; ++i)
-            peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(d.constData() + dataAt + 8 + 2 * i))));
+            peak = std::max(
+                peak, std::abs(int(qFromLittleEndian<qint16>(d.constData() + dataAt + 8 + 2 * i))));
         EXPECT_GT(peak, 32767 / 8) << "too quiet";
         EXPECT_LT(peak, 32767 * 95 / 100) << "clips";
-        auto sample = [&](int i) { return std::abs(int(qFromLittleEndian<qint16>(d.constData() + dataAt + 8 + 2 * i))); };
+        auto sample = [&](int i) {
+            return std::abs(int(qFromLittleEndian<qint16>(d.constData() + dataAt + 8 + 2 * i)));
+        };
         EXPECT_LT(sample(0), 200);
         EXPECT_LT(sample(samples - 1), 200);
     }

@@ -29,6 +29,9 @@ QList<QRgb> medianCut(const QImage &image, int size)
     std::vector<Colour> colours;
     for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
         colours.push_back({it.key(), it.value()});
+    // A fixed order, so that the same picture always gets the same palette.
+    std::sort(colours.begin(), colours.end(),
+              [](const Colour &a, const Colour &b) { return a.rgb < b.rgb; });
     if (int(colours.size()) <= size) {
         QList<QRgb> palette;
         for (const Colour &c : colours)
@@ -37,7 +40,9 @@ QList<QRgb> medianCut(const QImage &image, int size)
     }
 
     using Box = std::pair<size_t, size_t>; // [begin, end) in colours
-    auto channel = [](QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); };
+    auto channel = [](QRgb c, int ch) {
+        return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c);
+    };
     auto widest = [&](const Box &b, int &range) {
         int best = 0;
         range = -1;
@@ -78,8 +83,10 @@ QList<QRgb> medianCut(const QImage &image, int size)
         Box box = boxes[bestBox];
         int range = 0;
         const int ch = widest(box, range);
-        std::sort(colours.begin() + long(box.first), colours.begin() + long(box.second),
-                  [&](const Colour &a, const Colour &b) { return channel(a.rgb, ch) < channel(b.rgb, ch); });
+        std::stable_sort(colours.begin() + long(box.first), colours.begin() + long(box.second),
+                         [&](const Colour &a, const Colour &b) {
+                             return channel(a.rgb, ch) < channel(b.rgb, ch);
+                         });
         long total = 0;
         for (size_t i = box.first; i < box.second; ++i)
             total += colours[i].count;

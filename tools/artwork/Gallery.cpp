@@ -60,15 +60,14 @@ public:
         for (const Row &r : rows_) {
             int x = 8;
             for (const auto &[picture, background] : r.cells) {
-                const QRect area(x - r.gap / 2, y, picture.width() + r.gap,
-                                 r.height - r.gap / 2);
+                const QRect area(x - r.gap / 2, y, picture.width() + r.gap, r.height - r.gap / 2);
                 p.fillRect(area, background);
                 p.drawImage(x, y + r.gap / 2, picture);
                 x += picture.width() + r.gap + 4;
             }
             p.setPen(Qt::black);
-            p.drawText(QRect(x + 6, y, width_ - x - 8, r.height), Qt::AlignVCenter | Qt::TextWordWrap,
-                       r.label);
+            p.drawText(QRect(x + 6, y, width_ - x - 8, r.height),
+                       Qt::AlignVCenter | Qt::TextWordWrap, r.label);
             y += r.height;
         }
         return image;
@@ -139,7 +138,8 @@ QImage smallSheet(const QList<catalogue::Entry> &entries, int factor)
             p.drawImage(x + b * 22 + (22 - e.image.width()) / 2, y + (22 - e.image.height()) / 2,
                         e.image);
         }
-        p.fillRect(x, y + 24, e.image.width() * factor + 8, e.image.height() * factor + 8, kButtonFace);
+        p.fillRect(x, y + 24, e.image.width() * factor + 8, e.image.height() * factor + 8,
+                   kButtonFace);
         p.drawImage(x + 4, y + 28, enlarged(e.image, factor));
         p.setPen(Qt::black);
         p.drawText(QRect(x, y + 28 + largest * factor + 8, cell - 4, 36), Qt::TextWordWrap,
@@ -155,11 +155,14 @@ QImage pictureSheet(const QList<catalogue::Entry> &entries)
         const QString name = QFileInfo(e.path).completeBaseName();
         QList<std::pair<QImage, QColor>> cells;
         if (name == QLatin1String("OB1"))
-            cells = {{e.image, kWorkspace}, {e.image, QColor(0xa0a0a4)}, {enlarged(e.image, 3), kWorkspace}};
+            cells = {{e.image, kWorkspace},
+                     {e.image, QColor(0xa0a0a4)},
+                     {enlarged(e.image, 3), kWorkspace}};
         else if (name == QLatin1String("Assistant"))
             cells = {{e.image, kDesktop}, {e.image, Qt::white}, {enlarged(e.image, 4), kDesktop}};
         else if (e.group == QLatin1String("icons"))
-            cells = {{e.image, kButtonFace}, {e.image, kDesktop}, {enlarged(e.image, 6), kButtonFace}};
+            cells = {
+                {e.image, kButtonFace}, {e.image, kDesktop}, {enlarged(e.image, 6), kButtonFace}};
         else
             cells = {{e.image, kBalloon}, {e.image, kButtonFace}, {enlarged(e.image, 6), kBalloon}};
         sheet.row(cells, name + QStringLiteral("  ") + e.title);
@@ -174,7 +177,8 @@ QImage genreSheet(const QList<catalogue::Entry> &entries, bool native)
     const int columns = native ? 5 : 6;
     const QSize cellSize = native ? QSize(248, 160) : QSize(200, 150);
     const int rows = (int(entries.size()) + columns - 1) / columns;
-    QImage sheet(columns * cellSize.width() + 16, rows * cellSize.height() + 16, QImage::Format_RGB32);
+    QImage sheet(columns * cellSize.width() + 16, rows * cellSize.height() + 16,
+                 QImage::Format_RGB32);
     sheet.fill(QColor(0xe4e4e4));
     QPainter p(&sheet);
     p.setFont(labelFont());
@@ -185,15 +189,18 @@ QImage genreSheet(const QList<catalogue::Entry> &entries, bool native)
         if (native) {
             p.drawImage(x, y, e.image);
         } else {
-            p.drawImage(x, y, e.image.scaled(141, 111, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            p.drawImage(x + 146, y, e.image.scaled(47, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.drawImage(x, y,
+                        e.image.scaled(141, 111, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.drawImage(x + 146, y,
+                        e.image.scaled(47, 37, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         }
         p.setPen(Qt::black);
         p.drawText(QRect(x, y + cellSize.height() - 30, cellSize.width() - 8, 28), Qt::TextWordWrap,
-                   QFileInfo(e.path).fileName() + QStringLiteral(" %1x%2 %3b ")
-                                                     .arg(e.image.width())
-                                                     .arg(e.image.height())
-                                                     .arg(e.bmpDepth) +
+                   QFileInfo(e.path).fileName() +
+                       QStringLiteral(" %1x%2 %3b ")
+                           .arg(e.image.width())
+                           .arg(e.image.height())
+                           .arg(e.bmpDepth) +
                        e.title);
     }
     return sheet;
@@ -212,8 +219,12 @@ QImage animationSheet(const QList<catalogue::Entry> &entries)
             QList<std::pair<QImage, QColor>> cells;
             for (int j = i; j < std::min<int>(frames.size(), i + perRow); ++j)
                 cells.append({frames[j], kBalloon});
-            sheet.row(cells, QStringLiteral("%1 %2-%3").arg(it.key()).arg(i).arg(
-                                 std::min<int>(frames.size(), i + perRow) - 1), 4);
+            sheet.row(cells,
+                      QStringLiteral("%1 %2-%3")
+                          .arg(it.key())
+                          .arg(i)
+                          .arg(std::min<int>(frames.size(), i + perRow) - 1),
+                      4);
         }
         sheet.row({{enlarged(frames[frames.size() / 3], 3), kBalloon}},
                   it.key() + QStringLiteral(" enlarged"));
@@ -241,7 +252,8 @@ QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
     };
     save(smallSheet(groups.value(QStringLiteral("imagelist2")), 6), QStringLiteral("imagelist2"));
     save(smallSheet(groups.value(QStringLiteral("status")), 6), QStringLiteral("status"));
-    save(pictureSheet(groups.value(QStringLiteral("pictures")) + groups.value(QStringLiteral("icons"))),
+    save(pictureSheet(groups.value(QStringLiteral("pictures")) +
+                      groups.value(QStringLiteral("icons"))),
          QStringLiteral("pictures"));
     save(genreSheet(groups.value(QStringLiteral("genres")), false), QStringLiteral("genres"));
     save(genreSheet(groups.value(QStringLiteral("genres")), true), QStringLiteral("genres-native"));

@@ -81,7 +81,7 @@ public:
         double max = 0;
         for (double s : samples_)
             max = std::max(max, std::abs(s));
-        const size_t fade = size_t(0.04 * kRate);
+        const size_t fade = size_t(0.08 * kRate);
         for (size_t i = 0; i < samples_.size(); ++i) {
             double v = samples_[i] * (max > 0 ? peak / max : 0);
             const size_t left = samples_.size() - 1 - i;
@@ -131,19 +131,19 @@ QList<Sound> all()
 {
     QList<Sound> out;
     {
-        Track t(0.55);
+        Track t(0.7);
         t.marimba(0.0, E5, 0.8);
         t.marimba(0.075, A5);
         out.append({"Dialog.wav", "a dialog opens: two marimba notes", t.wav()});
     }
     {
-        Track t(0.85);
+        Track t(1.0);
         t.chime(0.0, A4, 0.8);
         t.chime(0.14, E5);
         out.append({"Dotaz.wav", "a question: a rising fifth", t.wav()});
     }
     {
-        Track t(0.75);
+        Track t(0.9);
         t.chime(0.0, C6);
         out.append({"Info.wav", "a notice: one soft chime", t.wav(0.45)});
     }

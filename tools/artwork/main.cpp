@@ -75,8 +75,9 @@ int render(const QHash<QString, QString> &opt)
         changed |= writeFile(out.filePath(e.path), data);
         qrc += QStringLiteral("    <file>%1</file>\n").arg(e.path);
         if (e.format == catalogue::Format::Bmp && opt.contains(QStringLiteral("obrazky")))
-            writeFile(QDir(opt.value(QStringLiteral("obrazky"))).filePath(QFileInfo(e.path).fileName()),
-                      data);
+            writeFile(
+                QDir(opt.value(QStringLiteral("obrazky"))).filePath(QFileInfo(e.path).fileName()),
+                data);
     }
     qrc += QStringLiteral("  </qresource>\n</RCC>\n");
     // The resource list is rewritten whenever a picture changed, since the
@@ -101,15 +102,17 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     try {
         if (args.size() < 2)
-            throw std::runtime_error("usage: kazetovna_artwork render|gallery --sources <art> --out <dir>");
+            throw std::runtime_error(
+                "usage: kazetovna_artwork render|gallery --sources <art> --out <dir>");
         const auto opt = options(args);
         if (!opt.contains(QStringLiteral("sources")) || !opt.contains(QStringLiteral("out")))
             throw std::runtime_error("--sources and --out are needed");
         if (args[1] == QLatin1String("render"))
             return render(opt);
         if (args[1] == QLatin1String("gallery")) {
-            const auto files = gallery::write(catalogue::build(opt.value(QStringLiteral("sources"))),
-                                              opt.value(QStringLiteral("out")));
+            const auto files =
+                gallery::write(catalogue::build(opt.value(QStringLiteral("sources"))),
+                               opt.value(QStringLiteral("out")));
             for (const QString &f : files)
                 std::printf("%s\n", qPrintable(f));
             return 0;
