@@ -294,13 +294,8 @@ QPainterPath tapered(const QList<QPointF> &spine, const QList<qreal> &widths)
 
 void woman(QPainter &p)
 {
-    QRadialGradient halo(QPointF(76, 60), 56);
-    halo.setColorAt(0, QColor(0xffe4ec));
-    halo.setColorAt(0.8, QColor(0xf7b8cc));
-    halo.setColorAt(1, QColor(0xee98b4));
-    p.setPen(QPen(ramp::pink.line, 2));
-    p.setBrush(halo);
-    p.drawEllipse(QPointF(76, 60), 54, 54);
+    const Ramp halo{QColor(0xffe4ec), QColor(0xf7b8cc), QColor(0xee98b4), ramp::pink.line};
+    sphere(p, {76, 60}, 54, halo, 2, {}, 1.04, 0.8);
     silhouette(
         p,
         {ellipse(71, 11, 7.2, 8.4), svg("M64.5 8 L60.5 13.5 L64.5 15.5 Z"),
@@ -595,13 +590,8 @@ void globe(QPainter &p)
     limb(p, svg("M76 96 V104"), 6, ramp::metal, 2);
     const QPointF c(76, 54);
     const qreal r = 42;
-    QRadialGradient sea(c + QPointF(-14, -16), r * 1.5);
-    sea.setColorAt(0, QColor(0xbfe4ff));
-    sea.setColorAt(0.5, QColor(0x3d8ae0));
-    sea.setColorAt(1, QColor(0x123f86));
-    p.setPen(QPen(navy.line, L));
-    p.setBrush(sea);
-    p.drawEllipse(c, r, r);
+    const Ramp sea{QColor(0xbfe4ff), QColor(0x3d8ae0), QColor(0x123f86), navy.line};
+    sphere(p, c, r, sea, L, {-14, -16}, 1.5);
     // Land: Europe and Africa as the sphere shows them.
     p.save();
     p.setClipPath(ellipse(c.x(), c.y(), r - 1, r - 1));
@@ -793,13 +783,8 @@ void football(QPainter &p)
     const QPointF c(76, 60);
     const qreal r = 52;
     flat(p, ellipse(76, 114, 40, 4.5), QColor(0, 0, 0, 40), Qt::transparent, 0);
-    QRadialGradient shade(c + QPointF(-18, -20), r * 1.6);
-    shade.setColorAt(0, Qt::white);
-    shade.setColorAt(0.55, QColor(0xf0f0f0));
-    shade.setColorAt(1, QColor(0xa8a8a8));
-    p.setPen(Qt::NoPen);
-    p.setBrush(shade);
-    p.drawEllipse(c, r, r);
+    const Ramp leather{Qt::white, QColor(0xf0f0f0), QColor(0xa8a8a8), ink()};
+    sphere(p, c, r, leather, 0, {-18, -20}, 1.6, 0.55);
     p.save();
     p.setClipPath(ellipse(c.x(), c.y(), r, r));
     const QColor black(0x1c1c1c);
@@ -927,13 +912,8 @@ void tank(QPainter &p)
 void cacti(QPainter &p)
 {
     // Evening sun behind, sand in front.
-    QRadialGradient sun(QPointF(118, 40), 22);
-    sun.setColorAt(0, QColor(0xfff0a0));
-    sun.setColorAt(0.6, QColor(0xffb030));
-    sun.setColorAt(1, QColor(0xf07010));
-    p.setPen(QPen(ramp::orange.line, 2));
-    p.setBrush(sun);
-    p.drawEllipse(QPointF(118, 40), 20, 20);
+    const Ramp sun{QColor(0xfff0a0), QColor(0xffb030), QColor(0xf07010), ramp::orange.line};
+    sphere(p, {118, 40}, 20, sun, 2, {}, 1.1, 0.6);
     const Ramp sand{QColor(0xfff0c8), QColor(0xf0d48a), QColor(0xd4aa58), QColor(0x7a5a22)};
     // The big saguaro and a smaller one.
     const Ramp cactus{QColor(0xa8e07a), QColor(0x4caf3a), QColor(0x2a7424), QColor(0x173f12)};
@@ -1012,13 +992,8 @@ void entertainer(QPainter &p)
 
 void swordFighter(QPainter &p)
 {
-    QRadialGradient sun(QPointF(76, 60), 56);
-    sun.setColorAt(0, QColor(0xffc080));
-    sun.setColorAt(0.8, QColor(0xf07040));
-    sun.setColorAt(1, QColor(0xd84020));
-    p.setPen(QPen(ramp::red.line, 2));
-    p.setBrush(sun);
-    p.drawEllipse(QPointF(76, 60), 54, 54);
+    const Ramp sun{QColor(0xffc080), QColor(0xf07040), QColor(0xd84020), ramp::red.line};
+    sphere(p, {76, 60}, 54, sun, 2, {}, 1.04, 0.8);
     silhouette(p,
                {ellipse(72, 26, 7.5, 8), ellipse(68, 18, 3.4, 3.4),
                 tapered({{73, 32}, {72, 46}, {74, 62}}, {9, 17, 15}),

@@ -228,6 +228,20 @@ void flat(QPainter &p, const QPainterPath &path, const QColor &fill, const QColo
     p.restore();
 }
 
+void sphere(QPainter &p, QPointF centre, qreal radius, const Ramp &r, qreal line, QPointF light,
+            qreal spread, qreal middle)
+{
+    QRadialGradient g(centre + light, radius * spread);
+    g.setColorAt(0, r.hi);
+    g.setColorAt(middle, r.base);
+    g.setColorAt(1, r.lo);
+    p.save();
+    p.setPen(line > 0 ? outlinePen(r.line, line) : QPen(Qt::NoPen));
+    p.setBrush(g);
+    p.drawEllipse(centre, radius, radius);
+    p.restore();
+}
+
 void gloss(QPainter &p, const QPainterPath &path, qreal opacity)
 {
     p.save();

@@ -60,6 +60,11 @@ void bodyV(QPainter &p, const QPainterPath &path, const Ramp &r, qreal line);
 // Fills a shape in one colour and outlines it (line 0: no outline).
 void flat(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &line,
           qreal width);
+// A disc lit from `light` (an offset from its centre): a sun, a globe, a ball.
+// The gradient runs from the ramp's highlight through its body (at `middle`)
+// to its shadow over `spread` times the radius.
+void sphere(QPainter &p, QPointF centre, qreal radius, const Ramp &r, qreal line,
+            QPointF light = {}, qreal spread = 1, qreal middle = 0.5);
 // A soft white highlight inside a shape.
 void gloss(QPainter &p, const QPainterPath &path, qreal opacity = 0.55);
 // A stroke with round caps and joins.

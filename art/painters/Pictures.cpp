@@ -45,25 +45,25 @@ void shadow(QPainter &p, const QPainterPath &path, QPointF offset, qreal opacity
     p.restore();
 }
 
-// A video cassette seen from the front, drawn in a box of 48 x 48 units.
+// A video cassette seen from the front, drawn in a box of 48 x 48 units; its
+// edges lie on multiples of 3 units, whole pixels at both 32 and 48 pixels.
 void cassette(QPainter &p)
 {
-    const QPainterPath shell = rect(2, 10, 44, 28, 3);
-    bodyV(p, shell, ramp::tape, 1.4);
-    stroke(p, svg("M5 11.6 H43"), QColor(255, 255, 255, 70), 1);
-    flat(p, rect(6, 13.5, 36, 11, 1.5), QColor(0xfafaf4), ramp::tape.line, 0.8);
-    flat(p, rect(6.4, 16.5, 35.2, 2.6), ramp::red.base, Qt::transparent, 0);
-    flat(p, rect(6.4, 19.1, 35.2, 2.6), ramp::blue.base, Qt::transparent, 0);
+    bodyV(p, rect(3, 9, 42, 30, 3), ramp::tape, 1.4);
+    stroke(p, svg("M6 10.5 H42"), QColor(255, 255, 255, 70), 1);
+    flat(p, rect(6, 12, 36, 12, 1.5), QColor(0xfafaf4), Qt::transparent, 0);
+    flat(p, rect(6, 15, 36, 3), ramp::red.base, Qt::transparent, 0);
+    flat(p, rect(6, 18, 36, 3), ramp::blue.base, Qt::transparent, 0);
     for (qreal cx : {15.0, 33.0}) {
-        flat(p, ellipse(cx, 31, 5.2, 5.2), QColor(0x141414), QColor(0x050505), 0.8);
-        body(p, ellipse(cx, 31, 3.1, 3.1), ramp::paper, 0.6);
+        flat(p, ellipse(cx, 31.5, 5.4, 5.4), QColor(0x141414), QColor(0x050505), 0.8);
+        body(p, ellipse(cx, 31.5, 3.2, 3.2), ramp::paper, 0.6);
         for (int k = 0; k < 6; ++k) {
             const qreal a = k * M_PI / 3;
-            flat(p, ellipse(cx + 2.2 * std::cos(a), 31 + 2.2 * std::sin(a), 0.55, 0.55),
+            flat(p, ellipse(cx + 2.2 * std::cos(a), 31.5 + 2.2 * std::sin(a), 0.55, 0.55),
                  QColor(0x303030), Qt::transparent, 0);
         }
     }
-    flat(p, rect(21.5, 28.5, 5, 5, 0.8), QColor(0x2a2018), QColor(0x050505), 0.6);
+    flat(p, rect(21, 28.5, 6, 6, 0.8), QColor(0x2a2018), QColor(0x050505), 0.6);
 }
 
 } // namespace
@@ -176,32 +176,38 @@ QImage logo()
     return image;
 }
 
-QImage programIcon(int size)
+// A square picture drawn in a design box of `design` units.
+template <typename Draw> QImage scaledIcon(int size, qreal design, Draw draw)
 {
     QImage image = canvas(size, size);
     QPainter p(&image);
     begin(p);
-    p.scale(size / 48.0, size / 48.0);
-    cassette(p);
+    p.scale(size / design, size / design);
+    draw(p);
     return image;
+}
+
+QImage programIcon(int size)
+{
+    return scaledIcon(size, 48, cassette);
 }
 
 QImage recordIcon(int size)
 {
-    QImage image = canvas(size, size);
-    QPainter p(&image);
-    begin(p);
-    p.scale(size / 32.0, size / 32.0);
-    body(p, rect(1.5, 2.5, 22, 24, 1), ramp::paper, 1);
-    for (int i = 0; i < 5; ++i)
-        stroke(p,
-               svg(QStringLiteral("M5 %1 H%2").arg(7 + 3.6 * i).arg(i % 2 ? 16 : 20).toStdString()),
-               QColor(0x8c8c8c), 1.2);
-    p.translate(10, 12.5);
-    p.scale(0.46, 0.46);
-    p.translate(0, -6);
-    cassette(p);
-    return image;
+    return scaledIcon(size, 32, [](QPainter &p) {
+        body(p, rect(1.5, 2.5, 22, 24, 1), ramp::paper, 1);
+        for (int i = 0; i < 5; ++i)
+            stroke(p,
+                   svg(QStringLiteral("M5 %1 H%2")
+                           .arg(7 + 3.6 * i)
+                           .arg(i % 2 ? 16 : 20)
+                           .toStdString()),
+                   QColor(0x8c8c8c), 1.2);
+        p.translate(10, 12.5);
+        p.scale(0.46, 0.46);
+        p.translate(0, -6);
+        cassette(p);
+    });
 }
 
 } // namespace artwork
