@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -232,6 +234,78 @@ QImage animationSheet(const QList<catalogue::Entry> &entries)
     return sheet.render();
 }
 
+// The pictures where the program shows them: the logo on the workspace, a
+// status bar, a question beside the assistant and a progress window.
+QImage sceneSheet(const QList<catalogue::Entry> &entries)
+{
+    QHash<QString, QImage> byPath;
+    for (const auto &e : entries)
+        byPath.insert(e.path, e.image);
+    auto pic = [&](const QString &path) { return byPath.value(path); };
+
+    QImage scene(820, 440, QImage::Format_RGB32);
+    scene.fill(kDesktop);
+    QPainter p(&scene);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setPixelSize(13);
+
+    // Main window: workspace with the logo, toolbar and status bar.
+    p.fillRect(10, 10, 470, 300, kButtonFace);
+    p.fillRect(14, 40, 462, 240, kWorkspace);
+    p.drawImage(17, 43, pic(QStringLiteral("pictures/OB1.png")));
+    for (int i = 0; i < 10; ++i)
+        p.drawImage(16 + i * 24, 16,
+                    pic(QStringLiteral("imagelist2/%1.png").arg(i, 2, 10, QChar('0'))));
+    p.fillRect(14, 284, 462, 22, kButtonFace);
+    p.setPen(QColor(0x808080));
+    p.drawRect(14, 284, 330, 21);
+    p.drawRect(346, 284, 22, 21);
+    p.drawRect(370, 284, 105, 21);
+    p.drawImage(15, 286, pic(QStringLiteral("status/Image1.png")));
+    p.drawImage(350, 288, pic(QStringLiteral("status/SBO6.png")));
+    p.drawImage(373, 288, pic(QStringLiteral("status/SBD2.png")));
+    p.setFont(serif);
+    p.setPen(Qt::black);
+    p.drawText(40, 299, QStringLiteral("Zruší aktuální záznam ve vybrané databázi"));
+    p.drawText(394, 299, QStringLiteral("Filmy 2"));
+
+    // A question balloon beside the assistant.
+    const QImage assistant = pic(QStringLiteral("pictures/Assistant.png"));
+    const QPoint a(700, 310);
+    p.drawImage(a, assistant);
+    QPainterPath balloon;
+    balloon.addRoundedRect(QRectF(a.x() - 272 + 45, a.y() + 105 - 98, 272 - 15, 98), 10, 10);
+    balloon.moveTo(a.x() + 45 - 15, a.y() + 105 - 98 + 20);
+    balloon.lineTo(a.x() + 45, a.y() + 105 - 98 + 20);
+    balloon.lineTo(a.x() + 45 - 15, a.y() + 105 - 98 + 35);
+    balloon.setFillRule(Qt::WindingFill);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(kBalloon);
+    p.drawPath(balloon.simplified());
+    const QPoint b(a.x() - 272 + 45, a.y() + 105 - 98);
+    p.drawImage(b + QPoint(5, 5), pic(QStringLiteral("pictures/Question.png")));
+    QFont bold = serif;
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(b + QPoint(45, 36), QStringLiteral("Kazetovna 2000"));
+    p.setFont(serif);
+    p.drawText(b + QPoint(5, 55), QStringLiteral("Opravdu chcete tento záznam trvale odstranit ?"));
+
+    // A progress window.
+    const QPoint w(500, 20);
+    p.fillRect(QRect(w, QSize(291, 107)), kButtonFace);
+    p.fillRect(QRect(w + QPoint(2, 2), QSize(287, 103)), kBalloon);
+    p.drawImage(w + QPoint(10, 3), pic(QStringLiteral("anim/CopyFile/10.png")));
+    p.setFont(bold);
+    p.drawText(w + QPoint(7, 75), QStringLiteral("Standardní databáze programu Kazetovna"));
+    p.drawImage(w + QPoint(8, 170), pic(QStringLiteral("anim/Search/05.png")));
+    p.drawImage(w + QPoint(70, 160), pic(QStringLiteral("pictures/Tips.png")));
+    p.drawImage(w + QPoint(120, 165), pic(QStringLiteral("pictures/Warning.png")));
+    p.drawImage(w + QPoint(160, 165), pic(QStringLiteral("pictures/Notice.png")));
+    return scene;
+}
+
 } // namespace
 
 QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
@@ -258,6 +332,7 @@ QStringList write(const QList<catalogue::Entry> &entries, const QString &folder)
     save(genreSheet(groups.value(QStringLiteral("genres")), false), QStringLiteral("genres"));
     save(genreSheet(groups.value(QStringLiteral("genres")), true), QStringLiteral("genres-native"));
     save(animationSheet(groups.value(QStringLiteral("animations"))), QStringLiteral("animations"));
+    save(sceneSheet(entries), QStringLiteral("scene"));
     return written;
 }
 
