@@ -48,6 +48,18 @@ bool showsSomething(const QImage &image)
     return colours.size() >= 4 && hasOpaquePixels(argb);
 }
 
+// Small pictures are drawn pixel by pixel: a half transparent pixel means one
+// was scaled down from a larger drawing and has gone soft.
+bool hasOnlyWholePixels(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) != 0 && qAlpha(argb.pixel(x, y)) != 255)
+                return false;
+    return true;
+}
+
 } // namespace
 
 TEST(ArtResources, ImageListHasTwentySevenDistinctSixteenPixelPictures)
@@ -57,6 +69,7 @@ TEST(ArtResources, ImageListHasTwentySevenDistinctSixteenPixelPictures)
         const QImage image = art::imageList2(i).toImage();
         ASSERT_EQ(image.size(), QSize(16, 16)) << "index " << i;
         EXPECT_TRUE(showsSomething(image)) << "index " << i;
+        EXPECT_TRUE(hasOnlyWholePixels(image)) << "index " << i;
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         const QByteArray bits(reinterpret_cast<const char *>(argb.constBits()), argb.sizeInBytes());
         EXPECT_FALSE(seen.contains(bits)) << "index " << i << " repeats an earlier picture";
@@ -93,6 +106,9 @@ TEST(ArtResources, NamedPicturesHaveTheirSizes)
         const QImage image(QString::fromLatin1(c.resource));
         EXPECT_EQ(image.size(), c.size) << c.resource;
         EXPECT_TRUE(showsSomething(image)) << c.resource;
+        if (QByteArray(c.resource).startsWith(":/art/status/")) {
+            EXPECT_TRUE(hasOnlyWholePixels(image)) << c.resource;
+        }
     }
     EXPECT_EQ(art::status(QStringLiteral("SBO10")).size(), QSize(15, 15));
     EXPECT_EQ(art::picture(QStringLiteral("OB1")).size(), QSize(189, 43));
@@ -105,26 +121,28 @@ TEST(ArtResources, NamedPicturesHaveTheirSizes)
 }
 
 // The assistant's window is cut to the picture's outline: the surround must be
-// transparent and the figure solid, with nothing half transparent in between.
+// transparent and the figure solid, with nothing half transparent in between,
+// and the figure must keep inside the window's 104 x 104 client area.
 TEST(ArtResources, AssistantOutlineIsAnExactWindowShape)
 {
-    const QImage image =
-        art::picture(QStringLiteral("Assistant")).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPixmap pixmap = art::picture(QStringLiteral("Assistant"));
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(107, 105));
+    EXPECT_TRUE(hasOnlyWholePixels(image));
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            const int a = qAlpha(image.pixel(x, y));
-            ASSERT_TRUE(a == 0 || a == 255) << x << "," << y << " alpha " << a;
-            opaque += a == 255;
+            const bool solid = qAlpha(image.pixel(x, y)) == 255;
+            opaque += solid;
+            if (solid && (x >= 104 || y >= 104))
+                ADD_FAILURE() << "figure outside the window at " << x << "," << y;
         }
-    for (const QPoint corner : {QPoint(0, 0), QPoint(106, 0), QPoint(0, 104), QPoint(106, 104)})
+    for (const QPoint corner : {QPoint(0, 0), QPoint(103, 0), QPoint(0, 103), QPoint(103, 103)})
         EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
-    const int area = image.width() * image.height();
+    const int area = 104 * 104;
     EXPECT_GT(opaque, area / 4);
     EXPECT_LT(opaque, area * 9 / 10);
-    const QBitmap mask = art::picture(QStringLiteral("Assistant")).mask();
-    EXPECT_FALSE(mask.isNull());
+    EXPECT_FALSE(pixmap.mask().isNull());
 }
 
 TEST(ArtResources, AnimationsHaveTheirFrames)
