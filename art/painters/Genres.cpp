@@ -758,16 +758,22 @@ void shouting(QPainter &p)
     body(p, ellipse(46, 52, 6, 8), ramp::skin, 2.4);
     stroke(p, svg("M74 30 C78 26 84 26 88 28"), ramp::skin.line, 2.6);
     flat(p, ellipse(82, 38, 2.4, 3.2), ink(), Qt::transparent, 0);
-    flat(p, svg("M86 62 C89 59 95 59 98 62 L98 80 C94 84 89 83 86 78 Z"), QColor(0x5a1010),
+    flat(p, svg("M87 66 C90 64 95 64 98 66 L98 82 C94 86 90 85 87 80 Z"), QColor(0x5a1010),
          ramp::skin.line, 2);
-    flat(p, ellipse(92, 77, 4.5, 3), ramp::pink.base, Qt::transparent, 0);
-    // The hand raised to the cheek behind the mouth, fingers up.
+    flat(p, ellipse(92.5, 79, 4, 2.8), ramp::pink.base, Qt::transparent, 0);
+    // The hand raised beside the mouth, fingers up, a shade darker than the
+    // face so that it stands out from the cheek behind it.
+    const Ramp hand{ramp::skin.base, QColor(0xeab48a), QColor(0xc8835a), ramp::skin.line};
+    p.save();
+    p.translate(80, 70);
+    p.rotate(14);
     body(p,
-         svg("M64 94 C60 82 62 66 64 54 C65 48 68 44 72 44 C74 44 75 46 75 48 C76 44 79 43 81 45 "
-             "C82 46 82 48 82 50 C84 48 86 48 87 50 C88 52 87 58 86 64 C88 62 91 62 91 65 "
-             "C91 70 86 76 84 82 C82 90 76 96 70 96 C68 96 65 95 64 94 Z"),
-         ramp::skin, L);
-    stroke(p, svg("M75 48 L74 62 M82 50 L80 62"), ramp::skin.line, 1.8);
+         svg("M-14 26 C-18 14 -16 -2 -14 -14 C-13 -20 -10 -24 -6 -24 C-4 -24 -3 -22 -3 -20 "
+             "C-2 -24 1 -25 3 -23 C4 -22 4 -20 4 -18 C6 -20 8 -20 9 -18 C10 -16 9 -10 8 -4 "
+             "C10 -6 13 -6 13 -3 C13 2 8 8 6 14 C4 22 -2 28 -8 28 C-10 28 -13 27 -14 26 Z"),
+         hand, L);
+    stroke(p, svg("M-3 -20 L-4 -6 M4 -18 L2 -6"), ramp::skin.line, 1.8);
+    p.restore();
     // The shout.
     for (int i = 0; i < 3; ++i) {
         const qreal r = 12 + i * 11;
