@@ -540,6 +540,11 @@ QSize TDatabaze1Dialog::ClientSize() const
     return size();
 }
 
+QSize TDatabaze1Dialog::sizeHint() const
+{
+    return QSize(ClientWidth, ClientHeight);
+}
+
 void TDatabaze1Dialog::SetClientHeight(int height)
 {
     QWidget *frame = SubWindow() ? static_cast<QWidget *>(SubWindow()) : this;

@@ -110,6 +110,7 @@ public:
     void SetClientHeight(int height);
     void SetClientWidth(int width);
     QSize ClientSize() const;
+    QSize sizeHint() const override;
 
     // Brings the window to the front as the active child (restored when it
     // was minimised).
