@@ -3,6 +3,7 @@
 #include "dbase/Error.h"
 #include "dbase/Field.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -12,6 +13,11 @@
 namespace dbase {
 
 class TablePrivate;
+class Table;
+
+namespace detail {
+void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
+}
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -93,7 +99,7 @@ public:
     // key's type. On success the table stands on the first matching row.
     bool findKey(const QString &value);
     // The first row whose key is not less than the value in index order
-    // (the last row when every key is less).
+    // (the last row, with the end flag, when every key is less).
     void findNearest(const QString &value);
 
     // Filters. A filter text is FIELD = 'literal' (an apostrophe inside the
@@ -116,8 +122,20 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
-    // Creates an empty dBase III+ table (code page 1250) with a dBase III
-    // memo file when the layout has memos. Overwrites existing files.
+    // A table rebuilt in one run (the auxiliary film table): until
+    // endBulkAppend() (or close()) posted rows are kept in memory and the
+    // header's record count and the indexes are brought up to date at the
+    // end, instead of after every Post.
+    void beginBulkAppend();
+    void endBulkAppend();
+
+    // The code page the open file's text is stored in (1250, 852, 1252...).
+    int codePage() const;
+
+    // Creates an empty dBase III+ table (code page 1250, claiming no
+    // production index) with a dBase III memo file "<base>.dbt" when the
+    // layout has memos. Overwrites existing files. Throws when a name, a
+    // width or the record length (MaxRecordLength) is out of bounds.
     static void create(const QString &filePath, const QVector<FieldDef> &defs);
 
 signals:
@@ -133,6 +151,9 @@ signals:
 
 private:
     friend class Field;
+    friend class TablePrivate;
+    friend class BatchMove;
+    friend void detail::openFromMemory(Table &, const QByteArray &, const QByteArray &);
     std::unique_ptr<TablePrivate> d;
 };
 
