@@ -2,13 +2,19 @@
 
 #include "CodePageTables.h"
 
+#include <cstring>
+
 namespace dbase::detail {
 
 CodePage::CodePage(int number, const char16_t *high)
     : m_number(number), m_high(high), m_reverse(new std::int16_t[ReverseSize]())
 {
-    for (int b = 0; b < 0x80; ++b)
+    for (int b = 0; b < 0x80; ++b) {
         m_reverse[b] = std::int16_t(b + 1);
+        m_full[b] = char16_t(b);
+    }
+    for (int b = 0x80; b < 0x100; ++b)
+        m_full[b] = high[b - 0x80];
     for (int b = 0x80; b < 0x100; ++b) {
         const char16_t c = high[b - 0x80];
         if (c < ReverseSize && m_reverse[c] == 0)
@@ -70,7 +76,20 @@ const CodePage &CodePage::forLanguageDriver(std::uint8_t driver)
 
 void CodePage::decodeInto(const char *bytes, qsizetype size, char16_t *out) const
 {
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+    // runs of ASCII, eight bytes at a time, widen without a table
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = toUnicode(static_cast<unsigned char>(bytes[i + k]));
+        } else {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = char16_t(static_cast<unsigned char>(bytes[i + k]));
+        }
+    }
+    for (; i < size; ++i)
         out[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
 }
 
@@ -84,7 +103,24 @@ QString CodePage::decode(const char *bytes, qsizetype size) const
 qsizetype CodePage::encode(QStringView text, char *out) const
 {
     const char16_t *s = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if (!(word & 0xFF80FF80FF80FF80ull)) {
+            for (int k = 0; k < 4; ++k)
+                out[i + k] = char(s[i + k]);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int b = fromUnicode(s[i + k]);
+            if (b < 0)
+                return i + k;
+            out[i + k] = char(b);
+        }
+    }
+    for (; i < size; ++i) {
         const int b = fromUnicode(s[i]);
         if (b < 0)
             return i;

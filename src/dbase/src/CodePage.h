@@ -20,10 +20,7 @@ public:
 
     int number() const { return m_number; }
 
-    char16_t toUnicode(unsigned char byte) const
-    {
-        return byte < 0x80 ? char16_t(byte) : m_high[byte - 0x80];
-    }
+    char16_t toUnicode(unsigned char byte) const { return m_full[byte]; }
     // The byte for a character, or -1 when the page cannot hold it.
     int fromUnicode(char16_t c) const
     {
@@ -44,6 +41,7 @@ private:
     static constexpr char16_t ReverseSize = 0x2600; // every page here stays below
     int m_number;
     const char16_t *m_high;
+    char16_t m_full[256];
     std::unique_ptr<std::int16_t[]> m_reverse; // byte + 1, 0 = none
 };
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +124,9 @@ bool compatible(FieldType declared, const Column &c)
 
 int trimmedLength(const char *p, int n)
 {
+    static const char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (n >= 8 && std::memcmp(p + n - 8, blanks, 8) == 0)
+        n -= 8;
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
         --n;
     return n;
@@ -145,9 +149,11 @@ private:
     const char *record;
 };
 
-QString memoTextForFile(QString text)
+QString memoTextForFile(const QString &text)
 {
     // dBase memos keep CR LF line ends; the program's controls use LF
+    if (!text.contains(u'\n'))
+        return text;
     QString out;
     out.reserve(text.size() + text.count(u'\n'));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -396,6 +402,7 @@ void TablePrivate::bindFields()
                         .arg(field->m_def.name, QDir::toNativeSeparators(path),
                              typeName(columnType(field->m_def.type)), typeName(c.type)));
             field->m_column = column;
+            columns[std::size_t(column)].smallInt = field->m_def.smallInt;
         }
         return;
     }
@@ -606,7 +613,7 @@ QString TablePrivate::memoText(int column, const char *record)
     if (record == editBuffer.data()) {
         const auto it = editMemos.find(column);
         if (it != editMemos.end())
-            return it->second;
+            return it->second.text;
     }
     const Column &c = columns[std::size_t(column)];
     const char *p = record + 1 + c.offset;
@@ -633,13 +640,14 @@ QString TablePrivate::memoText(int column, const char *record)
     if (block > 0xFFFFFFFFu)
         throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
                         .arg(QDir::toNativeSeparators(memoPath), c.name));
-    const QByteArray bytes = readMemo(std::uint32_t(block), column);
-    QString textValue = codePage->decode(bytes.constData(), bytes.size());
-    textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const std::string_view bytes = readMemo(std::uint32_t(block), column);
+    QString textValue = codePage->decode(bytes.data(), qsizetype(bytes.size()));
+    if (std::memchr(bytes.data(), '\r', bytes.size()))
+        textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return textValue;
 }
 
-QByteArray TablePrivate::readMemo(std::uint32_t block, int column)
+std::string_view TablePrivate::readMemo(std::uint32_t block, int column)
 {
     loadMemo();
     const Column &c = columns[std::size_t(column)];
@@ -660,26 +668,22 @@ QByteArray TablePrivate::readMemo(std::uint32_t block, int column)
         std::memcmp(base + start, "\xFF\xFF\x08\x00", 4) == 0) {
         const std::uint32_t length = readLe32(base + start + 4);
         if (length < 8)
-            return QByteArray();
+            return {};
         if (start + length > size)
             pastEnd();
         const char *text = base + start + 8;
         const char *end = static_cast<const char *>(std::memchr(text, 0x1A, length - 8));
-        return QByteArray(text, end ? end - text : qsizetype(length - 8));
+        return std::string_view(text, end ? std::size_t(end - text) : std::size_t(length - 8));
     }
     // dBase III: the text runs to the end-of-text mark
     const char *text = base + start;
     const char *end = static_cast<const char *>(std::memchr(text, 0x1A, std::size_t(size - start)));
-    return QByteArray(text, end ? end - text : qsizetype(size - start));
+    return std::string_view(text, end ? std::size_t(end - text) : std::size_t(size - start));
 }
 
 bool TablePrivate::smallInt(int column) const
 {
-    for (const auto &field : fields) {
-        if (field->m_column == column)
-            return field->m_def.smallInt;
-    }
-    return false;
+    return columns[std::size_t(column)].smallInt;
 }
 
 void TablePrivate::unrepresentable(int column, const QString &value, qsizetype at) const
@@ -729,13 +733,13 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
     char *p = record + 1 + c.offset;
     switch (c.type) {
     case 'C': {
-        const QString kept = value.left(c.width);
-        std::vector<char> bytes(std::size_t(kept.size()));
-        const qsizetype bad = codePage->encode(kept, bytes.data());
+        const QStringView kept = QStringView(value).left(c.width);
+        char bytes[256];
+        const qsizetype bad = codePage->encode(kept, bytes);
         if (bad >= 0)
-            unrepresentable(column, kept, bad);
-        std::memset(p, ' ', std::size_t(c.width));
-        std::memcpy(p, bytes.data(), bytes.size());
+            unrepresentable(column, kept.toString(), bad);
+        std::memcpy(p, bytes, std::size_t(kept.size()));
+        std::memset(p + kept.size(), ' ', std::size_t(c.width - kept.size()));
         return;
     }
     case 'N':
@@ -803,26 +807,20 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
     }
     case 'M': {
         const QString stored = memoTextForFile(value);
-        if (stored.contains(QChar(0x1A)))
-            throw Error(
-                QStringLiteral(
-                    "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
-                    .arg(c.name, QDir::toNativeSeparators(path)));
         QByteArray bytes(stored.size(), Qt::Uninitialized);
         const qsizetype bad = codePage->encode(stored, bytes.data());
         if (bad >= 0)
             unrepresentable(column, stored, bad);
+        if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
+            throw Error(
+                QStringLiteral(
+                    "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
+                    .arg(c.name, QDir::toNativeSeparators(path)));
         if (!memoNow) {
-            editMemos[column] = value;
+            editMemos[column] = {value, bytes};
             return;
         }
-        if (bytes.isEmpty()) {
-            std::memset(p, ' ', 10);
-            return;
-        }
-        const std::uint32_t block = appendMemo(bytes);
-        const QByteArray number = QByteArray::number(block).rightJustified(10, ' ');
-        std::memcpy(p, number.constData(), 10);
+        storeMemo(p, bytes);
         return;
     }
     default:
@@ -886,10 +884,22 @@ std::uint32_t TablePrivate::appendMemo(const QByteArray &bytes)
     return std::uint32_t(block);
 }
 
+void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        std::memset(pointer, ' ', 10);
+        return;
+    }
+    const std::uint32_t block = appendMemo(bytes);
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%10u", block);
+    std::memcpy(pointer, digits + n - 10, 10);
+}
+
 void TablePrivate::writeMemos(char *record)
 {
-    for (const auto &[column, value] : editMemos)
-        setText(column, record, value, true);
+    for (const auto &[column, memoValue] : editMemos)
+        storeMemo(record + 1 + columns[std::size_t(column)].offset, memoValue.bytes);
 }
 
 void TablePrivate::writeHeader()

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbase {
@@ -28,6 +29,7 @@ struct Column
     int width = 0;
     int decimals = 0;
     bool supported = true; // types we neither read nor write are kept as they are
+    bool smallInt = false; // bound to a field read and written as a 16-bit integer
 };
 
 enum class MemoFormat { None, DBase3, DBase4 };
@@ -108,7 +110,12 @@ public:
     bool bof = true;
     bool eof = true;
     std::vector<char> editBuffer;
-    std::map<int, QString> editMemos; // column -> new text
+    struct PendingMemo
+    {
+        QString text;
+        QByteArray bytes; // as the memo file will hold it
+    };
+    std::map<int, PendingMemo> editMemos; // column -> new text
     bool modified = false;
     qint64 savedCurrent = -1;
     bool savedBof = true;
@@ -161,7 +168,7 @@ public:
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
     bool smallInt(int column) const;
     QString memoText(int column, const char *record);
-    QByteArray readMemo(std::uint32_t block, int column);
+    std::string_view readMemo(std::uint32_t block, int column);
     void loadMemo();
     double number(int column, const char *record, bool *empty) const;
     [[noreturn]] void badValue(int column, const char *record) const;
@@ -171,6 +178,7 @@ public:
     void appendRecord(const char *bytes);
     void writeMemos(char *record);
     std::uint32_t appendMemo(const QByteArray &bytes);
+    void storeMemo(char *pointer, const QByteArray &bytes);
     void flush();
     void writeHeader();
     void writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
