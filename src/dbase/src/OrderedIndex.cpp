@@ -133,6 +133,9 @@ void OrderedIndex::insert(std::uint32_t record)
     if (m_chunks.empty()) {
         m_chunks.emplace_back();
         m_chunks.back().reserve(ChunkSize * 2);
+        m_chunks.back().push_back(record);
+        ++m_size;
+        return;
     }
     Pos pos = locate(m_keys.get(record), record);
     if (pos.chunk == int(m_chunks.size())) {
