@@ -44,6 +44,42 @@ void walk(dbase::Table &table, int limit)
     });
 }
 
+// Values of every kind, good and bad, for every field.
+const char *const Samples[] = {"Čapek", "12,5", "", "True", "1.2.2003", "-32768", "9999999999",
+                               "ř\nš\x1A", "abc", "0.12345678", "1e400"};
+
+void change(dbase::Table &table, int seed)
+{
+    for (int i = 0; i < table.fieldCount(); ++i)
+        tolerate([&] { table.field(i).setAsString(QString::fromUtf8(Samples[(seed + i) % std::size(Samples)])); });
+}
+
+void write(dbase::Table &table)
+{
+    tolerate([&] {
+        table.first();
+        table.edit();
+        change(table, 0);
+        table.post();
+    });
+    tolerate([&] {
+        table.insert();
+        change(table, 3);
+        table.post();
+    });
+    tolerate([&] {
+        table.last();
+        table.prior();
+        table.deleteRecord();
+    });
+    tolerate([&] {
+        table.append();
+        change(table, 5);
+        table.first(); // stores the new row
+    });
+    walk(table, 200);
+}
+
 void exercise(const QByteArray &dbf, const QByteArray &dbt)
 {
     dbase::Table table;
@@ -79,6 +115,7 @@ void exercise(const QByteArray &dbf, const QByteArray &dbt)
             });
         }
     }
+    write(table);
 }
 
 QByteArray bytes(const std::uint8_t *data, std::size_t size)

@@ -275,6 +275,21 @@ TEST_F(FileTest, ExistingDBase4TableKeepsItsLevelMemoFormatAndCodePage)
     EXPECT_EQ(reread->fieldByName(QStringLiteral("POZN")).asString(), QStringLiteral("Božena"));
 }
 
+TEST_F(FileTest, NewMemoTextGoesAfterTheFileEvenWhenTheHeaderPointsFarPastIt)
+{
+    auto table = make(QStringLiteral("m.dbf"), {FieldDef::memo(QStringLiteral("NOTE"))});
+    addRows(*table, {{"first"}});
+    table->close();
+    QByteArray dbt = readFile(QStringLiteral("m.dbt"));
+    dbt.replace(0, 4, QByteArray("\xF0\xFF\xFF\xFF", 4)); // a damaged next block
+    writeFile(QStringLiteral("m.dbt"), dbt);
+    table->open();
+    addRows(*table, {{"second"}});
+    EXPECT_EQ(readFile(QStringLiteral("m.dbt")).size(), 3 * 512);
+    EXPECT_EQ(le32(readFile(QStringLiteral("m.dbt")), 0), 3u);
+    EXPECT_EQ(column(*table, QStringLiteral("NOTE")), QStringList({"first", "second"}));
+}
+
 TEST_F(FileTest, ChangedRowsClearAProductionIndexClaimExceptForFlagChanges)
 {
     struct Case

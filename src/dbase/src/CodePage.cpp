@@ -7,7 +7,7 @@
 namespace dbase::detail {
 
 CodePage::CodePage(int number, const char16_t *high)
-    : m_number(number), m_high(high), m_reverse(new std::int16_t[ReverseSize]())
+    : m_number(number), m_reverse(new std::int16_t[ReverseSize]())
 {
     for (int b = 0; b < 0x80; ++b) {
         m_reverse[b] = std::int16_t(b + 1);

@@ -40,7 +40,6 @@ public:
 private:
     static constexpr char16_t ReverseSize = 0x2600; // every page here stays below
     int m_number;
-    const char16_t *m_high;
     char16_t m_full[256];
     std::unique_ptr<std::int16_t[]> m_reverse; // byte + 1, 0 = none
 };

@@ -490,7 +490,7 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
             d->memoLoaded = true;
             d->memoFlushed = d->memo.size();
         }
-        d->readOnly = true;
+        d->readOnly = false; // changes stay in memory
         d->bindFields();
         d->live = 0;
         for (std::uint32_t r = 0; r < d->count; ++r)
@@ -834,6 +834,8 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
 void TablePrivate::writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
                            const QString &name)
 {
+    if (file < 0)
+        return; // a table held in memory only
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(file, bytes + done, size - done, off_t(offset + done));
@@ -853,7 +855,9 @@ std::uint32_t TablePrivate::appendMemo(const QByteArray &bytes)
     const std::size_t blockSize =
         memoFormat == MemoFormat::DBase4 ? std::size_t(memoBlockSize) : 512;
     const std::size_t used = (memo.size() + blockSize - 1) / blockSize;
-    const std::size_t block = std::max<std::size_t>({std::size_t(memoNextBlock), used, 1});
+    // New text always goes after everything in the file: a damaged header's
+    // next block, or a dBase IV free list, can point anywhere.
+    const std::size_t block = std::max<std::size_t>(used, 1);
     if (block > 0xFFFFFFF0u)
         throw Error(
             QStringLiteral("The memo file %1 is full.").arg(QDir::toNativeSeparators(memoPath)));

@@ -206,7 +206,7 @@ public:
 };
 
 namespace detail {
-// Opens a table from bytes in memory, read-only, for the fuzz targets.
+// Opens a table from bytes in memory for the fuzz targets; changes stay in memory.
 void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
 } // namespace detail
 
