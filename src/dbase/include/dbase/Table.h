@@ -49,14 +49,16 @@ public:
     // "Data\" name the same folder.
     void setDatabaseName(const QString &folder);
     QString databaseName() const;
-    // The file name within the folder, e.g. "VideoS.dbf"; matched without
-    // regard to letter case.
+    // The file name within the folder, e.g. "VideoS.dbf" (".dbf" when the
+    // name has no extension); matched without regard to letter case, and so
+    // is the memo file "<base>.dbt".
     void setTableName(const QString &fileName);
     QString tableName() const;
     QString filePath() const;
 
     // The declared layout. Persistent fields are created from it at once and
-    // bound by name when the table opens; a table without declared fields
+    // bound by name when the table opens (a declared field the file lacks,
+    // or of another type, fails the open); a table without declared fields
     // gets its fields from the file on open. Columns of the file that are
     // not declared are kept untouched when a row is written.
     void setFieldDefs(const QVector<FieldDef> &defs);
@@ -69,6 +71,10 @@ public:
     void setActive(bool active);
     TableState state() const;
 
+    // Open and first() set the beginning flag, last() the end flag; a next()
+    // or prior() that finds no row stays and sets its flag; every other move
+    // clears both; a table without rows has both. Every move first stores a
+    // changed pending edit or new row and drops an unchanged one.
     void first();
     void last();
     void next();
@@ -78,6 +84,15 @@ public:
     bool isEmpty() const;
     int recordCount() const; // visible rows (filter applied)
 
+    // edit(): no effect while editing; on an empty table it starts a new row.
+    // insert()/append(): a new empty row (placed by its key when posted).
+    // post(): writes the row; when it returns the row and the header's
+    // record count are in the file. Throws outside Edit and Insert state.
+    // cancel(): drops the changes; a new row disappears and the row that
+    // was current before returns.
+    // deleteRecord(): sets the row's delete mark; the table then stands on
+    // the following row, or on the new last row. Deleted rows are never
+    // shown. In Insert state it only cancels the new row.
     void edit();
     void insert();
     void append();
