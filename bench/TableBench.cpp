@@ -4,6 +4,7 @@
 // title. Each is set against the floor of moving the same bytes through
 // the page cache (reading them, or writing them with buffered writes).
 
+#include "Layouts.h"
 #include "dbase/Table.h"
 
 #include <QDir>
@@ -20,59 +21,13 @@
 #include <unistd.h>
 
 using namespace dbase;
+using dbase::test::auxiliaryLayout;
+using dbase::test::cassetteLayout;
 
 namespace {
 
 constexpr int Cassettes = 10000;
 constexpr int Films = 7 * Cassettes;
-
-QVector<FieldDef> cassetteLayout()
-{
-    QVector<FieldDef> defs{FieldDef::number(QStringLiteral("CISLO"))};
-    auto addSlots = [&](int from, int to, const QString &stem, auto make) {
-        for (int n = from; n <= to; ++n)
-            defs << make(stem + QString::number(n));
-    };
-    auto text = [](int width) {
-        return [width](const QString &name) { return FieldDef::text(name, width); };
-    };
-    auto number = [](const QString &name) { return FieldDef::number(name); };
-    for (auto [from, to] : {std::pair{1, 5}, std::pair{6, 7}}) {
-        if (from == 6)
-            defs << FieldDef::number(QStringLiteral("DELKA"));
-        addSlots(from, to, QStringLiteral("FILM"), text(100));
-        addSlots(from, to, QStringLiteral("DRUH"), text(50));
-        addSlots(from, to, QStringLiteral("REZIE"), text(100));
-        addSlots(from, to, QStringLiteral("ROLE"), text(100));
-        addSlots(from, to, QStringLiteral("DELKA"), number);
-        addSlots(from, to, QStringLiteral("RYCHLOST"),
-                 [](const QString &n) { return FieldDef::logical(n); });
-        addSlots(from, to, QStringLiteral("POZNAMKA"),
-                 [](const QString &n) { return FieldDef::memo(n); });
-        if (from == 1)
-            defs << FieldDef::text(QStringLiteral("DATUM"), 10);
-        addSlots(from, to, QStringLiteral("Z"), number);
-        addSlots(from, to, QStringLiteral("K"), number);
-        addSlots(from, to, QStringLiteral("ZVUK"), text(50));
-        addSlots(from, to, QStringLiteral("TITULKY"), text(50));
-        addSlots(from, to, QStringLiteral("ROK"),
-                 [](const QString &n) { return FieldDef::smallNumber(n); });
-    }
-    defs << FieldDef::number(QStringLiteral("ZBYTEK"))
-         << FieldDef::text(QStringLiteral("PUJCENO"), 10);
-    addSlots(1, 7, QStringLiteral("ROLEA"), text(50));
-    return defs;
-}
-
-QVector<FieldDef> auxiliaryLayout()
-{
-    return {
-        FieldDef::number(QStringLiteral("CISLO")),    FieldDef::text(QStringLiteral("JMENO"), 100),
-        FieldDef::text(QStringLiteral("HEREC"), 100), FieldDef::text(QStringLiteral("REZIE"), 100),
-        FieldDef::text(QStringLiteral("DRUH"), 50),   FieldDef::memo(QStringLiteral("POZNAMKA")),
-        FieldDef::number(QStringLiteral("ZBYTEK")),   FieldDef::number(QStringLiteral("DELKA")),
-        FieldDef::text(QStringLiteral("PUJCENO"), 10)};
-}
 
 // Czech words to make titles, names and notes from.
 const QStringList Words = {

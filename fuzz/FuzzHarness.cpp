@@ -45,13 +45,15 @@ void walk(dbase::Table &table, int limit)
 }
 
 // Values of every kind, good and bad, for every field.
-const char *const Samples[] = {"Čapek", "12,5", "", "True", "1.2.2003", "-32768", "9999999999",
-                               "ř\nš\x1A", "abc", "0.12345678", "1e400"};
+const char *const Samples[] = {"Čapek",      "12,5",     "",    "True",       "1.2.2003", "-32768",
+                               "9999999999", "ř\nš\x1A", "abc", "0.12345678", "1e400"};
 
 void change(dbase::Table &table, int seed)
 {
     for (int i = 0; i < table.fieldCount(); ++i)
-        tolerate([&] { table.field(i).setAsString(QString::fromUtf8(Samples[(seed + i) % std::size(Samples)])); });
+        tolerate([&] {
+            table.field(i).setAsString(QString::fromUtf8(Samples[(seed + i) % std::size(Samples)]));
+        });
 }
 
 void write(dbase::Table &table)

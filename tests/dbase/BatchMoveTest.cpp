@@ -6,6 +6,18 @@ namespace {
 class BatchMoveTest : public TableTest
 {
 protected:
+    // A batch move from a table that is not open yet.
+    void moveInto(Table &destination, const QString &sourceName)
+    {
+        source.setDatabaseName(folder());
+        source.setTableName(sourceName);
+        BatchMove move;
+        move.setSource(&source);
+        move.setDestination(&destination);
+        move.execute();
+    }
+    Table source;
+
     std::unique_ptr<Table> catalogue()
     {
         Table::create(path(QStringLiteral("VideoS.dbf")), cassetteLayout());
@@ -37,13 +49,7 @@ TEST_F(BatchMoveTest, Version30RowLandsByPositionWithGenresInDruh)
     writeFile(QStringLiteral("VIDEO.DBF"), rawDbf(0x03, 0x00, layout, {row}));
 
     auto destination = catalogue();
-    Table source;
-    source.setDatabaseName(folder());
-    source.setTableName(QStringLiteral("VIDEO.DBF"));
-    BatchMove move;
-    move.setSource(&source);
-    move.setDestination(destination.get());
-    move.execute();
+    moveInto(*destination, QStringLiteral("VIDEO.DBF"));
     EXPECT_FALSE(source.isActive()); // left as it was found
 
     EXPECT_EQ(destination->recordCount(), 2);
@@ -64,42 +70,28 @@ TEST_F(BatchMoveTest, Version30RowLandsByPositionWithGenresInDruh)
 TEST_F(BatchMoveTest, Version40RowFillsTheFirst37Fields)
 {
     const QVector<FieldDef> old = cassetteLayout().mid(0, 37);
-    Table::create(path(QStringLiteral("Standard.dbf")), old);
-    {
-        Table source;
-        source.setDatabaseName(folder());
-        source.setTableName(QStringLiteral("Standard.dbf"));
-        source.open();
-        source.append();
-        for (int i = 0; i < 37; ++i) {
-            Field &f = source.field(i);
-            switch (f.dataType()) {
-            case FieldType::Numeric:
-                f.setAsString(QString::number(i + 100));
-                break;
-            case FieldType::Logical:
-                f.setAsBoolean(i % 2);
-                break;
-            default:
-                f.setAsString(QStringLiteral("hodnota %1 ž").arg(i));
-                break;
-            }
+    auto written = make(QStringLiteral("Standard.dbf"), old);
+    written->append();
+    for (int i = 0; i < 37; ++i) {
+        Field &f = written->field(i);
+        switch (f.dataType()) {
+        case FieldType::Numeric:
+            f.setAsString(QString::number(i + 100));
+            break;
+        case FieldType::Logical:
+            f.setAsBoolean(i % 2);
+            break;
+        default:
+            f.setAsString(QStringLiteral("hodnota %1 ž").arg(i));
+            break;
         }
-        source.post();
     }
+    written->post();
     auto destination = catalogue();
-    Table source;
-    source.setDatabaseName(folder());
-    source.setTableName(QStringLiteral("Standard.dbf"));
-    source.open();
-    source.first();
-    BatchMove move;
-    move.setSource(&source);
-    move.setDestination(destination.get());
-    move.execute();
+    moveInto(*destination, QStringLiteral("Standard.dbf"));
     ASSERT_TRUE(destination->findKey(QStringLiteral("100")));
     for (int i = 0; i < 37; ++i)
-        EXPECT_EQ(destination->field(i).asString(), source.field(i).asString())
+        EXPECT_EQ(destination->field(i).asString(), written->field(i).asString())
             << old[i].name.toStdString();
     for (int i = 37; i < 96; ++i)
         EXPECT_EQ(destination->field(i).asString(), QString())
@@ -121,16 +113,10 @@ TEST_F(BatchMoveTest, ColumnsOfOtherTypesAreConvertedThroughText)
     auto destination = make(QStringLiteral("dst.dbf"), {FieldDef::number(QStringLiteral("A")),
                                                         FieldDef::text(QStringLiteral("B"), 4),
                                                         FieldDef::text(QStringLiteral("C"), 2)});
-    Table source;
-    source.setDatabaseName(folder());
-    source.setTableName(QStringLiteral("src.dbf"));
-    BatchMove move;
-    move.setSource(&source);
-    move.setDestination(destination.get());
     // the second row's "x" is not a number: the move stops there with the
     // conversion message, keeping what it appended before
     try {
-        move.execute();
+        moveInto(*destination, QStringLiteral("src.dbf"));
         ADD_FAILURE() << "accepted";
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid floating point value"));

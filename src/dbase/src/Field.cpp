@@ -89,10 +89,16 @@ Table &Field::table() const
     return m_table;
 }
 
+const char *Field::record() const
+{
+    const TablePrivate *d = m_table.d.get();
+    return d->active && m_column >= 0 ? d->currentRow() : nullptr;
+}
+
 bool Field::isNull() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return true;
     const detail::Column &c = d->columns[std::size_t(m_column)];
@@ -114,7 +120,7 @@ bool Field::isNull() const
 QString Field::asString() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return QString();
     return d->text(m_column, record);
@@ -123,7 +129,7 @@ QString Field::asString() const
 double Field::asFloat() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return 0;
     const detail::Column &c = d->columns[std::size_t(m_column)];
@@ -151,7 +157,7 @@ double Field::asFloat() const
 int Field::asInteger() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return 0;
     const detail::Column &c = d->columns[std::size_t(m_column)];
@@ -175,7 +181,7 @@ int Field::asInteger() const
 bool Field::asBoolean() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return false;
     const detail::Column &c = d->columns[std::size_t(m_column)];
@@ -196,7 +202,7 @@ bool Field::asBoolean() const
 QDate Field::asDate() const
 {
     TablePrivate *d = m_table.d.get();
-    const char *record = d->active && m_column >= 0 ? d->currentRow() : nullptr;
+    const char *record = this->record();
     if (!record)
         return QDate();
     const detail::Column &c = d->columns[std::size_t(m_column)];

@@ -343,22 +343,45 @@ void TablePrivate::openFiles()
                 QStringLiteral("The memo file %1 of the table %2 is missing.")
                     .arg(QDir::toNativeSeparators(memoPath), QDir::toNativeSeparators(path)));
         char memoHeader[22];
-        if (::pread(memoFd, memoHeader, sizeof memoHeader, 0) != ssize_t(sizeof memoHeader))
-            throw Error(QStringLiteral("The memo file %1 is damaged: it is too short.")
-                            .arg(QDir::toNativeSeparators(memoPath)));
-        memoNextBlock = readLe32(memoHeader);
-        memoBlockSize = 512;
-        if (memoFormat == MemoFormat::DBase4) {
-            const int size = readLe16(memoHeader + 20);
-            memoBlockSize = size == 0 ? 512 : size;
-            if (memoBlockSize < 64)
-                throw Error(
-                    QStringLiteral("The memo file %1 is damaged: its block size %2 is too small.")
-                        .arg(QDir::toNativeSeparators(memoPath))
-                        .arg(memoBlockSize));
-        }
+        const ssize_t got = ::pread(memoFd, memoHeader, sizeof memoHeader, 0);
+        readMemoHeader(memoHeader, got < 0 ? 0 : std::size_t(got));
         memoLoaded = false;
     }
+}
+
+void TablePrivate::readMemoHeader(const char *header, std::size_t size)
+{
+    if (size < 22)
+        throw Error(QStringLiteral("The memo file %1 is damaged: it is too short.")
+                        .arg(QDir::toNativeSeparators(memoPath)));
+    memoNextBlock = readLe32(header);
+    memoBlockSize = 512;
+    if (memoFormat == MemoFormat::DBase4) {
+        const int blockSize = readLe16(header + 20);
+        memoBlockSize = blockSize == 0 ? 512 : blockSize;
+        if (memoBlockSize < 64)
+            throw Error(
+                QStringLiteral("The memo file %1 is damaged: its block size %2 is too small.")
+                    .arg(QDir::toNativeSeparators(memoPath))
+                    .arg(memoBlockSize));
+    }
+}
+
+void TablePrivate::activate()
+{
+    bindFields();
+    live = 0;
+    for (std::uint32_t r = 0; r < count; ++r)
+        live += isLive(r) ? 1 : 0;
+    flushed = count;
+    decimalPoint = QLocale().decimalPoint().at(0);
+    state = TableState::Browse;
+    active = true;
+    touched = false;
+    if (!indexNames.isEmpty())
+        index = indexFor(indexNames);
+    if (filtered)
+        compileFilter();
 }
 
 void TablePrivate::loadMemo()
@@ -474,36 +497,15 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
         if (d->rows.size())
             std::memcpy(d->rows.data(), dbf.constData() + d->headerLength, d->rows.size());
         if (d->memoFormat != MemoFormat::None) {
-            if (dbt.size() < 22)
-                throw Error(
-                    QStringLiteral("The memo file memory.dbt is damaged: it is too short."));
-            d->memoNextBlock = readLe32(dbt.constData());
-            if (d->memoFormat == MemoFormat::DBase4) {
-                const int size = readLe16(dbt.constData() + 20);
-                d->memoBlockSize = size == 0 ? 512 : size;
-                if (d->memoBlockSize < 64)
-                    throw Error(QStringLiteral(
-                        "The memo file memory.dbt is damaged: its block size is too small."));
-            }
+            d->readMemoHeader(dbt.constData(), std::size_t(dbt.size()));
             d->memo.resize(std::size_t(dbt.size()));
             std::memcpy(d->memo.data(), dbt.constData(), std::size_t(dbt.size()));
             d->memoLoaded = true;
             d->memoFlushed = d->memo.size();
         }
         d->readOnly = false; // changes stay in memory
-        d->bindFields();
-        d->live = 0;
-        for (std::uint32_t r = 0; r < d->count; ++r)
-            d->live += d->isLive(r) ? 1 : 0;
-        d->flushed = d->count;
-        d->decimalPoint = QLocale().decimalPoint().at(0);
-        d->state = TableState::Browse;
-        d->active = true;
-        if (!d->indexNames.isEmpty())
-            d->index = d->indexFor(d->indexNames);
-        if (d->filtered)
-            d->compileFilter();
-        d->setCurrent(d->firstVisible(), true, false);
+        d->activate();
+        d->setCurrent(d->scan(-1, true), true, false);
     } catch (...) {
         d->active = false;
         d->closeFiles();
@@ -1276,82 +1278,48 @@ bool TablePrivate::passes(qint64 record)
 
 // ---------------------------------------------------------------- cursor
 
-qint64 TablePrivate::firstVisible()
+qint64 TablePrivate::scan(qint64 from, bool forward)
 {
     if (index) {
         ensureIndexes();
-        for (auto pos = index->order.first(); pos.valid(); pos = index->order.next(pos)) {
-            if (passes(index->order.at(pos)))
-                return index->order.at(pos);
+        const detail::OrderedIndex &order = index->order;
+        auto step = [&](detail::OrderedIndex::Pos pos) {
+            return forward ? order.next(pos) : order.prior(pos);
+        };
+        detail::OrderedIndex::Pos pos;
+        if (from < 0)
+            pos = forward ? order.first() : order.last();
+        else
+            pos = step(order.find(std::uint32_t(from)));
+        for (; pos.valid(); pos = step(pos)) {
+            if (passes(order.at(pos)))
+                return order.at(pos);
         }
         return -1;
     }
-    for (qint64 r = 0; r < qint64(count); ++r) {
+    const qint64 delta = forward ? 1 : -1;
+    qint64 r = from >= 0 ? from + delta : forward ? 0 : qint64(count) - 1;
+    for (; r >= 0 && r < qint64(count); r += delta) {
         if (passes(r))
             return r;
     }
     return -1;
 }
 
-qint64 TablePrivate::lastVisible()
+void TablePrivate::move(bool forward)
 {
-    if (index) {
-        ensureIndexes();
-        for (auto pos = index->order.last(); pos.valid(); pos = index->order.prior(pos)) {
-            if (passes(index->order.at(pos)))
-                return index->order.at(pos);
-        }
-        return -1;
+    checkActive();
+    checkBrowseMode();
+    if (forward ? eof : bof)
+        return;
+    const qint64 r = scan(current, forward);
+    if (r < 0) {
+        // nothing further: stay, and say so
+        bof = !forward;
+        eof = forward;
+        return;
     }
-    for (qint64 r = qint64(count) - 1; r >= 0; --r) {
-        if (passes(r))
-            return r;
-    }
-    return -1;
-}
-
-qint64 TablePrivate::nextVisible(qint64 record)
-{
-    if (record < 0)
-        return firstVisible();
-    if (index) {
-        ensureIndexes();
-        auto pos = index->order.find(std::uint32_t(record));
-        if (!pos.valid())
-            return -1;
-        for (pos = index->order.next(pos); pos.valid(); pos = index->order.next(pos)) {
-            if (passes(index->order.at(pos)))
-                return index->order.at(pos);
-        }
-        return -1;
-    }
-    for (qint64 r = record + 1; r < qint64(count); ++r) {
-        if (passes(r))
-            return r;
-    }
-    return -1;
-}
-
-qint64 TablePrivate::priorVisible(qint64 record)
-{
-    if (record < 0)
-        return -1;
-    if (index) {
-        ensureIndexes();
-        auto pos = index->order.find(std::uint32_t(record));
-        if (!pos.valid())
-            return -1;
-        for (pos = index->order.prior(pos); pos.valid(); pos = index->order.prior(pos)) {
-            if (passes(index->order.at(pos)))
-                return index->order.at(pos);
-        }
-        return -1;
-    }
-    for (qint64 r = record - 1; r >= 0; --r) {
-        if (passes(r))
-            return r;
-    }
-    return -1;
+    setCurrent(r, false, false);
 }
 
 void TablePrivate::checkActive() const
@@ -1495,25 +1463,13 @@ void Table::open()
         return;
     try {
         d->openFiles();
-        d->bindFields();
-        d->live = 0;
-        for (std::uint32_t r = 0; r < d->count; ++r)
-            d->live += d->isLive(r) ? 1 : 0;
-        d->flushed = d->count;
-        d->decimalPoint = QLocale().decimalPoint().at(0);
-        d->state = TableState::Browse;
-        d->active = true;
-        d->touched = false;
-        if (!d->indexNames.isEmpty())
-            d->index = d->indexFor(d->indexNames);
-        if (d->filtered)
-            d->compileFilter();
+        d->activate();
     } catch (...) {
         d->active = false;
         d->closeFiles();
         throw;
     }
-    const qint64 first = d->firstVisible();
+    const qint64 first = d->scan(-1, true);
     d->current = first;
     d->bof = true;
     d->eof = first < 0;
@@ -1562,44 +1518,24 @@ void Table::first()
 {
     d->checkActive();
     d->checkBrowseMode();
-    d->setCurrent(d->firstVisible(), true, false);
+    d->setCurrent(d->scan(-1, true), true, false);
 }
 
 void Table::last()
 {
     d->checkActive();
     d->checkBrowseMode();
-    d->setCurrent(d->lastVisible(), false, true);
+    d->setCurrent(d->scan(-1, false), false, true);
 }
 
 void Table::next()
 {
-    d->checkActive();
-    d->checkBrowseMode();
-    if (d->eof)
-        return;
-    const qint64 r = d->nextVisible(d->current);
-    if (r < 0) {
-        d->bof = false;
-        d->eof = true;
-        return;
-    }
-    d->setCurrent(r, false, false);
+    d->move(true);
 }
 
 void Table::prior()
 {
-    d->checkActive();
-    d->checkBrowseMode();
-    if (d->bof)
-        return;
-    const qint64 r = d->priorVisible(d->current);
-    if (r < 0) {
-        d->eof = false;
-        d->bof = true;
-        return;
-    }
-    d->setCurrent(r, false, false);
+    d->move(false);
 }
 
 bool Table::bof() const
@@ -1788,9 +1724,9 @@ void Table::deleteRecord()
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     d->checkWritable();
     const qint64 r = d->current;
-    qint64 following = d->nextVisible(r);
+    qint64 following = d->scan(r, true);
     if (following < 0)
-        following = d->priorVisible(r);
+        following = d->scan(r, false);
     char *mark = d->rows.data() + std::size_t(r) * std::size_t(d->recordLength);
     d->changedRows(true);
     d->indexRemove(std::uint32_t(r));
@@ -1873,22 +1809,27 @@ QString Table::indexFieldNames() const
     return d->indexNames;
 }
 
+std::string TablePrivate::searchKey(const QString &value)
+{
+    checkActive();
+    checkBrowseMode();
+    if (!index)
+        throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
+                        .arg(QDir::toNativeSeparators(path)));
+    ensureIndexes();
+    std::string key;
+    appendValueKey(index->columns.front(), value, key);
+    return key;
+}
+
 bool Table::findKey(const QString &value)
 {
-    d->checkActive();
-    d->checkBrowseMode();
-    if (!d->index)
-        throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
-                        .arg(QDir::toNativeSeparators(d->path)));
-    d->ensureIndexes();
-    std::string key;
-    d->appendValueKey(d->index->columns.front(), value, key);
-    key.push_back('\0');
-    auto &order = d->index->order;
+    std::string key = d->searchKey(value);
+    key.push_back('\0'); // the whole first key field, no longer one
+    const detail::OrderedIndex &order = d->index->order;
     for (auto pos = order.lowerBound(key); pos.valid(); pos = order.next(pos)) {
         const std::uint32_t r = order.at(pos);
-        const std::string_view stored = d->index->keys.get(r);
-        if (stored.substr(0, key.size()) != key)
+        if (d->index->keys.get(r).substr(0, key.size()) != key)
             break;
         if (d->passes(r)) {
             d->setCurrent(r, false, false);
@@ -1900,15 +1841,8 @@ bool Table::findKey(const QString &value)
 
 void Table::findNearest(const QString &value)
 {
-    d->checkActive();
-    d->checkBrowseMode();
-    if (!d->index)
-        throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
-                        .arg(QDir::toNativeSeparators(d->path)));
-    d->ensureIndexes();
-    std::string key;
-    d->appendValueKey(d->index->columns.front(), value, key);
-    auto &order = d->index->order;
+    const std::string key = d->searchKey(value);
+    const detail::OrderedIndex &order = d->index->order;
     for (auto pos = order.lowerBound(key); pos.valid(); pos = order.next(pos)) {
         const std::uint32_t r = order.at(pos);
         if (d->passes(r)) {
@@ -1916,8 +1850,7 @@ void Table::findNearest(const QString &value)
             return;
         }
     }
-    const qint64 lastRow = d->lastVisible();
-    d->setCurrent(lastRow, false, true);
+    d->setCurrent(d->scan(-1, false), false, true);
 }
 
 void Table::setFilter(const QString &text)
@@ -2186,7 +2119,7 @@ void BatchMove::execute()
         t->bulk = true;
         std::uint32_t added = 0;
         try {
-            for (qint64 r = s->firstVisible(); r >= 0; r = s->nextVisible(r)) {
+            for (qint64 r = s->scan(-1, true); r >= 0; r = s->scan(r, true)) {
                 const char *from = s->row(r);
                 t->blankRecord(record.data());
                 for (std::size_t i = 0; i < pairs; ++i) {

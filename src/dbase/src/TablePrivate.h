@@ -136,6 +136,8 @@ public:
     void openFiles();
     void load(const char *header, std::size_t headerSize, std::size_t fileSize);
     void bindFields();
+    void readMemoHeader(const char *header, std::size_t size);
+    void activate(); // after the files are read: fields, counts, index, filter
     void closeFiles();
     [[noreturn]] void damaged(const QString &what) const;
 
@@ -151,10 +153,11 @@ public:
 
     // --- cursor
     bool passes(qint64 record);
-    qint64 firstVisible();
-    qint64 lastVisible();
-    qint64 nextVisible(qint64 record);
-    qint64 priorVisible(qint64 record);
+    // The next visible row after 'from' in the current order, or before it
+    // (from -1: the first or the last); -1 when there is none.
+    qint64 scan(qint64 from, bool forward);
+    void move(bool forward);
+    std::string searchKey(const QString &value);
     void checkActive() const;
     void checkWritable() const;
     void checkBrowseMode();

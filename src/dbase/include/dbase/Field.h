@@ -104,6 +104,8 @@ private:
     friend class Table;
     friend class TablePrivate;
     Field(Table &table, const FieldDef &def);
+    // The current row's bytes, or nullptr when there is none to read.
+    const char *record() const;
     Table &m_table;
     FieldDef m_def;
     int m_column = -1; // column in the open file, -1 while closed or unbound
