@@ -644,7 +644,7 @@ QString TablePrivate::memoText(int column, const char *record)
                         .arg(QDir::toNativeSeparators(memoPath), c.name));
     const std::string_view bytes = readMemo(std::uint32_t(block), column);
     QString textValue = codePage->decode(bytes.data(), qsizetype(bytes.size()));
-    if (std::memchr(bytes.data(), '\r', bytes.size()))
+    if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()))
         textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return textValue;
 }
