@@ -964,15 +964,16 @@ void TablePrivate::changedRows(bool keysOrText)
 
 void TablePrivate::storeRecord(qint64 record, const char *bytes)
 {
-    char *target = rows.data() + std::size_t(record) * std::size_t(recordLength);
-    if (target != bytes)
-        std::memcpy(target, bytes, std::size_t(recordLength));
+    // the file first: a row that could not be written is not shown as stored
     if (record < qint64(flushed)) {
         writeAt(fd, std::size_t(headerLength) + std::size_t(record) * std::size_t(recordLength),
-                target, std::size_t(recordLength), path);
+                bytes, std::size_t(recordLength), path);
         if (!touched)
             headerDirty = true; // today's date
     }
+    char *target = rows.data() + std::size_t(record) * std::size_t(recordLength);
+    if (target != bytes)
+        std::memcpy(target, bytes, std::size_t(recordLength));
     if (!bulk)
         flush();
 }
@@ -1664,7 +1665,12 @@ void Table::post()
                     d->indexes[i]->order.remove(std::uint32_t(r));
             }
         }
-        d->storeRecord(r, record.data());
+        try {
+            d->storeRecord(r, record.data());
+        } catch (...) {
+            d->indexesStale = !d->indexes.empty(); // rebuilt from the rows as they are
+            throw;
+        }
         if (!d->indexesStale && !d->bulk) {
             for (std::size_t i = 0; i < d->indexes.size(); ++i) {
                 if (!moved[i])
