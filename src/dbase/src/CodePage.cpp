@@ -3,6 +3,9 @@
 #include "CodePageTables.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dbase::detail {
 
@@ -77,20 +80,22 @@ const CodePage &CodePage::forLanguageDriver(std::uint8_t driver)
 void CodePage::decodeInto(const char *bytes, qsizetype size, char16_t *out) const
 {
     qsizetype i = 0;
-    // runs of ASCII, eight bytes at a time, widen without a table
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (word & 0x8080808080808080ull) {
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = toUnicode(static_cast<unsigned char>(bytes[i + k]));
-        } else {
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = char16_t(static_cast<unsigned char>(bytes[i + k]));
+#if defined(__SSE2__)
+    // widen sixteen bytes at once, then look up only the bytes above ASCII
+    // (a few in Czech text)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+            const int k = __builtin_ctz(high);
+            out[i + k] = m_full[static_cast<unsigned char>(bytes[i + k])];
         }
     }
+#endif
     for (; i < size; ++i)
-        out[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
+        out[i] = m_full[static_cast<unsigned char>(bytes[i])];
 }
 
 QString CodePage::decode(const char *bytes, qsizetype size) const

@@ -571,13 +571,13 @@ QString TablePrivate::text(int column, const char *record)
     case 'N':
     case 'F': {
         QString out;
-        if (smallInt(column)) {
-            bool empty = false;
-            const double value = number(column, record, &empty);
-            return empty ? QString() : QString::number(qint64(std::nearbyint(value)));
-        }
         if (!detail::storedNumberText(p, c.width, decimalPoint, out))
             badValue(column, record);
+        if (c.smallInt && out.contains(decimalPoint)) {
+            // a foreign file's fraction in a field read as an integer
+            bool empty = false;
+            return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
+        }
         return out;
     }
     case 'L':
