@@ -110,21 +110,25 @@ qsizetype CodePage::encode(QStringView text, char *out) const
     const char16_t *s = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, s + i, 8);
-        if (!(word & 0xFF80FF80FF80FF80ull)) {
-            for (int k = 0; k < 4; ++k)
-                out[i + k] = char(s[i + k]);
-            continue;
-        }
-        for (int k = 0; k < 4; ++k) {
+#if defined(__SSE2__)
+    // narrow eight characters at once, then look up only those above ASCII
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i nonAscii = _mm_set1_epi16(short(0xFF80));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(v, v));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, nonAscii), zero);
+        for (unsigned high = ~unsigned(_mm_movemask_epi8(ascii)) & 0xFFFFu; high;
+             high &= high - 1) {
+            const int k = __builtin_ctz(high) / 2;
+            high &= high - 1; // the character's second mask bit
             const int b = fromUnicode(s[i + k]);
             if (b < 0)
                 return i + k;
             out[i + k] = char(b);
         }
     }
+#endif
     for (; i < size; ++i) {
         const int b = fromUnicode(s[i]);
         if (b < 0)

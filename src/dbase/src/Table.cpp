@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -896,10 +895,15 @@ void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
         std::memset(pointer, ' ', 10);
         return;
     }
-    const std::uint32_t block = appendMemo(bytes);
-    char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%10u", block);
-    std::memcpy(pointer, digits + n - 10, 10);
+    std::uint32_t block = appendMemo(bytes);
+    // the block number right-aligned in ten characters
+    std::memset(pointer, ' ', 10);
+    for (int i = 9; i >= 0; --i) {
+        pointer[i] = char('0' + block % 10);
+        block /= 10;
+        if (block == 0)
+            break;
+    }
 }
 
 void TablePrivate::writeMemos(char *record)
@@ -1619,7 +1623,7 @@ void Table::post()
         throw Error(QString::fromLatin1(NotEditing));
     emit updateRecord();
     d->checkWritable();
-    std::vector<char> record = d->editBuffer;
+    std::vector<char> &record = d->editBuffer; // memo pointers are filled in here
     d->writeMemos(record.data());
     if (d->state == TableState::Insert) {
         d->appendRecord(record.data());
