@@ -161,6 +161,31 @@ TEST_F(ValueTest, CharactersTheCodePageCannotHoldAreRefused)
     EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), QString());
 }
 
+TEST_F(ValueTest, LongTextsAreCheckedCharacterByCharacterWhereverTheBadOneStands)
+{
+    auto table = sample();
+    table->append();
+    Field &note = table->fieldByName(QStringLiteral("NOTE"));
+    const QString good = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy, ČŘŠŽ");
+    for (const qsizetype at : {0, 3, 7, 8, 9, 15, 16, 23, 30, 40}) {
+        SCOPED_TRACE(at);
+        QString bad = good;
+        bad[at] = QChar(0x2713); // ✓
+        try {
+            note.setAsString(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("U+2713")))
+                << e.message().toStdString();
+        }
+    }
+    note.setAsString(good);
+    table->post();
+    table->close();
+    table->open();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), good);
+}
+
 TEST_F(ValueTest, MemoFileNeverHoldsTheEndMarkInsideATextAndKeepsCrLf)
 {
     auto table = sample();
