@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "TempProgramFolder.h"
 
 #include "app/IniFile.h"
 
