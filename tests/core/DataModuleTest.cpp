@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         LaidOutFolderTest::SetUp();
+        layOut();
         m_module = std::make_unique<TDataModule1>();
     }
     void TearDown() override

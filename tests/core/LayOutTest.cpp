@@ -132,7 +132,7 @@ TEST(TipsOfTheDay, AreAboutTwentyAndFitTheTableAndTheTipsBox)
     const QStringList tips = programfolder::tipsOfTheDay();
     EXPECT_GE(tips.size(), 18);
     EXPECT_LE(tips.size(), 25);
-    EXPECT_EQ(tips.removeDuplicates(), 0);
+    EXPECT_EQ(QStringList(tips).removeDuplicates(), 0);
     // The tips dialog shows a tip in a box of 177 x 78 pixels, Times New
     // Roman of 13 pixels, wrapped at words.
     QFont font(QStringLiteral("Times New Roman"));

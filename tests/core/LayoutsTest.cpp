@@ -4,12 +4,15 @@
 #include "data/Layouts.h"
 #include "dbase/Table.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Compares a declared or a file's layout with the expected one, field by
-// field: name, type, width, and for numbers the engine's number widths.
+// field: name, type, width, and for numbers the engine's number widths. A
+// file does not say which numbers the program reads as small integers.
 void expectLayout(const QVector<dbase::FieldDef> &actual, const QVector<ExpectedField> &expected,
-                  const char *what)
+                  const char *what, bool declared = true)
 {
     SCOPED_TRACE(what);
     ASSERT_EQ(actual.size(), expected.size());
@@ -25,13 +28,13 @@ void expectLayout(const QVector<dbase::FieldDef> &actual, const QVector<Expected
             break;
         case 'N':
             EXPECT_EQ(a.type, dbase::FieldType::Numeric);
-            EXPECT_FALSE(a.smallInt);
+            EXPECT_FALSE(a.smallInt && declared);
             EXPECT_EQ(a.width, dbase::NumberWidth);
             EXPECT_EQ(a.decimals, dbase::NumberDecimals);
             break;
         case 'S':
             EXPECT_EQ(a.type, dbase::FieldType::Numeric);
-            EXPECT_TRUE(a.smallInt);
+            EXPECT_TRUE(a.smallInt || !declared);
             EXPECT_EQ(a.width, dbase::SmallNumberWidth);
             EXPECT_EQ(a.decimals, 0);
             break;
@@ -93,7 +96,7 @@ TEST_F(TemplateFiles, HoldTheLayoutsColumnForColumn)
         ASSERT_NO_THROW(table.open()) << c.base;
         EXPECT_TRUE(table.isEmpty());
         EXPECT_EQ(table.codePage(), 1250);
-        expectLayout(table.fileFieldDefs(), c.fields, c.base);
+        expectLayout(table.fileFieldDefs(), c.fields, c.base, false);
         EXPECT_EQ(
             entries("Data/Zaloha")
                 .filter(QRegularExpression(QLatin1String("^") + c.base + QLatin1String("\\.")))
