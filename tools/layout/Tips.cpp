@@ -49,8 +49,8 @@ QStringList tipsOfTheDay()
         QStringLiteral(
             "Otevřená okna databází můžete v nabídce Okno uspořádat vedle sebe, nad sebe "
             "nebo do kaskády."),
-        QStringLiteral("Tento dialog se nemusí zobrazovat při každém spuštění: zrušte zaškrtnutí "
-                       "políčka dole. Tipy pak najdete v nabídce Nástroje."),
+        QStringLiteral("Okno Tipy dne se nemusí zobrazovat při každém spuštění, stačí v něm "
+                       "zrušit zaškrtnutí políčka. Znovu ho otevřete v nabídce Nástroje."),
     };
 }
 
