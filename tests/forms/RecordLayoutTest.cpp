@@ -1,6 +1,7 @@
 // The record window's design as data: names, bindings, edit set, clipboard
 // fields, hints, limits and tab order, checked against the lists the
 // commands and the other windows rely on.
+#include "data/Layouts.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1Layout.h"
 
@@ -133,8 +134,12 @@ TEST(RecordLayout, CatalogueBindingCoversEveryFieldButTheLoanMark)
             ++bound[control.field];
         }
     EXPECT_EQ(controls, 116);
-    EXPECT_EQ(bound.size(), 95);
-    EXPECT_FALSE(bound.contains("PUJCENO"));
+    QSet<QString> record;
+    for (const dbase::FieldDef &field : layout::cassette())
+        record.insert(field.name);
+    ASSERT_EQ(record.size(), 96);
+    record.remove("PUJCENO");
+    EXPECT_EQ(QSet<QString>(bound.keyBegin(), bound.keyEnd()), record);
     for (int n = 1; n <= 7; ++n)
         for (const char *field : {"FILM%1", "DRUH%1", "DELKA%1"})
             EXPECT_EQ(bound.value(QString::fromLatin1(field).arg(n)), 2) << field << n;
