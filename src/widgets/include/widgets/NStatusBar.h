@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QStatusBar>
+#include <QStringList>
+
+namespace widgets {
+
+// A status bar of sunken panels of given widths, each with a line of plain
+// text, that also holds child controls placed by the form at fixed
+// coordinates (the indicator pictures). Panel i starts 2 pixels after the
+// end of panel i - 1; the last panel reaches the right edge. Texts are kept
+// while the bar is hidden and appear when it is shown.
+class TNStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    static constexpr int BarHeight = 22;
+
+    explicit TNStatusBar(QWidget *parent = nullptr);
+
+    void setPanelWidths(const QList<int> &widths);
+    int panelCount() const { return int(m_widths.size()); }
+    QRect panelRect(int index) const;
+
+    // An unchanged text repaints nothing.
+    void setPanelText(int index, const QString &text);
+    QString panelText(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<int> m_widths;
+    QStringList m_texts;
+};
+
+} // namespace widgets

@@ -1,0 +1,177 @@
+#include "widgets/FormShape.h"
+
+#include "WindowShape.h"
+#include "widgets/Colors.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace widgets {
+
+using detail::WindowShape;
+
+tformshape::tformshape(QWidget *form) : QObject(form), m_form(form), m_color(balloonColor())
+{
+    form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowShape::prepare(form);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, m_color);
+    form->setPalette(palette);
+    form->installEventFilter(this);
+    rebuild();
+}
+
+void tformshape::setReshape(bool on)
+{
+    if (on == m_reshape)
+        return;
+    m_reshape = on;
+    rebuild();
+}
+
+void tformshape::setBalloonEllips(int ellips)
+{
+    if (ellips == m_ellips)
+        return;
+    m_ellips = ellips;
+    rebuild();
+}
+
+void tformshape::setBalloonIndent(int indent)
+{
+    if (indent == m_indent)
+        return;
+    m_indent = indent;
+    rebuild();
+}
+
+void tformshape::setBalloonPosition(BalloonPosition position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    rebuild();
+}
+
+void tformshape::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    QPalette palette = m_form->palette();
+    palette.setColor(QPalette::Window, m_color);
+    m_form->setPalette(palette);
+    rebuild();
+    // The second-copy warning blinks by changing colour: show it now.
+    if (m_form->isVisible())
+        m_form->repaint();
+}
+
+QPainterPath tformshape::balloonPath(const QSizeF &size, BalloonPosition position, int ellips,
+                                     int indent, qreal inset)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QRectF body(0, 0, w, h);
+    if (position == bpBottomRight)
+        body.setHeight(h - indent);
+    else if (position == bpRightTop)
+        body.setWidth(w - indent);
+    body.adjust(inset, inset, -inset, -inset);
+
+    const qreal radius = qMax<qreal>(0, ellips / 2.0 - inset);
+    QPainterPath path;
+    path.addRoundedRect(body, radius, radius);
+
+    // The tail's base reaches one pixel into the body so that the union
+    // leaves no seam in the outline.
+    QPolygonF tail;
+    if (position == bpBottomRight) {
+        const qreal x = w - TailOffset - inset;
+        const qreal base = body.bottom() - 1;
+        tail << QPointF(x - indent, base) << QPointF(x, base) << QPointF(x, h - inset);
+    } else if (position == bpRightTop) {
+        const qreal y = TailOffset + inset;
+        const qreal base = body.right() - 1;
+        tail << QPointF(base, y) << QPointF(w - inset, y) << QPointF(base, y + indent);
+    }
+    if (!tail.isEmpty()) {
+        tail << tail.first();
+        QPainterPath tailPath;
+        tailPath.addPolygon(tail);
+        path = path.united(tailPath);
+    }
+    return path.simplified();
+}
+
+QRegion tformshape::region() const
+{
+    return m_form->mask().isEmpty() ? QRegion(m_form->rect()) : m_form->mask();
+}
+
+QImage tformshape::image() const
+{
+    return m_image;
+}
+
+void tformshape::rebuild()
+{
+    const QSize size = m_form->size();
+    if (size.isEmpty())
+        return;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        if (!m_reshape) {
+            painter.fillRect(image.rect(), m_color);
+        } else {
+            // Without a compositor the edge is a 1-bit mask, so paint exactly
+            // the pixels the mask keeps.
+            painter.setRenderHint(QPainter::Antialiasing, WindowShape::translucent());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_color);
+            painter.drawPath(balloonPath(size, m_position, m_ellips, m_indent, 0));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(balloonPath(size, m_position, m_ellips, m_indent, 0.5));
+        }
+    }
+    m_image = image;
+    if (m_reshape)
+        WindowShape::apply(m_form, m_image);
+    else if (!m_form->mask().isEmpty())
+        m_form->clearMask();
+    m_form->update();
+}
+
+bool tformshape::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_form)
+        return false;
+    switch (event->type()) {
+    case QEvent::Resize:
+        rebuild();
+        break;
+    case QEvent::Paint:
+        // Painted before the form's own paintEvent, which may draw on top.
+        WindowShape::paint(m_form, m_image);
+        break;
+    case QEvent::Show:
+        m_form->raise();
+        m_form->activateWindow();
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        emit keyDown(key->key(), key->modifiers());
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace widgets
