@@ -90,12 +90,14 @@ QPainterPath tformshape::balloonPath(const QSizeF &size, BalloonPosition positio
     QPolygonF tail;
     if (position == bpBottomRight) {
         const qreal x = w - TailOffset - inset;
-        const qreal base = body.bottom() - 1;
-        tail << QPointF(x - indent, base) << QPointF(x, base) << QPointF(x, h - inset);
+        const qreal edge = body.bottom();
+        tail << QPointF(x - indent, edge - 1) << QPointF(x - indent, edge) << QPointF(x, h - inset)
+             << QPointF(x, edge - 1);
     } else if (position == bpRightTop) {
         const qreal y = TailOffset + inset;
-        const qreal base = body.right() - 1;
-        tail << QPointF(base, y) << QPointF(w - inset, y) << QPointF(base, y + indent);
+        const qreal edge = body.right();
+        tail << QPointF(edge - 1, y) << QPointF(w - inset, y) << QPointF(edge, y + indent)
+             << QPointF(edge - 1, y + indent);
     }
     if (!tail.isEmpty()) {
         tail << tail.first();
@@ -106,13 +108,21 @@ QPainterPath tformshape::balloonPath(const QSizeF &size, BalloonPosition positio
     return path.simplified();
 }
 
+void tformshape::ensureCurrent() const
+{
+    if (m_image.size() != m_form->size())
+        const_cast<tformshape *>(this)->rebuild();
+}
+
 QRegion tformshape::region() const
 {
+    ensureCurrent();
     return m_form->mask().isEmpty() ? QRegion(m_form->rect()) : m_form->mask();
 }
 
 QImage tformshape::image() const
 {
+    ensureCurrent();
     return m_image;
 }
 
@@ -156,10 +166,12 @@ bool tformshape::eventFilter(QObject *watched, QEvent *event)
         rebuild();
         break;
     case QEvent::Paint:
+        ensureCurrent();
         // Painted before the form's own paintEvent, which may draw on top.
         WindowShape::paint(m_form, m_image);
         break;
     case QEvent::Show:
+        ensureCurrent();
         m_form->raise();
         m_form->activateWindow();
         break;

@@ -22,11 +22,15 @@ QRect TNStatusBar::panelRect(int index) const
 {
     if (index < 0 || index >= panelCount())
         return QRect();
-    int left = 0;
+    // Each width runs from the end of the previous panel and includes the
+    // 2-pixel gap before the panel.
+    int end = 0;
     for (int i = 0; i < index; ++i)
-        left += m_widths.at(i) + 2;
-    const int width =
-        index == panelCount() - 1 ? qMax(0, this->width() - left) : m_widths.at(index);
+        end += m_widths.at(i);
+    const int gap = index > 0 ? 2 : 0;
+    const int left = end + gap;
+    const int width = index == panelCount() - 1 ? qMax(0, this->width() - left)
+                                                : qMax(0, m_widths.at(index) - gap);
     return QRect(left, 2, width, height() - 2);
 }
 
@@ -47,7 +51,7 @@ QSize TNStatusBar::sizeHint() const
 {
     int width = 0;
     for (int w : m_widths)
-        width += w + 2;
+        width += w;
     return QSize(width, BarHeight);
 }
 

@@ -200,9 +200,13 @@ TToolbar97::~TToolbar97()
     delete m_drag;
     if (m_dock)
         m_dock->detach(this);
+    // Floating, the toolbar is a child of its window, which may be what is
+    // deleting it; later is soon enough for the window.
     if (m_float) {
-        setParent(nullptr);
-        delete m_float;
+        if (parentWidget() == m_float)
+            m_float->deleteLater();
+        else
+            delete m_float;
     }
 }
 
@@ -457,6 +461,10 @@ TDock97::TDock97(QWidget *parent) : QWidget(parent)
 TDock97::~TDock97()
 {
     docks().removeAll(this);
+    // The toolbars are deleted with the dock's children, after this.
+    for (TToolbar97 *toolbar : toolbars())
+        toolbar->m_dock = nullptr;
+    m_toolbars.clear();
 }
 
 QList<TDock97 *> TDock97::allDocks()

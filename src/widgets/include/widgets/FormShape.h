@@ -73,6 +73,8 @@ protected:
 
 private:
     void rebuild();
+    // A hidden form gets its resize event only when shown.
+    void ensureCurrent() const;
 
     QWidget *m_form;
     bool m_reshape = true;

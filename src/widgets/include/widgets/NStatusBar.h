@@ -8,8 +8,10 @@ namespace widgets {
 
 // A status bar of sunken panels of given widths, each with a line of plain
 // text, that also holds child controls placed by the form at fixed
-// coordinates (the indicator pictures). Panel i starts 2 pixels after the
-// end of panel i - 1; the last panel reaches the right edge. Texts are kept
+// coordinates (the indicator pictures). Panel i ends at the sum of the
+// widths up to it; its width includes a 2-pixel gap before it, so with the
+// widths 500, 22, 150 the panels span 0-499, 502-521 and 524 to the right
+// edge (the last panel always reaches the edge). Texts are kept
 // while the bar is hidden and appear when it is shown.
 class TNStatusBar : public QStatusBar
 {

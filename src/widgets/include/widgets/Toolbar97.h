@@ -114,7 +114,7 @@ private:
     QString m_caption;
     QPointer<QWidget> m_home; // the window whose docks it may stand on
     TDock97 *m_dock = nullptr;
-    FloatingToolWindow *m_float = nullptr;
+    QPointer<FloatingToolWindow> m_float;
     QHBoxLayout *m_layout;
     int m_dockPos = 0;
     bool m_dragHandle = true;
