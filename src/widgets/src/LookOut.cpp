@@ -125,7 +125,10 @@ TLookOutPage::TLookOutPage(const QString &caption, TLookOut *lookOut)
     m_heading->setFixedHeight(20);
     m_heading->setAutoFillBackground(true);
     QPalette headingPalette = m_heading->palette();
-    headingPalette.setColor(QPalette::ButtonText, Qt::black);
+    // The bar's white text is for its buttons; headings keep dark captions
+    // (grey when disabled).
+    headingPalette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    headingPalette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
     m_heading->setPalette(headingPalette);
 
     setFrameShape(QFrame::NoFrame);
