@@ -129,6 +129,36 @@ TEST(BalloonShape, PaintsTheBalloonColourInsideABlackOutline)
     EXPECT_EQ(QColor(shape->image().pixel(100, 50)), QColor(242, 102, 155));
 }
 
+TEST(BalloonShape, CompositedBalloonHasTheSameOutlineWithSoftEdges)
+{
+    // With a compositor the balloon is drawn antialiased, without one
+    // aliased: the same outline either way, soft only in the first.
+    for (BalloonPosition position : {bpNone, bpBottomRight, bpRightTop}) {
+        const QSize size(203, 221);
+        const QImage smooth = tformshape::renderBalloon(size, position, balloonColor(), true);
+        const QImage sharp = tformshape::renderBalloon(size, position, balloonColor(), false);
+        int partial = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int a = qAlpha(smooth.pixel(x, y));
+                partial += a > 0 && a < 255;
+                if (qAlpha(sharp.pixel(x, y)) == 255) {
+                    // The same outline within a pixel.
+                    int near = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (smooth.rect().contains(x + dx, y + dy))
+                                near = qMax(near, qAlpha(smooth.pixel(x + dx, y + dy)));
+                    EXPECT_GT(near, 0) << position << " " << x << "," << y;
+                }
+                if (a == 255) {
+                    EXPECT_EQ(qAlpha(sharp.pixel(x, y)), 255) << position << " " << x << "," << y;
+                }
+            }
+        EXPECT_GT(partial, 20) << position; // soft corners
+    }
+}
+
 TEST(BalloonShape, MakesTheFormBorderlessAndOnTop)
 {
     QWidget form;

@@ -281,6 +281,14 @@ void balloons(Gallery &g)
         const QImage plain = Gallery::shaped(&form);
         g.save(QStringLiteral("shape_%1_x4").arg(QLatin1String(name)),
                plain.scaled(plain.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // What a compositor shows: the antialiased balloon over the desktop.
+        QImage smooth(size + QSize(16, 16), QImage::Format_ARGB32);
+        smooth.fill(QColor(0, 128, 128));
+        QPainter painter(&smooth);
+        painter.drawImage(8, 8, tformshape::renderBalloon(size, position, balloonColor(), true));
+        painter.end();
+        g.save(QStringLiteral("shape_%1_composited_x4").arg(QLatin1String(name)),
+               smooth.scaled(smooth.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
 }
 

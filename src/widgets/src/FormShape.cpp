@@ -126,34 +126,39 @@ QImage tformshape::image() const
     return m_image;
 }
 
+QImage tformshape::renderBalloon(const QSize &size, BalloonPosition position, const QColor &color,
+                                 bool antialiased, int ellips, int indent)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(balloonPath(size, position, ellips, indent, 0));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(balloonPath(size, position, ellips, indent, 0.5));
+    return image;
+}
+
 void tformshape::rebuild()
 {
     const QSize size = m_form->size();
     if (size.isEmpty())
         return;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        if (!m_reshape) {
-            painter.fillRect(image.rect(), m_color);
-        } else {
-            // Without a compositor the edge is a 1-bit mask, so paint exactly
-            // the pixels the mask keeps.
-            painter.setRenderHint(QPainter::Antialiasing, WindowShape::translucent());
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_color);
-            painter.drawPath(balloonPath(size, m_position, m_ellips, m_indent, 0));
-            painter.setPen(QPen(Qt::black, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(balloonPath(size, m_position, m_ellips, m_indent, 0.5));
-        }
-    }
-    m_image = image;
-    if (m_reshape)
+    if (m_reshape) {
+        // Without a compositor the edge is a 1-bit mask, so paint exactly
+        // the pixels the mask keeps.
+        m_image = renderBalloon(size, m_position, m_color, WindowShape::translucent(), m_ellips,
+                                m_indent);
         WindowShape::apply(m_form, m_image);
-    else if (!m_form->mask().isEmpty())
-        m_form->clearMask();
+    } else {
+        m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_image.fill(m_color);
+        if (!m_form->mask().isEmpty())
+            m_form->clearMask();
+    }
     m_form->update();
 }
 

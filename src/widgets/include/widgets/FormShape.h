@@ -59,6 +59,11 @@ public:
     static QPainterPath balloonPath(const QSizeF &size, BalloonPosition position,
                                     int ellips = DefaultEllips, int indent = DefaultIndent,
                                     qreal inset = 0);
+    // A balloon as the form shows it: antialiased where a compositor blends
+    // the window's edge, aliased where a 1-bit mask cuts it.
+    static QImage renderBalloon(const QSize &size, BalloonPosition position, const QColor &color,
+                                bool antialiased, int ellips = DefaultEllips,
+                                int indent = DefaultIndent);
     // The pixels of the form that belong to the balloon.
     QRegion region() const;
     // What the form shows behind its controls.
