@@ -672,6 +672,50 @@ void screen(Gallery &g)
     g.save(QStringLiteral("screen_assistant_corner"), shot.copy(corner).toImage());
 }
 
+// A run that keeps the GUI thread busy: the bar and the animation must
+// still move on the screen. Each shot is taken from the X server between
+// steps, with no event processed since the window was first shown.
+void busyRun(Gallery &g)
+{
+    QScreen *display = QGuiApplication::primaryScreen();
+    if (!display || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QWidget window(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.resize(291, 107);
+    setBackgroundColor(&window, QColor(212, 208, 200));
+    auto *panel = new QWidget(&window);
+    panel->setGeometry(2, 2, 287, 103);
+    setBackgroundColor(panel, balloonColor());
+    auto *animation = new TAnimate(panel);
+    animation->setGeometry(8, 1, 272, 60);
+    animation->setFrames(copyFrames(26, QSize(272, 60)));
+    animation->setFrameInterval(40);
+    label(panel, QStringLiteral("Probíhá převod dat"), QRect(7, 62, 272, 15), times(13, true),
+          Qt::AlignLeft);
+    auto *bar = new TGradProgress(panel);
+    bar->setBackColor(balloonColor());
+    bar->setGeometry(7, 80, 272, 16);
+    window.move(40, 40);
+    window.show();
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    animation->play();
+    window.repaint();
+    QImage strip(4 * 295, 111, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int step = 0; step < 4; ++step) {
+        QThread::msleep(150); // the work of one step
+        bar->setPosition(25 * (step + 1));
+        const QPixmap shot = display->grabWindow(0, 40, 40, 291, 107);
+        painter.drawPixmap(step * 295 + 2, 2, shot);
+    }
+    painter.end();
+    g.save(QStringLiteral("busy_run_on_screen_25_50_75_100"), strip);
+}
+
 } // namespace gallery
 
 int main(int argc, char **argv)
@@ -688,6 +732,7 @@ int main(int argc, char **argv)
 #ifdef KAZETOVNA_GALLERY_DATA
     gallery::dataControls(g);
 #endif
+    gallery::busyRun(g);
     gallery::screen(g);
     g.saveSheet();
     return 0;
