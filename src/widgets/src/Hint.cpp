@@ -81,7 +81,9 @@ bool HintTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter:
         // Entering a nested control delivers Enter from the outermost
         // widget inwards, so the last one wins.
-        if (watched->isWidgetType())
+        // A tooltip that slides under the mouse is no control.
+        if (watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window()->windowType() != Qt::ToolTip)
             setCurrent(effectiveHint(static_cast<QWidget *>(watched)));
         break;
     case QEvent::Leave:
