@@ -2,6 +2,8 @@
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
 
+#include "TestHelpers.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -10,20 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace widgets;
+using testing_helpers::enter;
+using testing_helpers::leave;
 
 namespace {
-
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 int countPixels(const QImage &image, const std::function<bool(const QColor &)> &test)
 {

@@ -1,5 +1,7 @@
 #include "widgets/CommandKeys.h"
 
+#include "TestHelpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,24 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace widgets;
+using testing_helpers::commandKeys;
 
 namespace {
-
-const QKeyCombination commandKeys[] = {
-    Qt::Key_Return,
-    Qt::Key_Enter | Qt::KeypadModifier,
-    Qt::Key_Insert,
-    Qt::ControlModifier | Qt::Key_Insert,
-    Qt::ShiftModifier | Qt::Key_Insert,
-    Qt::ControlModifier | Qt::Key_Delete,
-    Qt::Key_F5,
-    Qt::Key_F6,
-    Qt::Key_F7,
-    Qt::Key_F8,
-    Qt::ControlModifier | Qt::Key_X,
-    Qt::ControlModifier | Qt::Key_C,
-    Qt::ControlModifier | Qt::Key_V,
-};
 
 QString describe(QKeyCombination key)
 {
@@ -49,7 +36,7 @@ struct Window
         layout->addWidget(memo);
         leaveCommandKeysToRouting(edit);
         leaveCommandKeysToRouting(memo);
-        for (QKeyCombination key : commandKeys) {
+        for (QKeyCombination key : commandKeys()) {
             auto *action = new QAction(&window);
             action->setShortcut(QKeySequence(key));
             window.addAction(action);
@@ -82,7 +69,7 @@ void press(QWidget *widget, QKeyCombination key)
 
 TEST(CommandKeys, RecognisesExactlyTheRecordCommandKeys)
 {
-    for (QKeyCombination key : commandKeys)
+    for (QKeyCombination key : commandKeys())
         EXPECT_TRUE(isCommandKey(key)) << describe(key).toStdString();
     for (QKeyCombination key :
          {QKeyCombination(Qt::Key_A), Qt::ControlModifier | Qt::Key_A,
@@ -100,11 +87,9 @@ TEST(CommandKeys, WithoutARouterTheWindowsShortcutsGetTheKeys)
     for (QWidget *control : {static_cast<QWidget *>(w.edit), static_cast<QWidget *>(w.memo)}) {
         control->setFocus();
         w.triggered.clear();
-        for (QKeyCombination key : commandKeys)
+        for (QKeyCombination key : commandKeys())
             press(control, key);
-        EXPECT_EQ(w.triggered,
-                  QList<QKeyCombination>(std::begin(commandKeys), std::end(commandKeys)))
-            << control->metaObject()->className();
+        EXPECT_EQ(w.triggered, commandKeys()) << control->metaObject()->className();
     }
     // Other keys stay the control's.
     w.edit->setFocus();
@@ -123,9 +108,9 @@ TEST(CommandKeys, ARouterGetsTheKeysFirstAndMayTakeThem)
 
     w.memo->setFocus();
     w.memo->setPlainText(QStringLiteral("poznámka"));
-    for (QKeyCombination key : commandKeys)
+    for (QKeyCombination key : commandKeys())
         press(w.memo, key);
-    EXPECT_EQ(router.keys, QList<QKeyCombination>(std::begin(commandKeys), std::end(commandKeys)));
+    EXPECT_EQ(router.keys, commandKeys());
     EXPECT_EQ(router.from, w.memo);
     EXPECT_TRUE(w.triggered.isEmpty()); // the window-wide shortcuts saw nothing
     EXPECT_EQ(w.memo->toPlainText(), QStringLiteral("poznámka")); // no newline, no paste

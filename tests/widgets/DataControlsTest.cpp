@@ -9,6 +9,8 @@
 #include "widgets/DBText.h"
 #include "widgets/ErrorReport.h"
 
+#include "TestHelpers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QRadioButton>
@@ -313,20 +315,12 @@ TEST_F(DataControls, DataTextShowsPlainTextSizedToIt)
 
 TEST_F(DataControls, ShowingTheSameRowAgainPaintsNothing)
 {
-    struct Counter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    testing_helpers::PaintCounter counter;
     QCoreApplication::processEvents();
     for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(note),
                        static_cast<QWidget *>(note->viewport()), static_cast<QWidget *>(date),
                        static_cast<QWidget *>(genre)})
-        w->installEventFilter(&counter);
+        counter.watch(w);
     for (int tick = 0; tick < 3; ++tick) {
         table.first();
         QCoreApplication::processEvents();
@@ -340,16 +334,7 @@ TEST_F(DataControls, ShowingTheSameRowAgainPaintsNothing)
 TEST_F(DataControls, RecordCommandKeysAreLeftToTheWindow)
 {
     QList<QKeyCombination> triggered;
-    const QKeyCombination keys[] = {Qt::Key_Return,
-                                    Qt::Key_Insert,
-                                    Qt::ControlModifier | Qt::Key_Insert,
-                                    Qt::ShiftModifier | Qt::Key_Insert,
-                                    Qt::ControlModifier | Qt::Key_Delete,
-                                    Qt::Key_F5,
-                                    Qt::Key_F8,
-                                    Qt::ControlModifier | Qt::Key_X,
-                                    Qt::ControlModifier | Qt::Key_C,
-                                    Qt::ControlModifier | Qt::Key_V};
+    const QList<QKeyCombination> keys = testing_helpers::commandKeys();
     for (QKeyCombination key : keys) {
         auto *action = new QAction(&window);
         action->setShortcut(QKeySequence(key));
@@ -363,8 +348,7 @@ TEST_F(DataControls, RecordCommandKeysAreLeftToTheWindow)
         triggered.clear();
         for (QKeyCombination key : keys)
             QTest::keyClick(control, key.key(), key.keyboardModifiers());
-        EXPECT_EQ(triggered, QList<QKeyCombination>(std::begin(keys), std::end(keys)))
-            << control->metaObject()->className();
+        EXPECT_EQ(triggered, keys) << control->metaObject()->className();
     }
     EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
     EXPECT_EQ(note->toPlainText(), QStringLiteral("První řádek\nDruhý řádek"));

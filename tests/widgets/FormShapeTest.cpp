@@ -2,6 +2,8 @@
 #include "widgets/Colors.h"
 #include "widgets/OfficeButton.h"
 
+#include "TestHelpers.h"
+
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,11 +73,7 @@ TEST_P(BalloonShape, DecidesWhichPointsBelongToTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BalloonShape, ::testing::ValuesIn(shapeCases),
                          [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return testing_helpers::caseName(info.param.name);
                          });
 
 TEST(BalloonShape, TailStandsTwentyPixelsFromTheCorner)

@@ -2,28 +2,17 @@
 #include "widgets/Animate.h"
 #include "widgets/GradText.h"
 
+#include "TestHelpers.h"
+
 #include <QPainter>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace widgets;
+using testing_helpers::PaintCounter;
 
 namespace {
-
-// Counts paints of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct Op
 {
@@ -76,11 +65,7 @@ TEST_P(GradBar, FollowsThePositionRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GradBar, ::testing::ValuesIn(barCases), [](const auto &info) {
-    std::string name = info.param.name;
-    for (char &ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
+    return testing_helpers::caseName(info.param.name);
 });
 
 TEST(GradBar, FilledPartShowsTheWholeGradient)

@@ -1,6 +1,8 @@
 #include "widgets/Hint.h"
 #include "widgets/OfficeLabel.h"
 
+#include "TestHelpers.h"
+
 #include <QAction>
 #include <QEnterEvent>
 #include <QLabel>
@@ -9,14 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace widgets;
-
-namespace {
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
-    QCoreApplication::sendEvent(widget, &event);
-}
-} // namespace
+using testing_helpers::enter;
 
 TEST(Hint, ControlWithoutHintShowsItsNearestParentsHint)
 {

@@ -8,27 +8,17 @@
 #include "widgets/OfficeLabel.h"
 #include "widgets/Toolbar97.h"
 
+#include "TestHelpers.h"
+
 #include <QLabel>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace widgets;
+using testing_helpers::PaintCounter;
 
 namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A timer sets these on every tick: the value it sets again must not paint.
 struct SetterCase
@@ -158,11 +148,7 @@ TEST_P(UnchangedSetter, PaintsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnchangedSetter, ::testing::ValuesIn(setterCases),
                          [](const auto &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
+                             return testing_helpers::caseName(info.param.name);
                          });
 
 TEST(UnchangedSetter, BalloonColourPaintsNothing)

@@ -1,5 +1,7 @@
 #include "widgets/LookOut.h"
 
+#include "HotTracking.h"
+
 #include "widgets/Hint.h"
 
 #include <QDynamicPropertyChangeEvent>
@@ -24,7 +26,8 @@ int captionFlags()
 
 // --- TLookOutButton ---------------------------------------------------------
 
-TLookOutButton::TLookOutButton(QWidget *parent) : QAbstractButton(parent)
+TLookOutButton::TLookOutButton(QWidget *parent)
+    : QAbstractButton(parent), m_hot(new detail::HotTracking(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(ButtonWidth);
@@ -51,40 +54,17 @@ QSize TLookOutButton::sizeHint() const
     return QSize(ButtonWidth, Padding + PictureSize + 2 + caption.height() + Padding);
 }
 
-void TLookOutButton::setHot(bool hot)
+bool TLookOutButton::isHot() const
 {
-    hot = hot && isEnabled();
-    if (hot == m_hot)
-        return;
-    m_hot = hot;
-    update();
-}
-
-void TLookOutButton::enterEvent(QEnterEvent *event)
-{
-    setHot(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void TLookOutButton::leaveEvent(QEvent *event)
-{
-    setHot(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void TLookOutButton::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        setHot(isEnabled() && underMouse());
-    QAbstractButton::changeEvent(event);
+    return m_hot->isHot();
 }
 
 void TLookOutButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect r = rect();
-    const bool sunk = isDown() && m_hot;
-    if (m_hot) {
+    const bool sunk = isDown() && isHot();
+    if (isHot()) {
         painter.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
         painter.setPen(sunk ? QColor(64, 64, 64) : Qt::white);
         painter.drawLine(r.topLeft(), r.topRight());
@@ -111,7 +91,7 @@ void TLookOutButton::paintEvent(QPaintEvent *)
         painter.drawText(caption.translated(1, 1), captionFlags(), text());
         painter.setPen(QColor(192, 192, 192));
     } else {
-        painter.setPen(m_hot ? QColor(0, 0, 255) : palette().color(QPalette::WindowText));
+        painter.setPen(isHot() ? QColor(0, 0, 255) : palette().color(QPalette::WindowText));
     }
     painter.drawText(caption, captionFlags(), text());
 }

@@ -1,15 +1,17 @@
 #include "widgets/OfficeButton.h"
 
+#include "HotTracking.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace widgets {
 
-TOfficeButton::TOfficeButton(QWidget *parent) : QAbstractButton(parent)
+TOfficeButton::TOfficeButton(QWidget *parent)
+    : QAbstractButton(parent), m_hot(new detail::HotTracking(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover, false);
 }
 
 TOfficeButton::TOfficeButton(const QString &caption, QWidget *parent) : TOfficeButton(parent)
@@ -30,32 +32,9 @@ QSize TOfficeButton::sizeHint() const
     return QSize(64, 20);
 }
 
-void TOfficeButton::setHot(bool hot)
+bool TOfficeButton::isHot() const
 {
-    hot = hot && isEnabled();
-    if (hot == m_hot)
-        return;
-    m_hot = hot;
-    update();
-}
-
-void TOfficeButton::enterEvent(QEnterEvent *event)
-{
-    setHot(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void TOfficeButton::leaveEvent(QEvent *event)
-{
-    setHot(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void TOfficeButton::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        setHot(isEnabled() && underMouse());
-    QAbstractButton::changeEvent(event);
+    return m_hot->isHot();
 }
 
 void TOfficeButton::paintEvent(QPaintEvent *)
@@ -64,7 +43,7 @@ void TOfficeButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = m_roundSize / 2.0;
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool sunk = isDown() && m_hot;
+    const bool sunk = isDown() && isHot();
 
     QColor border(128, 128, 128);
     QColor fill = Qt::transparent;
@@ -73,7 +52,7 @@ void TOfficeButton::paintEvent(QPaintEvent *)
     } else if (sunk) {
         border = QColor(0, 0, 128);
         fill = QColor(0, 0, 128, 48);
-    } else if (m_hot) {
+    } else if (isHot()) {
         border = QColor(0, 0, 128);
         fill = QColor(255, 255, 255, 170);
     }

@@ -1,12 +1,14 @@
 #include "widgets/OfficeLabel.h"
 
+#include "HotTracking.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace widgets {
 
-TOfficeLabel::TOfficeLabel(QWidget *parent) : QLabel(parent)
+TOfficeLabel::TOfficeLabel(QWidget *parent) : QLabel(parent), m_hot(new detail::HotTracking(this))
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -24,35 +26,18 @@ void TOfficeLabel::setHotColor(const QColor &color)
     if (color == m_hotColor)
         return;
     m_hotColor = color;
-    if (m_hot)
+    if (isHot())
         update();
 }
 
-void TOfficeLabel::setHot(bool hot)
+bool TOfficeLabel::isHot() const
 {
-    hot = hot && isEnabled();
-    if (hot == m_hot)
-        return;
-    m_hot = hot;
-    update();
-}
-
-void TOfficeLabel::enterEvent(QEnterEvent *event)
-{
-    setHot(true);
-    QLabel::enterEvent(event);
-}
-
-void TOfficeLabel::leaveEvent(QEvent *event)
-{
-    setHot(false);
-    QLabel::leaveEvent(event);
+    return m_hot->isHot();
 }
 
 void TOfficeLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange) {
-        setHot(isEnabled() && underMouse());
         m_pressed = false;
         setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
@@ -84,7 +69,7 @@ void TOfficeLabel::paintEvent(QPaintEvent *)
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     QFont face = font();
-    if (m_hot)
+    if (isHot())
         face.setUnderline(true);
     painter.setFont(face);
     if (!isEnabled()) {
@@ -92,7 +77,7 @@ void TOfficeLabel::paintEvent(QPaintEvent *)
         painter.drawText(area.translated(1, 1), flags, text());
         painter.setPen(QColor(128, 128, 128));
     } else {
-        painter.setPen(m_hot ? m_hotColor : palette().color(QPalette::WindowText));
+        painter.setPen(isHot() ? m_hotColor : palette().color(QPalette::WindowText));
     }
     painter.drawText(area, flags, text());
 }

@@ -10,17 +10,11 @@ namespace widgets {
 // offered, not enforced; the field gets the text shown in the box. Typed
 // text never becomes an item. The cycle is FieldDataLink's; the record
 // commands' keys are left to the window (CommandKeys.h).
-class TDBComboBox : public QComboBox
+class TDBComboBox : public QComboBox, public DataControl
 {
     Q_OBJECT
 public:
     explicit TDBComboBox(QWidget *parent = nullptr);
-
-    void setDataSource(dbase::DataSource *source) { m_link->setDataSource(source); }
-    dbase::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString &name) { m_link->setFieldName(name); }
-    QString dataField() const { return m_link->fieldName(); }
-    FieldDataLink *dataLink() const { return m_link; }
 
     void setItems(const QStringList &items);
 
@@ -29,7 +23,6 @@ protected:
 
 private:
     void showField();
-    FieldDataLink *m_link;
     bool m_showing = false;
 };
 

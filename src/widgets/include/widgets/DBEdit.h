@@ -10,17 +10,11 @@ namespace widgets {
 // cycle). A text field limits the length to the field's width unless
 // setMaxLength gives a limit. setReadOnly makes the read-only variant.
 // The record commands' keys are left to the window (CommandKeys.h).
-class TDBEdit : public QLineEdit
+class TDBEdit : public QLineEdit, public DataControl
 {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget *parent = nullptr);
-
-    void setDataSource(dbase::DataSource *source) { m_link->setDataSource(source); }
-    dbase::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString &name) { m_link->setFieldName(name); }
-    QString dataField() const { return m_link->fieldName(); }
-    FieldDataLink *dataLink() const { return m_link; }
 
     // A limit of its own; 0 goes back to the field's width.
     void setMaxLength(int length);
@@ -30,7 +24,6 @@ protected:
 
 private:
     void showField();
-    FieldDataLink *m_link;
     int m_ownLimit = 0;
     bool m_showing = false;
 };

@@ -14,17 +14,11 @@ namespace widgets {
 // the current row ("T" and "F" for the speed: a logical field takes them as
 // true and false). A field value that matches no item checks none. The
 // cycle is FieldDataLink's.
-class TDBRadioGroup : public QGroupBox
+class TDBRadioGroup : public QGroupBox, public DataControl
 {
     Q_OBJECT
 public:
     explicit TDBRadioGroup(QWidget *parent = nullptr);
-
-    void setDataSource(dbase::DataSource *source) { m_link->setDataSource(source); }
-    dbase::DataSource *dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString &name) { m_link->setFieldName(name); }
-    QString dataField() const { return m_link->fieldName(); }
-    FieldDataLink *dataLink() const { return m_link; }
 
     // One button per item; its value defaults to its caption.
     void setItems(const QStringList &items, const QStringList &values = {});
@@ -41,7 +35,6 @@ private:
     void showField();
     void write();
     void check(int index);
-    FieldDataLink *m_link;
     QButtonGroup *m_group;
     QStringList m_items;
     QStringList m_values;

@@ -75,4 +75,20 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// The data properties every data-bound control has (DataSource, DataField)
+// and its link. The control creates m_link in its constructor.
+class DataControl
+{
+public:
+    void setDataSource(dbase::DataSource *source) { m_link->setDataSource(source); }
+    dbase::DataSource *dataSource() const { return m_link->dataSource(); }
+    void setDataField(const QString &name) { m_link->setFieldName(name); }
+    QString dataField() const { return m_link->fieldName(); }
+    FieldDataLink *dataLink() const { return m_link; }
+
+protected:
+    ~DataControl() = default;
+    FieldDataLink *m_link = nullptr;
+};
+
 } // namespace widgets

@@ -8,6 +8,10 @@
 class QPushButton;
 class QVBoxLayout;
 
+namespace widgets::detail {
+class HotTracking;
+}
+
 namespace widgets {
 
 class TLookOut;
@@ -29,20 +33,16 @@ public:
     void setPicture(const QPixmap &picture);
     QPixmap picture() const { return m_picture; }
 
-    bool isHot() const { return m_hot; }
+    bool isHot() const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void setHot(bool hot);
     QPixmap m_picture;
-    bool m_hot = false;
+    detail::HotTracking *m_hot;
 };
 
 // One page of the bar: a heading and, while the page is open, its column of

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 
+namespace widgets::detail {
+class HotTracking;
+}
+
 namespace widgets {
 
 // A flat button with rounded corners (corner size 20): just its caption and
@@ -22,20 +26,16 @@ public:
     int roundSize() const { return m_roundSize; }
 
     // Under the mouse and enabled.
-    bool isHot() const { return m_hot; }
+    bool isHot() const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void setHot(bool hot);
     int m_roundSize = 20;
-    bool m_hot = false;
+    detail::HotTracking *m_hot;
 };
 
 } // namespace widgets

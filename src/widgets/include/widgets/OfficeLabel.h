@@ -2,6 +2,10 @@
 
 #include <QLabel>
 
+namespace widgets::detail {
+class HotTracking;
+}
+
 namespace widgets {
 
 // A clickable label that lights up under the mouse (blue and underlined)
@@ -21,23 +25,20 @@ public:
 
     void setHotColor(const QColor &color);
     QColor hotColor() const { return m_hotColor; }
-    bool isHot() const { return m_hot; }
+    bool isHot() const;
 
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setHot(bool hot);
     QColor m_hotColor = QColor(0, 0, 255);
-    bool m_hot = false;
+    detail::HotTracking *m_hot;
     bool m_pressed = false;
 };
 
