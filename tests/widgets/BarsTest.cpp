@@ -92,8 +92,9 @@ namespace {
 struct Frame
 {
     QWidget window;
-    TDock97 *listy = new TDock97(&window);
-    TDock97 *tipy = new TDock97(&window);
+    // Docks made before they are put in the window's layout, as forms do.
+    TDock97 *listy = new TDock97;
+    TDock97 *tipy = new TDock97;
     TToolbar97 *standardni = new TToolbar97(QStringLiteral("Srandardní"), listy);
     TToolbar97 *databaze = new TToolbar97(QStringLiteral("Databáze"), listy);
     TToolbar97 *okna = new TToolbar97(QStringLiteral("Okna"), listy);

@@ -186,8 +186,7 @@ struct TToolbar97::Drag
 };
 
 TToolbar97::TToolbar97(const QString &caption, TDock97 *dock)
-    : QWidget(dock), m_caption(caption), m_home(dock->window()), m_dock(dock),
-      m_layout(new QHBoxLayout(this))
+    : QWidget(dock), m_caption(caption), m_dock(dock), m_layout(new QHBoxLayout(this))
 {
     m_layout->setSpacing(0);
     m_layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -208,6 +207,14 @@ TToolbar97::~TToolbar97()
         else
             delete m_float;
     }
+}
+
+QWidget *TToolbar97::home() const
+{
+    // A dock may be put into its window after the toolbar was made.
+    if (m_dock)
+        m_home = m_dock->window();
+    return m_home;
 }
 
 void TToolbar97::setCaption(const QString &caption)
@@ -232,6 +239,7 @@ void TToolbar97::setDockedTo(TDock97 *dock)
     const bool shown = !isHidden();
     TDock97 *old = m_dock;
     const QPoint at = isVisible() ? mapToGlobal(QPoint()) : floatingPosition();
+    QWidget *owner = home();
     if (old)
         old->detach(this);
     m_dock = dock;
@@ -242,7 +250,7 @@ void TToolbar97::setDockedTo(TDock97 *dock)
             m_float->hide();
     } else {
         if (!m_float)
-            m_float = new FloatingToolWindow(this, m_home);
+            m_float = new FloatingToolWindow(this, owner);
         m_float->take(this);
         m_float->move(at - QPoint(FrameWidth, FrameWidth + CaptionHeight));
     }
@@ -258,7 +266,7 @@ void TToolbar97::setDockedTo(TDock97 *dock)
 void TToolbar97::setFloatingPosition(const QPoint &topLeft)
 {
     if (!m_float)
-        m_float = new FloatingToolWindow(this, m_home);
+        m_float = new FloatingToolWindow(this, home());
     m_float->move(topLeft);
 }
 
@@ -372,7 +380,7 @@ void TToolbar97::mouseReleaseEvent(QMouseEvent *event)
 TDock97 *TToolbar97::dockAt(const QPoint &globalPos) const
 {
     for (TDock97 *dock : TDock97::allDocks()) {
-        if (dock->window() != m_home || !dock->isVisible())
+        if (dock->window() != home() || !dock->isVisible())
             continue;
         // An empty dock has no height; a row's worth around it still takes
         // a dropped toolbar.

@@ -112,7 +112,10 @@ private:
     TDock97 *dockAt(const QPoint &globalPos) const;
 
     QString m_caption;
-    QPointer<QWidget> m_home; // the window whose docks it may stand on
+    // The window whose docks it may stand on: the window of the dock it
+    // stands on, or stood on last.
+    QWidget *home() const;
+    mutable QPointer<QWidget> m_home;
     TDock97 *m_dock = nullptr;
     QPointer<FloatingToolWindow> m_float;
     QHBoxLayout *m_layout;
