@@ -66,13 +66,14 @@ protected:
         speed = add(new TDBRadioGroup, QStringLiteral("RYCHLOST1"));
         speed->setItems({QStringLiteral("SP - Standard play"), QStringLiteral("LP - Long play")},
                         {QStringLiteral("T"), QStringLiteral("F")});
-        date = new TDBText;
+        // Sized to its text, so placed by hand rather than by the layout.
+        date = new TDBText(&window);
+        date->move(300, 4);
         date->setDataSource(&source);
         date->setDataField(QStringLiteral("DATUM"));
         for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(twin),
                            static_cast<QWidget *>(length), static_cast<QWidget *>(genre),
-                           static_cast<QWidget *>(note), static_cast<QWidget *>(speed),
-                           static_cast<QWidget *>(date)})
+                           static_cast<QWidget *>(note), static_cast<QWidget *>(speed)})
             column->addWidget(w);
         setErrorReporter([this](QWidget *control, const QString &message) {
             errors.append({control, message});
@@ -163,7 +164,7 @@ TEST_F(DataControls, TypingStartsEditingAndLeavingWritesTheField)
 {
     title->setFocus();
     title->selectAll();
-    QTest::keyClicks(title, QStringLiteral("Vesničko má středisková"));
+    testing_helpers::typeText(title, QStringLiteral("Vesničko má středisková"));
     EXPECT_EQ(table.state(), dbase::TableState::Edit);
     EXPECT_TRUE(title->dataLink()->isModified());
     EXPECT_EQ(stored("FILM1"), QStringLiteral("Pelíšky")); // not yet
@@ -179,7 +180,7 @@ TEST_F(DataControls, APostWritesWhatIsStillInTheControls)
 {
     note->setFocus();
     note->selectAll();
-    QTest::keyClicks(note, QStringLiteral("Nová poznámka"));
+    testing_helpers::typeText(note, QStringLiteral("Nová poznámka"));
     length->setFocus(Qt::ActiveWindowFocusReason); // not a leaving
     speed->buttons().at(1)->click();
     table.post();
@@ -192,12 +193,12 @@ TEST_F(DataControls, TwoControlsOnOneFieldShowEachOthersEdits)
 {
     title->setFocus();
     title->selectAll();
-    QTest::keyClicks(title, QStringLiteral("Kolja"));
+    testing_helpers::typeText(title, QStringLiteral("Kolja"));
     EXPECT_EQ(twin->text(), QStringLiteral("Pelíšky"));
     leaveTo(twin);
     EXPECT_EQ(twin->text(), QStringLiteral("Kolja"));
     twin->selectAll();
-    QTest::keyClicks(twin, QStringLiteral("Kolja 2"));
+    testing_helpers::typeText(twin, QStringLiteral("Kolja 2"));
     leaveTo(title);
     EXPECT_EQ(title->text(), QStringLiteral("Kolja 2"));
 }
@@ -206,7 +207,7 @@ TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMess
 {
     length->setFocus();
     length->selectAll();
-    QTest::keyClicks(length, QStringLiteral("dvě hodiny"));
+    testing_helpers::typeText(length, QStringLiteral("dvě hodiny"));
     leaveTo(title);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), length);
@@ -221,7 +222,7 @@ TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMess
     EXPECT_EQ(table.state(), dbase::TableState::Edit);
     // A number the field takes is stored in the field's own form.
     length->selectAll();
-    QTest::keyClicks(length, QStringLiteral("090"));
+    testing_helpers::typeText(length, QStringLiteral("090"));
     leaveTo(title);
     EXPECT_EQ(stored("DELKA"), QStringLiteral("90"));
     EXPECT_EQ(length->text(), QStringLiteral("90"));
@@ -231,7 +232,7 @@ TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMess
 TEST_F(DataControls, RevertingTheRowDropsUnwrittenChanges)
 {
     title->setFocus();
-    QTest::keyClicks(title, QStringLiteral(" navíc"));
+    testing_helpers::typeText(title, QStringLiteral(" navíc"));
     table.cancel();
     EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
     EXPECT_FALSE(title->dataLink()->isModified());
@@ -243,13 +244,13 @@ TEST_F(DataControls, RowThatCannotBeEditedRefusesTyping)
 {
     source.setAutoEdit(false);
     title->setFocus();
-    QTest::keyClicks(title, QStringLiteral("x"));
+    testing_helpers::typeText(title, QStringLiteral("x"));
     EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
     EXPECT_EQ(table.state(), dbase::TableState::Browse);
 
     source.setAutoEdit(true);
     title->setReadOnly(true);
-    QTest::keyClicks(title, QStringLiteral("x"));
+    testing_helpers::typeText(title, QStringLiteral("x"));
     EXPECT_EQ(table.state(), dbase::TableState::Browse);
 }
 
@@ -269,7 +270,7 @@ TEST_F(DataControls, ComboOffersItemsWithoutEnforcingOrGrowingThem)
 {
     genre->setFocus();
     genre->lineEdit()->selectAll();
-    QTest::keyClicks(genre, QStringLiteral("Vlastní žánr"));
+    testing_helpers::typeText(genre, QStringLiteral("Vlastní žánr"));
     QTest::keyClick(genre, Qt::Key_Return);
     leaveTo(title);
     EXPECT_EQ(stored("DRUH1"), QStringLiteral("Vlastní žánr"));
@@ -302,8 +303,8 @@ TEST_F(DataControls, RadioGroupStoresTheGivenValues)
 TEST_F(DataControls, DataTextShowsPlainTextSizedToIt)
 {
     table.edit();
-    table.fieldByName(QStringLiteral("DATUM")).setAsString(QStringLiteral("<b>1.1.2000"));
-    EXPECT_EQ(date->text(), QStringLiteral("<b>1.1.2000"));
+    table.fieldByName(QStringLiteral("DATUM")).setAsString(QStringLiteral("<b>1.1.20"));
+    EXPECT_EQ(date->text(), QStringLiteral("<b>1.1.20"));
     EXPECT_EQ(date->textFormat(), Qt::PlainText);
     EXPECT_EQ(date->size(), date->sizeHint());
     date->setAutoSize(false);
@@ -316,6 +317,7 @@ TEST_F(DataControls, DataTextShowsPlainTextSizedToIt)
 TEST_F(DataControls, ShowingTheSameRowAgainPaintsNothing)
 {
     testing_helpers::PaintCounter counter;
+    speed->buttons().first()->setFocus(); // no blinking text cursor
     QCoreApplication::processEvents();
     for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(note),
                        static_cast<QWidget *>(note->viewport()), static_cast<QWidget *>(date),

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyCombination>
 #include <QList>
+#include <QTest>
 #include <QWidget>
 #include <cctype>
 #include <string>
@@ -48,6 +49,14 @@ inline std::string caseName(const char *text)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     return name;
+}
+
+// Types text as a user does, letter by letter (QTest::keyClicks knows only
+// ASCII; Czech letters need their text in the key event).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(ch), Qt::NoModifier);
 }
 
 // The keys of the record commands, in one list for every key test.

@@ -30,22 +30,30 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent)
 
 void TDBComboBox::setItems(const QStringList &items)
 {
-    m_showing = true;
     const QString shown = currentText();
+    m_showing = true;
     clear();
     addItems(items);
-    setEditText(shown);
     m_showing = false;
+    showText(shown);
 }
 
 void TDBComboBox::showField()
 {
-    const QString value = m_link->text();
-    if (value == currentText())
+    showText(m_link->text());
+}
+
+void TDBComboBox::showText(const QString &text)
+{
+    // The current item must be the one with exactly this text (or none):
+    // QComboBox makes a matching item current when the edit is left, and
+    // reports that as the user's choice.
+    const int index = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index == currentIndex() && text == currentText())
         return;
     m_showing = true;
-    setCurrentIndex(findText(value, Qt::MatchExactly));
-    setEditText(value);
+    setCurrentIndex(index);
+    setEditText(text);
     m_showing = false;
 }
 

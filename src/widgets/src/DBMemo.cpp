@@ -9,6 +9,9 @@ namespace widgets {
 TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    // Lines wrap at the edge; the small note boxes have no room for bars.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_link = new FieldDataLink(
         this, [this] { showField(); }, [this] { m_link->field()->setAsString(toPlainText()); });
     leaveCommandKeysToRouting(this);

@@ -12,7 +12,10 @@ namespace widgets {
 
 TDBRadioGroup::TDBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
-    new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(this);
+    // The items stand close to the frame, as in a small speed box.
+    column->setContentsMargins(8, 6, 4, 6);
+    column->setSpacing(2);
     m_link = new FieldDataLink(
         this, [this] { showField(); }, [this] { write(); });
     connect(m_group, &QButtonGroup::idClicked, this, [this] {

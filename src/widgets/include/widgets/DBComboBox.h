@@ -23,6 +23,7 @@ protected:
 
 private:
     void showField();
+    void showText(const QString &text);
     bool m_showing = false;
 };
 

@@ -7,7 +7,8 @@
 namespace widgets {
 
 // A multi-line plain-text edit of a (memo) field of the current row, with
-// no length limit; Tab moves on to the next control. The cycle is
+// no length limit, lines wrapped and no scroll bars; Tab moves on to the
+// next control. The cycle is
 // FieldDataLink's; the record commands' keys, Enter among them, are left to
 // the window (CommandKeys.h).
 class TDBMemo : public QPlainTextEdit, public DataControl
