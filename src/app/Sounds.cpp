@@ -1,15 +1,16 @@
 #include "app/Sounds.h"
 
 #include "app/AppPath.h"
+#include "app/FindFile.h"
 #include "widgets/SoundPlayer.h"
-
-#include <QFileInfo>
 
 void PlaySoundIfPresent(const QString &name)
 {
-    // The sound is named by its full path in the Zvuky folder; the
-    // process's current folder is never changed.
-    const QString path = GetPath() + QStringLiteral("Zvuky/") + name;
-    if (QFileInfo(path).isFile())
-        widgets::SoundPlayer::play(path);
+    const QString folder = GetPath() + QStringLiteral("Zvuky");
+    if (FindFile(name, folder).isEmpty())
+        return;
+    // The sound played is the one in Zvuky, whatever the search found first;
+    // the process's current folder is never changed for it. A name found
+    // only in the program folder therefore plays nothing.
+    widgets::SoundPlayer::play(FilePathNoCase(folder, name));
 }
