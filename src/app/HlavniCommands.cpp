@@ -3,6 +3,7 @@
 // genre filter, the window menu and the window list.
 #include "app/DialogRule.h"
 #include "app/FindFile.h"
+#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/MenuKeys.h"
 #include "records/Arrangement.h"

@@ -20,6 +20,9 @@ namespace dbase {
 class DataSource;
 class Table;
 } // namespace dbase
+namespace recordlayout {
+struct Control;
+} // namespace recordlayout
 namespace widgets {
 class TDBEdit;
 class TDBText;
@@ -182,6 +185,7 @@ protected:
 
 private:
     void Build();
+    QWidget *MakeControl(const recordlayout::Control &row, QWidget *parent);
     void BuildPopupMenus();
     void RunHandler(const char *name);
     void SubWindowActivated(QMdiSubWindow *window);

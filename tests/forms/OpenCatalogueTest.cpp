@@ -3,14 +3,20 @@
 // driven on the real forms.
 #include "RecordsFixture.h"
 
+#include "app/DialogRule.h"
+#include "app/FormEnabled.h"
 #include "data/InfoOtevrit.h"
 #include "data/InfoPrevod.h"
 #include "data/InfoPropojit.h"
 #include "records/Databaze1Layout.h"
 #include "widgets/Animate.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBText.h"
 #include "widgets/GradProgress.h"
 #include "widgets/Hint.h"
+#include "widgets/LookOut.h"
 #include "widgets/OfficeLabel.h"
+#include "widgets/Toolbar97.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -145,8 +151,9 @@ TEST_F(OpenCatalogueTest, ProgressWindowsShareOneDesign)
         EXPECT_FALSE(FormEnabled(main.get())); // from its creation
         EXPECT_EQ(window->objectName(), c.name);
         EXPECT_EQ(window->size(), QSize(291, 107));
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(window->Label2->text(), QString::fromUtf8(c.message));
+        }
         EXPECT_EQ(window->Indikator->geometry(), QRect(c.bar, QSize(272, 16)));
         EXPECT_EQ(window->Indikator->position(), 0);
         EXPECT_EQ(window->Animate1->stopFrame(), c.stopFrame);
@@ -172,23 +179,23 @@ TEST_F(OpenCatalogueTest, EntriesThatCannotBeOpenedAreStruckOut)
     const Case cases[] = {
         {"nothing open", [](OpenCatalogueTest *) {}, {true, true, true, true}},
         {"key 1 without a window",
-         [](OpenCatalogueTest *t) { t->Product().writeInteger("Otevreni", "Databaze1", 1); },
+         [](OpenCatalogueTest *t) { t->Ini().writeInteger("Otevreni", "Databaze1", 1); },
          {false, true, true, true}},
         {"keys 0 and 2 do not count",
          [](OpenCatalogueTest *t) {
-             t->Product().writeInteger("Otevreni", "Databaze1", 2);
-             t->Product().writeInteger("Otevreni", "Databaze2", 0);
+             t->Ini().writeInteger("Otevreni", "Databaze1", 2);
+             t->Ini().writeInteger("Otevreni", "Databaze2", 0);
          },
          {true, true, true, true}},
         {"an optional database not created",
          [](OpenCatalogueTest *t) {
-             t->Product().writeString("Volitelne", "Data2", OptionalDatabaseDefaultName);
+             t->Ini().writeString("Volitelne", "Data2", OptionalDatabaseDefaultName);
          },
          {true, true, false, true}},
         {"a window whose key was reset",
          [](OpenCatalogueTest *t) {
              ASSERT_TRUE(t->Open(4));
-             t->Product().writeInteger("Otevreni", "Databaze4", 0);
+             t->Ini().writeInteger("Otevreni", "Databaze4", 0);
          },
          {true, true, true, false}},
     };
@@ -277,7 +284,7 @@ TEST_F(OpenCatalogueTest, OpeningAnOpenCatalogueBringsItsWindowBack)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(main->ActiveChild(), second);
     first->SubWindow()->showMinimized();
-    Product().writeInteger("Otevreni", "Databaze1", 0);
+    Ini().writeInteger("Otevreni", "Databaze1", 0);
     otevreni->OpenCatalogue(1);
     EXPECT_EQ(RecordWindow(1), first);
     EXPECT_EQ(main->ActiveChild(), first);
@@ -383,7 +390,7 @@ TEST_F(OpenCatalogueTest, AWindowCountsAsOpenWhateverItsKeySays)
 {
     TDatabaze1Dialog *window = Open(1);
     ASSERT_TRUE(window);
-    Product().writeInteger("Otevreni", "Databaze1", 0);
+    Ini().writeInteger("Otevreni", "Databaze1", 0);
     EXPECT_TRUE(IsCatalogueOpen(1));
     main->NastrojeClick();
     EXPECT_FALSE(Item("MN1")->isEnabled());
@@ -391,7 +398,7 @@ TEST_F(OpenCatalogueTest, AWindowCountsAsOpenWhateverItsKeySays)
     EXPECT_FALSE(IsCatalogueOpen(1));
     main->NastrojeClick();
     EXPECT_TRUE(Item("MN1")->isEnabled());
-    Product().writeInteger("Otevreni", "Databaze1", 1); // left by an abnormal end
+    Ini().writeInteger("Otevreni", "Databaze1", 1); // left by an abnormal end
     EXPECT_TRUE(IsCatalogueOpen(1));
     main->NastrojeClick();
     EXPECT_FALSE(Item("MN1")->isEnabled());

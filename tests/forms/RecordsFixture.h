@@ -8,12 +8,15 @@
 #include "data/Layouts.h"
 #include "data/Otevreni.h"
 #include "dbase/Table.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -32,7 +35,7 @@ protected:
         for (const CatalogueInfo &catalogue : Catalogues)
             WriteCatalogue(catalogue.baseName.toString(),
                            {30 + catalogue.number, 10 + catalogue.number, 20 + catalogue.number});
-        IniFile ini = Product();
+        IniFile ini = Ini();
         ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data1"),
                         QStringLiteral("Filmy & seriály"));
         ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data2"),
@@ -56,6 +59,10 @@ protected:
         module.reset();
         ShellFixture::TearDown();
     }
+
+public:
+    // The product ini of the test's program folder.
+    IniFile Ini() const { return Product(); }
 
     QString DataPath(const QString &file) const
     {
