@@ -15,6 +15,7 @@
 #include "widgets/LookOut.h"
 #include "widgets/Toolbar97.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
