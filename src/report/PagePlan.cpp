@@ -54,9 +54,10 @@ QVector<TextLine> breakLines(const FontInfo &font, const QString &text, double w
     return lines;
 }
 
-void paintText(QPainter &painter, const ElementSnap &e, const QRectF &rect, const QString &text)
+void paintText(QPainter &painter, const ElementSnap &e, const QRectF &rect, const QString &text,
+               bool fill)
 {
-    if (!e.transparent)
+    if (fill)
         painter.fillRect(rect, Qt::white);
     if (text.isEmpty())
         return;
@@ -94,9 +95,9 @@ void paintText(QPainter &painter, const ElementSnap &e, const QRectF &rect, cons
 
 // A quarter turn counter-clockwise: the text reads from bottom to top.
 void paintAngledText(QPainter &painter, const ElementSnap &e, const QRectF &rect,
-                     const QString &text)
+                     const QString &text, bool fill)
 {
-    if (!e.transparent)
+    if (fill)
         painter.fillRect(rect, Qt::white);
     if (text.isEmpty())
         return;
@@ -142,11 +143,11 @@ void paintElement(QPainter &painter, const ResolvedElement &r)
     case ElementKind::Label:
     case ElementKind::DBText:
     case ElementKind::SysData:
-        paintText(painter, e, r.rect, r.text);
+        paintText(painter, e, r.rect, r.text, r.fill);
         break;
     case ElementKind::AngledLabel:
     case ElementKind::AngledDBText:
-        paintAngledText(painter, e, r.rect, r.text);
+        paintAngledText(painter, e, r.rect, r.text, r.fill);
         break;
     case ElementKind::Image:
         if (!e.picture.isNull())
@@ -223,6 +224,13 @@ std::vector<ResolvedElement> resolveBand(const PlanData &plan, const BandInstanc
                 visible.push_back(std::move(shown[i]));
         }
         shown.swap(visible);
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ResolvedElement &r = shown[i];
+        if (!r.element->font || r.element->transparent)
+            continue;
+        for (size_t j = 0; j < i && !r.fill; ++j)
+            r.fill = shown[j].rect.intersects(r.rect);
     }
     const QPointF origin(plan.margin, instance.top);
     for (ResolvedElement &r : shown)

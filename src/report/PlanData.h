@@ -96,6 +96,9 @@ struct ResolvedElement
     const ElementSnap *element = nullptr;
     QRectF rect; // on the sheet
     QString text;
+    // An opaque text paints its box white only where something drawn before
+    // it lies: the band itself is white already.
+    bool fill = false;
 };
 
 // The elements a band instance shows on page pageIndex, in drawing order,
