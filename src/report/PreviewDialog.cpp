@@ -35,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(128, 128, 128));
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
         const QRectF sheet(desk, desk, width() - 2 * desk, height() - 2 * desk);
         painter.fillRect(sheet.translated(3, 3), QColor(64, 64, 64));
         painter.fillRect(sheet, Qt::white);
@@ -100,6 +100,7 @@ PreviewDialog::PreviewDialog(Report &report, const PagePlan &plan, QWidget *pare
     m_scroll->setAlignment(Qt::AlignCenter);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -130,10 +131,13 @@ void PreviewDialog::setZoom(Zoom zoom)
     updateView();
 }
 
-void PreviewDialog::resizeEvent(QResizeEvent *event)
+bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    updateView();
+    // The page follows the room the window gives it.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize &&
+        m_zoom != Zoom::Actual)
+        updateView();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewDialog::updateView()

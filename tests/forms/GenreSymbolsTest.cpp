@@ -1,7 +1,7 @@
 // The genre table and loading genre symbols from the Obrazky folder.
+#include "reports/GenreSymbols.h"
 #include "report/Report.h"
 #include "reports/GenreFiles.h"
-#include "reports/GenreSymbols.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,15 +37,36 @@ protected:
 TEST(GenreSymbols, CaptionsFilesAndListOrder)
 {
     // The genre boxes and the filter menu list the captions in this order.
-    const QStringList listed = {
-        "Akční film",       "Animovaný film",    "Bojový film",        "Dětský film",
-        "Dobrodružný film", "Dokumentární film", "Domácí video",       "Drama",
-        "Erotický film",    "Historický film",   "Horor",              "Hudební film",
-        "Katastrofický film", "Komedie",         "Koncert",            "Pohádka",
-        "Přírodopisný film", "Psychologický film", "Publicistika",     "Rodinný film",
-        "Romantický film",  "Sci-Fi",            "Seriál",             "Situační komedie",
-        "Sport",            "Telenovela",        "Thriller",           "Válečný film",
-        "Western",          "Zábavný pořad"};
+    const QStringList listed = {"Akční film",
+                                "Animovaný film",
+                                "Bojový film",
+                                "Dětský film",
+                                "Dobrodružný film",
+                                "Dokumentární film",
+                                "Domácí video",
+                                "Drama",
+                                "Erotický film",
+                                "Historický film",
+                                "Horor",
+                                "Hudební film",
+                                "Katastrofický film",
+                                "Komedie",
+                                "Koncert",
+                                "Pohádka",
+                                "Přírodopisný film",
+                                "Psychologický film",
+                                "Publicistika",
+                                "Rodinný film",
+                                "Romantický film",
+                                "Sci-Fi",
+                                "Seriál",
+                                "Situační komedie",
+                                "Sport",
+                                "Telenovela",
+                                "Thriller",
+                                "Válečný film",
+                                "Western",
+                                "Zábavný pořad"};
     EXPECT_EQ(GenreCaptions(), listed);
     EXPECT_EQ(GenreSymbols[0].caption, u"Akční film");
     EXPECT_EQ(GenreSymbols[29].caption, u"Domácí video");
@@ -98,13 +119,10 @@ TEST_F(GenreFolderFixture, EachTextLoadsItsGenreOrTheFallback)
         QSize expected;
     };
     const Case cases[] = {
-        {"Drama", drama},
-        {"Domácí video", home},
-        {"Western", fallback}, // its own picture is missing
-        {"", fallback},
-        {"drama", fallback},   // no caption: never the previous film's symbol
-        {"Drama ", fallback},
-        {"Můj žánr", fallback},
+        {"Drama", drama},      {"Domácí video", home},
+        {"Western", fallback},                      // its own picture is missing
+        {"", fallback},        {"drama", fallback}, // no caption: never the previous film's symbol
+        {"Drama ", fallback},  {"Můj žánr", fallback},
     };
     for (const Case &c : cases) {
         picture->loadFromFile(program() + "Obrazky/Home.bmp"); // a previous symbol
@@ -124,8 +142,9 @@ TEST_F(GenreFolderFixture, MissingFallbackFailsWithThePictureMessage)
             LoadGenreSymbol(QString::fromUtf8(text), picture, files, program());
             ADD_FAILURE() << "loaded for '" << text << "'";
         } catch (const report::Error &error) {
-            EXPECT_EQ(error.message(), "Cannot open file " + QDir::toNativeSeparators(
-                                                                 program() + "Obrazky/Neurceno.bmp"));
+            EXPECT_EQ(error.message(),
+                      "Cannot open file " +
+                          QDir::toNativeSeparators(program() + "Obrazky/Neurceno.bmp"));
         }
     }
     QFile damaged(program() + "Obrazky/Neurceno.bmp");

@@ -1,8 +1,8 @@
 // The genre symbol page: one page, thirty pictures with their captions in two
 // columns of fifteen, the same at every output.
+#include "reports/TiskSymbolu.h"
 #include "PdfText.h"
 #include "reports/GenreSymbols.h"
-#include "reports/TiskSymbolu.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
