@@ -157,3 +157,11 @@ TEST(Output, NoPrinterGivesAClearMessageAndPrintsNothing)
     EXPECT_TRUE(log.events.isEmpty());
     EXPECT_EQ(two.data.holds, 0);
 }
+
+TEST(Output, QtOwnDialogsSpeakCzech)
+{
+    installQtTranslation();
+    installQtTranslation(); // once is enough; a second call changes nothing
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Zrušit");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Tisk");
+}
