@@ -64,10 +64,11 @@ void paintText(QPainter &painter, const ElementSnap &e, const QRectF &rect, cons
     const FontInfo &font = *e.font;
     const double lineHeight = font.metrics.height();
     const QVector<TextLine> lines = breakLines(font, text, rect.width(), e.wordWrap && !e.autoSize);
-    // Lines that do not fit whole are left out, except the first, which is
-    // cut at the box.
+    // A line shows when its baseline lies within the box (its descenders may
+    // be cut); the first line always shows, cut at the box.
     qsizetype shown = 1;
-    while (shown < lines.size() && (shown + 1) * lineHeight <= rect.height() + 0.5)
+    while (shown < lines.size() &&
+           shown * lineHeight + font.metrics.ascent() <= rect.height() + 0.5)
         ++shown;
     bool overflow = shown * lineHeight > rect.height() + tolerance;
     for (qsizetype i = 0; i < shown; ++i)

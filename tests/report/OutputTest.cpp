@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -140,6 +141,33 @@ TEST(Output, PrintFromThePreviewGeneratesTheReportAgain)
     two.report.preview();
     EXPECT_EQ(log.events, QStringList({"before", "before", "afterPrint", "afterPreview"}));
     EXPECT_EQ(folder.files(), QStringList({"TiskCislaDialog-print-1.pdf"}));
+}
+
+TEST(Output, PrintGoesToTheCurrentPrinterAsWholeA4Sheets)
+{
+    ASSERT_TRUE(pdfOutputFolder().isEmpty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("printer.pdf");
+    QPrinter &printer = currentPrinter();
+    EXPECT_EQ(&printer, &currentPrinter()); // one printer for every report
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(hasPrinter());
+    TwoPages two;
+    EventLog log(two.report);
+    two.report.print();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setOutputFileName(QString());
+    EXPECT_EQ(log.events, QStringList({"before", "afterPrint"}));
+    EXPECT_EQ(pdfPageCount(file), 2);
+    const auto words = pdfWords(file);
+    EXPECT_EQ(pdfPageText(words, 1), "Row7 Row8");
+    const PdfWord *row = findPdfWord(words, "Row1");
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(row->rectMm.left(), 10 + 163 * 25.4 / 96, 0.8);
+    EXPECT_NEAR(row->rectMm.top(), 10, 0.8);
 }
 
 TEST(Output, NoPrinterGivesAClearMessageAndPrintsNothing)

@@ -167,3 +167,28 @@ TEST_F(PdfOutput, LongTextWrapsAtWordsWithinItsBox)
     EXPECT_TRUE(all.contains("Jen první"));
     EXPECT_FALSE(all.contains("sem"));
 }
+
+TEST_F(PdfOutput, MemoLinesBreakAtLineBreaksAndTrailingBlanksGo)
+{
+    Report report;
+    Band *detail = report.addBand(BandKind::Detail, 200, "DetailBand1");
+    DBText *note = detail->addDBText("PA1", {370, 71, 335, 23}, "POZNAMKA", times(11));
+    DBText *number =
+        detail->addDBText("C1", {3, 4, 155, 57}, "CISLO", times(48, true), Qt::AlignHCenter);
+    MemoryDataSet data(
+        {{{"POZNAMKA", "Natočeno z televize\r\nbez reklam\r\ntřetí řádek se nevejde"},
+          {"CISLO", "90   "}}});
+    note->setDataSet(&data);
+    number->setDataSet(&data);
+    const auto words = pdfWords(pdf(report));
+    EXPECT_EQ(pdfPageText(words, 0), "90 Natočeno z televize bez reklam");
+    const PdfWord *first = findPdfWord(words, "Natočeno");
+    const PdfWord *second = findPdfWord(words, "bez");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(second->rectMm.left(), first->rectMm.left(), 0.1);
+    EXPECT_NEAR(second->rectMm.top() - first->rectMm.top(), 11 * 1.107 * px, 0.3);
+    // Centred without its trailing blanks.
+    const PdfWord *ninety = findPdfWord(words, "90");
+    ASSERT_TRUE(ninety);
+    EXPECT_NEAR(ninety->rectMm.center().x(), 10 + (3 + 155 / 2.0) * px, 0.3);
+}
