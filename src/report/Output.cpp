@@ -78,8 +78,8 @@ void printPlan(const PagePlan &plan, QPrinter &printer)
     for (int page = 0; page < plan.pageCount(); ++page) {
         if (page > 0)
             printer.newPage();
-        progress.setText(tr("Tisknu stranu %1 z %2").arg(page + 1).arg(plan.pageCount()));
-        progress.setValue(page + 1);
+        progress.setValue(page + 1,
+                          tr("Tisknu stranu %1 z %2").arg(page + 1).arg(plan.pageCount()));
         plan.paintScaled(painter, page, sheet);
     }
     painter.end();

@@ -173,6 +173,18 @@ double textWidth(const FontInfo &font, const QString &text)
     return font.metrics.horizontalAdvance(text);
 }
 
+QRectF sizedToText(const ElementSnap &e, const QString &text)
+{
+    QRectF rect = e.rect;
+    const double width = std::ceil(textWidth(*e.font, text));
+    if (e.alignment & Qt::AlignRight)
+        rect.setLeft(rect.right() - width);
+    else if (e.alignment & Qt::AlignHCenter)
+        rect.setLeft(rect.center().x() - width / 2);
+    rect.setWidth(width);
+    return rect;
+}
+
 std::vector<ResolvedElement> resolveBand(const PlanData &plan, const BandInstance &instance,
                                          int pageIndex)
 {
@@ -201,12 +213,7 @@ std::vector<ResolvedElement> resolveBand(const PlanData &plan, const BandInstanc
             break;
         }
         if (e.sizedByValue) {
-            const double w = std::ceil(textWidth(*e.font, r.text));
-            if (e.alignment & Qt::AlignRight)
-                r.rect.setLeft(r.rect.right() - w);
-            else if (e.alignment & Qt::AlignHCenter)
-                r.rect.setLeft(r.rect.center().x() - w / 2);
-            r.rect.setWidth(w);
+            r.rect = sizedToText(e, r.text);
             if (!r.rect.intersects(bandRect))
                 continue;
         }

@@ -109,6 +109,10 @@ std::vector<ResolvedElement> resolveBand(const PlanData &plan, const BandInstanc
 // Width of a text on one line in design pixels, as every device will lay it.
 double textWidth(const FontInfo &font, const QString &text);
 
+// An element's box as wide as its text on one line, its left edge kept for a
+// left alignment, its right edge for a right one, its centre for a centred one.
+QRectF sizedToText(const ElementSnap &element, const QString &text);
+
 // Today's date as the program writes dates.
 QString todayText();
 

@@ -23,19 +23,16 @@ Progress::Progress(const QString &title, const QString &text, int maximum)
 
 Progress::~Progress() = default;
 
-void Progress::setValue(int value)
+void Progress::setValue(int value, const QString &text)
 {
     // Each update of a shown modal progress window handles pending events;
     // a few per second are enough to keep it alive.
     if (m_sinceUpdate.elapsed() < 50)
         return;
     m_sinceUpdate.restart();
+    if (!text.isEmpty())
+        m_dialog->setLabelText(text);
     m_dialog->setValue(m_maximum > 0 ? std::min(value, m_maximum) : 0);
-}
-
-void Progress::setText(const QString &text)
-{
-    m_dialog->setLabelText(text);
 }
 
 } // namespace report

@@ -17,8 +17,8 @@ public:
     // A maximum of -1 or 0 shows a busy bar.
     Progress(const QString &title, const QString &text, int maximum);
     ~Progress();
-    void setValue(int value);
-    void setText(const QString &text);
+    // The text, when given, replaces the message.
+    void setValue(int value, const QString &text = QString());
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;

@@ -160,12 +160,7 @@ std::unique_ptr<BandSnap> snapshot(const Band &band, double width)
         // whole output, so its size is known now.
         if (e.autoSize && !e.angled) {
             if (e.kind == ElementKind::Label) {
-                const double w = std::ceil(textWidth(*e.font, e.caption));
-                if (e.alignment & Qt::AlignRight)
-                    e.rect.setLeft(e.rect.right() - w);
-                else if (e.alignment & Qt::AlignHCenter)
-                    e.rect.setLeft(e.rect.center().x() - w / 2);
-                e.rect.setWidth(w);
+                e.rect = sizedToText(e, e.caption);
             } else {
                 e.sizedByValue = true;
             }
