@@ -114,3 +114,18 @@ TEST(TiskSymbolu, PdfShowsTheCaptionsInTwoColumnsTheSameEveryTime)
     // Nothing but the captions: no heading, date or page number.
     EXPECT_EQ(pdfPageText(words, 0).split(' ').size(), captions.join(' ').split(' ').size());
 }
+
+TEST(TiskSymbolu, PreviewAndPrintReachThePdfFacility)
+{
+    QTemporaryDir dir;
+    qputenv("KAZETOVNA_REPORT_PDF_DIR", dir.path().toLocal8Bit());
+    TTiskSymboluDialog page;
+    page.preview();
+    page.print();
+    qunsetenv("KAZETOVNA_REPORT_PDF_DIR");
+    for (const char *name : {"TiskSymboluDialog-preview-1.pdf", "TiskSymboluDialog-print-1.pdf"}) {
+        const QString file = dir.filePath(name);
+        EXPECT_EQ(pdfPageCount(file), 1) << name;
+        EXPECT_TRUE(pdfPageText(pdfWords(file), 0).startsWith("Akční film Pohádka")) << name;
+    }
+}

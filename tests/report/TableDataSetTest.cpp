@@ -116,3 +116,14 @@ TEST_F(TableReport, TextsWithoutTheReportsDataSetShowTheCurrentRow)
     EXPECT_EQ(texts(plan, "N1"), QStringList({""})); // no data set: an empty box
     EXPECT_EQ(table.fieldByName("CISLO").asString(), "30");
 }
+
+TEST(SysData, DateIsTodayInTheProgramsShortForm)
+{
+    Report report;
+    report.addBand(BandKind::PageHeader, 59, "PageHeaderBand1")
+        ->addSysData("QRSysData2", {115, 32, 10, 17}, SysDataKind::Date, times(11));
+    QString text;
+    for (const auto &e : report.generate().elements(0))
+        text = e.text;
+    EXPECT_EQ(text, QDate::currentDate().toString(dbase::shortDateFormat()));
+}
