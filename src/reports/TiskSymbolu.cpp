@@ -1,6 +1,8 @@
 #include "reports/TiskSymbolu.h"
 #include "reports/GenreSymbols.h"
 
+#include "art/Art.h"
+
 TTiskSymboluDialog *TiskSymboluDialog = nullptr;
 
 namespace {
@@ -46,8 +48,7 @@ TTiskSymboluDialog::TTiskSymboluDialog(QObject *parent) : report::Report(parent)
         const int top = firstPictureTop + rowPitch * (i % rowsPerColumn);
         report::Image *picture = DetailBand1->addImage(QString::fromLatin1(entries[i].picture),
                                                        {pictureLeft[column], top, 47, 37});
-        picture->setPicture(
-            QImage(QStringLiteral(":/art/genres/") + genres[i].fileName.toString(), "BMP"));
+        picture->setPicture(art::genreSymbol(genres[i].fileName.toString()));
     }
     for (int i = 0; i < 30; ++i) {
         const int column = i / rowsPerColumn;
