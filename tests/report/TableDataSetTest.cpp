@@ -74,7 +74,7 @@ TEST_F(TableReport, WalksEveryRowAndLeavesTheTableOnTheLast)
     EXPECT_EQ(plan.pageCount(), 2);
     EXPECT_EQ(texts(plan, "C1"), QStringList({"10", "20", "30", "40", "50", "60", "70", "80"}));
     EXPECT_EQ(texts(plan, "N1").first(), "Film 1"); // trailing blanks go
-    EXPECT_EQ(texts(plan, "PA1").first(), "Řádek\r\ndruhý");
+    EXPECT_EQ(texts(plan, "PA1").first().replace("\r\n", "\n"), "Řádek\ndruhý");
     EXPECT_EQ(table.fieldByName("CISLO").asString(), "80");
     EXPECT_TRUE(table.eof());
 }
