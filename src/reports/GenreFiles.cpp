@@ -1,12 +1,22 @@
 #include "reports/GenreFiles.h"
 
+#include "app/FindFile.h"
 #include "report/Elements.h"
 
-#include <QFileInfo>
+namespace {
 
+QString genreFolder(const QString &programFolder)
+{
+    return programFolder + GenreFolder.toString();
+}
+
+} // namespace
+
+// The pictures may come from a Windows installation, where the letter case of
+// a file name does not matter.
 QString GenrePicturePath(const QString &fileName, const QString &programFolder)
 {
-    return programFolder + GenreFolder.toString() + QLatin1Char('/') + fileName;
+    return FilePathNoCase(genreFolder(programFolder), fileName);
 }
 
 GenreFiles ResolveGenreFiles(const QString &programFolder)
@@ -14,9 +24,9 @@ GenreFiles ResolveGenreFiles(const QString &programFolder)
     GenreFiles files;
     for (size_t i = 0; i < GenreSymbols.size(); ++i) {
         const QString own = GenreSymbols[i].fileName.toString();
-        files[i] = QFileInfo::exists(GenrePicturePath(own, programFolder))
-                       ? own
-                       : FallbackGenreFile.toString();
+        files[i] = FileNameVariants(genreFolder(programFolder), own).isEmpty()
+                       ? FallbackGenreFile.toString()
+                       : own;
     }
     return files;
 }

@@ -20,13 +20,15 @@ protected:
     QString program() const { return dir.path() + "/"; }
     QSize put(const QString &fileName)
     {
-        const QSize size(3 + int(qHash(fileName) % 50), 2 + int(qHash(fileName) % 7));
+        ++puts;
+        const QSize size(10 + puts, 5 + puts);
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         EXPECT_TRUE(picture.save(program() + "Obrazky/" + fileName, "BMP"));
         return size;
     }
     QTemporaryDir dir;
+    int puts = 0;
     report::Report layout;
     report::Image *picture =
         layout.addBand(report::BandKind::Detail, 100, "D")->addImage("O1", {43, 38, 47, 36});
@@ -129,6 +131,18 @@ TEST_F(GenreFolderFixture, EachTextLoadsItsGenreOrTheFallback)
         LoadGenreSymbol(QString::fromUtf8(c.text), picture, files, program());
         EXPECT_EQ(picture->picture().size(), c.expected) << c.text;
     }
+}
+
+TEST_F(GenreFolderFixture, PicturesCopiedFromWindowsMayDifferInLetterCase)
+{
+    const QSize drama = put("DRAMA.BMP");
+    const QSize fallback = put("neurceno.bmp");
+    const GenreFiles files = ResolveGenreFiles(program());
+    EXPECT_EQ(files[GenreNumber(u"Drama") - 1], "Drama.bmp");
+    LoadGenreSymbol("Drama", picture, files, program());
+    EXPECT_EQ(picture->picture().size(), drama);
+    LoadGenreSymbol("", picture, files, program());
+    EXPECT_EQ(picture->picture().size(), fallback);
 }
 
 TEST_F(GenreFolderFixture, MissingFallbackFailsWithThePictureMessage)
