@@ -1,2 +1,5 @@
 # Sources of kazetovna_core in src/app, relative to src/: list(APPEND CORE_SOURCES app/X.cpp)
 list(APPEND CORE_SOURCES app/AppPath.cpp)
+list(APPEND CORE_SOURCES app/Placement.cpp)
+list(APPEND CORE_SOURCES app/SingleInstance.cpp)
+list(APPEND CORE_SOURCES app/DialogTable.cpp)
