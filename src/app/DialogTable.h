@@ -30,10 +30,10 @@ enum class Sbo10Close {
 struct Row
 {
     const char *name;
-    const char *sound = nullptr; // played from Zvuky when shown; nullptr: silent
-    int indicator = 0;           // SBOn shown while open; 0: none
+    const char *sound = nullptr;      // played from Zvuky when shown; nullptr: silent
+    int indicator = 0;                // SBOn shown while open; 0: none
     bool hideIndicatorOnClose = true; // follow-ups leave it to their opener
-    int alsoHidden = 0;           // another indicator hidden when shown
+    int alsoHidden = 0;               // another indicator hidden when shown
     bool alsoHiddenComesBack = false; // ... and shown again on close
     bool hideSbo10OnShow = false;
     Sbo10Close sbo10OnClose = Sbo10Close::Untouched;

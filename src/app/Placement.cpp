@@ -57,8 +57,7 @@ BubblePlan PlanBubble(BubbleKind kind, QSize screen, QRect a, QSize client, QSiz
     return plan;
 }
 
-WelcomePlan PlanWelcomeOpener(WelcomeOpener opener, QSize screen, QRect a, QSize client,
-                              QSize u)
+WelcomePlan PlanWelcomeOpener(WelcomeOpener opener, QSize screen, QRect a, QSize client, QSize u)
 {
     bool misfit = false;
     if (opener == WelcomeOpener::DoubleClick)
