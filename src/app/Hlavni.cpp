@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -481,6 +482,14 @@ void THlavniDialog::showEvent(QShowEvent *event)
         // After the window is on the screen, as the original's first show.
         QTimer::singleShot(0, this, [this] { RunHandler("FormShow"); });
     }
+}
+
+void THlavniDialog::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    // The main window's close ends the run.
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }
 
 void THlavniDialog::FormShow()
