@@ -17,12 +17,12 @@ using namespace dialogrule;
 
 namespace {
 
-QWidget *Main()
+QWidget *MainForm()
 {
     return FindForm<QWidget>(u"HlavniDialog");
 }
 
-QWidget *Assistant()
+QWidget *AssistantForm()
 {
     return FindForm<QWidget>(u"PomocnikDialog");
 }
@@ -130,17 +130,17 @@ void TDialogRule::Closed()
 
 void TDialogRule::SetTargetsEnabled(unsigned targets, bool enabled)
 {
-    if (targets & Main)
-        SetFormEnabled(Main(), enabled);
-    if (targets & Assistant)
-        SetFormEnabled(Assistant(), enabled);
-    if (targets & Opener)
-        SetFormEnabled(this->Opener(), enabled);
+    if (targets & dialogrule::Main)
+        SetFormEnabled(MainForm(), enabled);
+    if (targets & dialogrule::Assistant)
+        SetFormEnabled(AssistantForm(), enabled);
+    if (targets & dialogrule::Opener)
+        SetFormEnabled(Opener(), enabled);
 }
 
 bool TDialogRule::RecordWindowOpen()
 {
-    const QWidget *main = Main();
+    const QWidget *main = MainForm();
     const QMdiArea *area = main ? main->findChild<QMdiArea *>() : nullptr;
     if (!area)
         return false;
@@ -164,7 +164,7 @@ bool TDialogRule::CatalogueOpen()
 
 void SetIndicator(int number, bool visible)
 {
-    QWidget *main = Main();
+    QWidget *main = MainForm();
     if (!main)
         return;
     if (QWidget *picture = main->findChild<QWidget *>(QStringLiteral("SBO%1").arg(number)))
@@ -186,7 +186,7 @@ void ShowForm(QWidget *form)
 
 void PlaceBubbleBesideAssistant(QWidget *dialog, placement::BubbleKind kind)
 {
-    QWidget *assistant = Assistant();
+    QWidget *assistant = AssistantForm();
     const QString shown =
         IniFile::family().readString(QStringLiteral("Nastaveni"), QStringLiteral("Pomocnik"));
     if (assistant) {

@@ -1,5 +1,6 @@
 #include "app/Hlavni.h"
 
+#include "app/AppPath.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FindFile.h"
@@ -10,6 +11,7 @@
 #include "app/MenuKeys.h"
 #include "app/Sound.h"
 #include "art/Art.h"
+#include "data/Data.h"
 #include "widgets/Colors.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
@@ -482,6 +484,12 @@ void THlavniDialog::showEvent(QShowEvent *event)
         // After the window is on the screen, as the original's first show.
         QTimer::singleShot(0, this, [this] { RunHandler("FormShow"); });
     }
+}
+
+void THlavniDialog::OpenTipsTable()
+{
+    if (DataModule1)
+        DataModule1->Table6->open();
 }
 
 void THlavniDialog::closeEvent(QCloseEvent *event)

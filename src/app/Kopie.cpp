@@ -3,6 +3,7 @@
 #include "app/DialogRule.h"
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
+#include "app/Pomocnik.h"
 #include "app/Shapes.h"
 #include "art/Art.h"
 #include "widgets/Colors.h"
@@ -69,6 +70,7 @@ TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
     connect(Timer1, &QTimer::timeout, this, &TKopieDialog::Timer1Timer);
     Timer1->start();
 
+    RegisterForm(this);
     TDialogRule::Install(this);
 }
 
@@ -100,4 +102,14 @@ void TKopieDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ShowSecondCopyWarning(TPomocnikDialog *assistant, TKopieDialog *warning)
+{
+    assistant->move(placement::CentredOnScreen(ScreenSize(), assistant->frameGeometry().size()));
+    warning->move(placement::SecondCopyWarning(assistant->frameGeometry(), warning->size()));
+    warning->show();
+    assistant->show();
+    warning->raise();
+    warning->activateWindow();
 }

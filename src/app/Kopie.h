@@ -38,3 +38,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+class TPomocnikDialog;
+
+// The second copy's whole start: the assistant centred on the screen, the
+// warning to its left, lower edges aligned, overlapping it by 35 pixels.
+void ShowSecondCopyWarning(TPomocnikDialog *assistant, TKopieDialog *warning);

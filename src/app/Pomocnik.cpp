@@ -39,6 +39,7 @@ TPomocnikDialog::TPomocnikDialog(QWidget *parent)
     CoolForm1->setPicture(art::picture(QStringLiteral("Assistant")));
     connect(CoolForm1, &widgets::TCoolForm::doubleClicked, this, &TPomocnikDialog::FormClick);
 
+    RegisterForm(this);
     FormCreate();
 }
 

@@ -34,18 +34,11 @@ void SubstituteFonts()
 int RunSecondCopy(TApplication &app)
 {
     TPomocnikDialog assistant;
-    RegisterForm(&assistant);
     TKopieDialog warning;
-    RegisterForm(&warning);
-
-    assistant.move(placement::CentredOnScreen(ScreenSize(), assistant.frameGeometry().size()));
-    warning.move(placement::SecondCopyWarning(assistant.frameGeometry(), warning.size()));
     // Closing the assistant, the application's main window here, ends the copy.
     QObject::connect(&assistant, &TPomocnikDialog::closed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    warning.show();
-    assistant.show();
-    warning.raise();
+    ShowSecondCopyWarning(&assistant, &warning);
     return app.exec();
 }
 
