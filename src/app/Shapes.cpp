@@ -1,5 +1,6 @@
 #include "app/Shapes.h"
 
+#include <QLabel>
 #include <QPainter>
 
 TShape::TShape(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
@@ -58,4 +59,13 @@ QWidget *MakePanel(QWidget *parent, const QColor &color, const QRect &geometry)
     panel->setPalette(pal);
     panel->setGeometry(geometry);
     return panel;
+}
+
+QLabel *MakeParameterLabel(QWidget *form, const char *name, const QString &caption)
+{
+    auto *label = new QLabel(caption, form);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
 }

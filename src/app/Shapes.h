@@ -24,5 +24,10 @@ private:
     QColor m_pen = Qt::black;
 };
 
+// An invisible label through which a caller hands a parameter to a form
+// (Kontrola, Kontrola2, K1, Ver, ...): it keeps its text between uses.
+class QLabel;
+QLabel *MakeParameterLabel(QWidget *form, const char *name, const QString &caption);
+
 // A plain panel of one colour.
 QWidget *MakePanel(QWidget *parent, const QColor &color, const QRect &geometry);

@@ -36,7 +36,9 @@ TSpusteniDialog::TSpusteniDialog(QWidget *parent)
     GradText1 = new widgets::TGradText(QStringLiteral("Kazetovna 2000"), Panel2);
     GradText1->setObjectName(QStringLiteral("GradText1"));
     GradText1->setFont(TimesNewRoman(37, true, true));
-    GradText1->setGeometry(49, 30, 237, 43);
+    // The name in the bold italic face runs a few pixels past its 237-pixel
+    // box; widen the box rather than cut off the last digit.
+    GradText1->setGeometry(49, 30, qMax(237, GradText1->sizeHint().width() + 2), 43);
 
     GradText2 = new widgets::TGradText(QStringLiteral("verze 5.0"), Panel2);
     GradText2->setObjectName(QStringLiteral("GradText2"));

@@ -74,6 +74,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Windows"));
     SubstituteFonts();
+    // The forms' own font, and the menus' as on the system the program knew.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
 
     if (TSingleInstance::OtherCopyRunning())
         return RunSecondCopy(app);
