@@ -518,10 +518,12 @@ void THlavniDialog::FormShow()
             command->setEnabled(manual);
 
     // The tips table, when its file is there.
-    const bool tipsTable =
+    // A damaged tips table says so and leaves the buttons off; the rest of
+    // the first showing goes on.
+    bool tipsTable =
         !FindFile(QStringLiteral("TipyX.dbf"), path + QStringLiteral("Data")).isEmpty();
     if (tipsTable)
-        OpenTipsTable();
+        tipsTable = errorboundary::Run([this] { OpenTipsTable(); });
     Button(u"TT1")->setEnabled(tipsTable);
     Button(u"TT2")->setEnabled(tipsTable);
 

@@ -5,6 +5,7 @@
 #include "app/HlavniTables.h"
 #include "app/MenuKeys.h"
 #include "app/Pomocnik.h"
+#include "data/Data.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
 #include "widgets/NStatusBar.h"
@@ -321,4 +322,21 @@ TEST_F(FirstShowing, AssistantFollowsThePomocnikKey)
         Show(main);
         EXPECT_EQ(assistant.isVisible(), c.shown) << c.pomocnik;
     }
+}
+
+TEST_F(FirstShowing, DamagedTipsTableSaysSoAndTheChainGoesOn)
+{
+    TDataModule1 data;
+    {
+        QFile file(folder.filePath("Data/TIPYX.DBF"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no table at all");
+    }
+    Family().writeString("Nastaveni", "Pomocnik", "1");
+    TPomocnikDialog assistant;
+    THlavniDialog main;
+    Show(main);
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_FALSE(main.Button(u"TT1")->isEnabled());
+    EXPECT_TRUE(assistant.isVisible());
 }
