@@ -245,24 +245,7 @@ void THlavniDialog::BuildDocks()
     OknaL = toolbars.value(QStringLiteral("OknaL"));
     TipyDneL = toolbars.value(QStringLiteral("TipyDneL"));
 
-    for (const ToolButton &row : ToolButtons()) {
-        widgets::TToolbar97 *toolbar = toolbars.value(QString::fromLatin1(row.toolbar));
-        if (!row.name) {
-            toolbar->addSeparator();
-            continue;
-        }
-        widgets::TToolbarButton97 *button = toolbar->addButton(art::imageList2(row.picture));
-        button->setObjectName(QString::fromLatin1(row.name));
-        widgets::setHint(button, U(row.hint));
-        button->setEnabled(!(row.flags & Disabled));
-        if (row.handler) {
-            const char *handler = row.handler;
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, handler] { RunHandler(handler); });
-        }
-    }
-
-    // The tips toolbar: the tip of the day between its label and its buttons.
+    // The tips toolbar: the tip of the day before its buttons.
     TipyDneL->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TipyDneL, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(TipyDneL->mapToGlobal(at)); });
@@ -283,45 +266,32 @@ void THlavniDialog::BuildDocks()
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());
     widgets::setHint(DBEdit1, QStringLiteral("Tipy dne"));
     TipyDneL->addWidget(DBEdit1);
-    TipyDneL->addSeparator();
-    const struct
-    {
-        const char *name;
-        int picture;
-        const char *hint;
-        const char *handler;
-    } tipsButtons[] = {
-        {"TT1", 13, "Zobrazí předchozí tip dne", "TT1Click"},
-        {"TT2", 14, "Zobrazí následující tip dne", "TT2Click"},
-        {nullptr, 0, nullptr, nullptr},
-        {"EM1", 24, "Spustí elektronický manuál programu Kazetovna 2000", "EM1Click"},
-    };
-    for (const auto &row : tipsButtons) {
+
+    for (const ToolButton &row : ToolButtons()) {
+        widgets::TToolbar97 *toolbar = toolbars.value(QString::fromLatin1(row.toolbar));
         if (!row.name) {
-            TipyDneL->addSeparator();
+            toolbar->addSeparator();
             continue;
         }
-        widgets::TToolbarButton97 *button = TipyDneL->addButton(art::imageList2(row.picture));
+        widgets::TToolbarButton97 *button = toolbar->addButton(art::imageList2(row.picture));
         button->setObjectName(QString::fromLatin1(row.name));
         widgets::setHint(button, U(row.hint));
-        const char *handler = row.handler;
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { RunHandler(handler); });
+        button->setEnabled(!(row.flags & Disabled));
+        if (row.handler) {
+            const char *handler = row.handler;
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, handler] { RunHandler(handler); });
+        }
     }
 
-    connect(StandardniL, &widgets::TToolbar97::closed, this,
-            [this] { RunHandler("StandardniLClose"); });
-    connect(DatabazeL, &widgets::TToolbar97::closed, this,
-            [this] { RunHandler("DatabazeLClose"); });
-    connect(OknaL, &widgets::TToolbar97::closed, this, [this] { RunHandler("OknaLClose"); });
-    connect(TipyDneL, &widgets::TToolbar97::closed, this, [this] { RunHandler("TipyDneLClose"); });
-    connect(StandardniL, &widgets::TToolbar97::dockChanged, this,
-            [this] { RunHandler("StandardniLDockChanged"); });
-    connect(DatabazeL, &widgets::TToolbar97::dockChanged, this,
-            [this] { RunHandler("DatabazeLDockChanged"); });
-    connect(OknaL, &widgets::TToolbar97::dockChanged, this,
-            [this] { RunHandler("OknaLDockChanged"); });
-    connect(TipyDneL, &widgets::TToolbar97::dockChanged, this,
-            [this] { RunHandler("TipyDneLDockChanged"); });
+    // Each toolbar's close button and dock change run handlers named after it.
+    for (widgets::TToolbar97 *toolbar : toolbars) {
+        const QByteArray name = toolbar->objectName().toLatin1();
+        connect(toolbar, &widgets::TToolbar97::closed, this,
+                [this, handler = name + "Close"] { RunHandler(handler.constData()); });
+        connect(toolbar, &widgets::TToolbar97::dockChanged, this,
+                [this, handler = name + "DockChanged"] { RunHandler(handler.constData()); });
+    }
 }
 
 widgets::TToolbarButton97 *THlavniDialog::Button(QStringView name) const

@@ -225,6 +225,13 @@ const ToolButton kToolButtons[] = {
     {"OknaL", "TO4", 22, "Minimalizuje všechna otevřená okna", "MO4Click", Disabled},
     {"OknaL", nullptr},
     {"OknaL", "ToolbarButton9722", 23, "Zobrazí nápovědu k aktuální operaci", "Napoveda1Click"},
+
+    // After the tips toolbar's label and tip text.
+    {"TipyDneL", nullptr},
+    {"TipyDneL", "TT1", 13, "Zobrazí předchozí tip dne", "TT1Click"},
+    {"TipyDneL", "TT2", 14, "Zobrazí následující tip dne", "TT2Click"},
+    {"TipyDneL", nullptr},
+    {"TipyDneL", "EM1", 24, "Spustí elektronický manuál programu Kazetovna 2000", "EM1Click"},
 };
 
 const LookOutPage kPages[] = {

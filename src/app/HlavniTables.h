@@ -53,7 +53,7 @@ struct ToolButton
 };
 
 std::span<const Toolbar> Toolbars();
-std::span<const ToolButton> ToolButtons(); // the three command toolbars
+std::span<const ToolButton> ToolButtons(); // the buttons of the four toolbars
 
 struct LookOutPage
 {
