@@ -217,6 +217,16 @@ QMenu *THlavniDialog::Menu(QStringView name) const
     return m_menus.value(name.toString());
 }
 
+void THlavniDialog::SetUpButton(QAbstractButton *button, const char *name, const char *hint,
+                                unsigned flags, const char *handler)
+{
+    button->setObjectName(QString::fromLatin1(name));
+    widgets::setHint(button, U(hint));
+    button->setEnabled(!(flags & Disabled));
+    if (handler)
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { RunHandler(handler); });
+}
+
 // Docks and toolbars -----------------------------------------------------------
 
 void THlavniDialog::BuildDocks()
@@ -273,15 +283,8 @@ void THlavniDialog::BuildDocks()
             toolbar->addSeparator();
             continue;
         }
-        widgets::TToolbarButton97 *button = toolbar->addButton(art::imageList2(row.picture));
-        button->setObjectName(QString::fromLatin1(row.name));
-        widgets::setHint(button, U(row.hint));
-        button->setEnabled(!(row.flags & Disabled));
-        if (row.handler) {
-            const char *handler = row.handler;
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, handler] { RunHandler(handler); });
-        }
+        SetUpButton(toolbar->addButton(art::imageList2(row.picture)), row.name, row.hint, row.flags,
+                    row.handler);
     }
 
     // Each toolbar's close button and dock change run handlers named after it.
@@ -326,16 +329,8 @@ void THlavniDialog::BuildLookOut()
     }
     for (const hlavni::LookOutButton &row : LookOutButtons()) {
         widgets::TLookOutPage *page = pages.value(QString::fromLatin1(row.page));
-        widgets::TLookOutButton *button =
-            page->addButton(U(row.caption), art::imageList2(row.picture));
-        button->setObjectName(QString::fromLatin1(row.name));
-        widgets::setHint(button, U(row.hint));
-        button->setEnabled(!(row.flags & Disabled));
-        if (row.handler) {
-            const char *handler = row.handler;
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, handler] { RunHandler(handler); });
-        }
+        SetUpButton(page->addButton(U(row.caption), art::imageList2(row.picture)), row.name,
+                    row.hint, row.flags, row.handler);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -196,6 +197,8 @@ private:
     void BuildStatusBar();
     void BuildClientArea();
     void OpenTipsTable();
+    void SetUpButton(QAbstractButton *button, const char *name, const char *hint, unsigned flags,
+                     const char *handler);
     void ToggleBar(int setting);
     void CloseBar(int setting);
     void PutBackOnDock(widgets::TToolbar97 *toolbar, widgets::TDock97 *home);
