@@ -6,8 +6,9 @@
 #include "app/SingleInstance.h"
 #include "app/Spusteni.h"
 
+#include <QElapsedTimer>
 #include <QFont>
-#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -46,7 +47,13 @@ int RunFirstCopy(TApplication &app)
 {
     auto *startup = new TSpusteniDialog;
     startup->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // On the screen before the building starts, which gives the event loop
+    // no other chance to paint it.
+    QElapsedTimer waited;
+    waited.start();
+    while (startup->windowHandle() && !startup->windowHandle()->isExposed() &&
+           waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     startup->repaint();
 
     errorboundary::Run([&] { CreateForms([&](int bar) { startup->SetBar(bar); }); });
