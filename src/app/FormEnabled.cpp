@@ -36,6 +36,18 @@ bool IsInput(const QEvent *event)
     }
 }
 
+// A widget is blocked when its form is disabled, or the form that owns its
+// window (a floating toolbar belongs to the main window).
+bool Blocked(const QWidget *widget)
+{
+    for (const QWidget *form = widget->window(); form;
+         form = form->parentWidget() ? form->parentWidget()->window() : nullptr) {
+        if (!FormEnabled(form))
+            return true;
+    }
+    return false;
+}
+
 // One filter for the whole application: it drops input meant for a widget
 // of a disabled form before the widget sees it.
 class InputBlocker : public QObject
@@ -49,8 +61,7 @@ public:
             return false;
         if (!watched->isWidgetType())
             return false;
-        const QWidget *form = static_cast<QWidget *>(watched)->window();
-        if (FormEnabled(form))
+        if (!Blocked(static_cast<QWidget *>(watched)))
             return false;
         if (close)
             event->ignore();

@@ -270,3 +270,18 @@ TEST_F(DialogRuleTest, DisabledMainWindowTakesNoClicksButLooksTheSame)
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(twin->isChecked());
 }
+
+TEST_F(DialogRuleTest, FloatingToolbarBelongsToTheDisabledMainWindow)
+{
+    main->StandardniL->setDockedTo(nullptr);
+    ASSERT_NE(main->StandardniL->window(), main.get());
+    int clicks = 0;
+    QObject::connect(main->Button(u"TS2"), &QAbstractButton::clicked, [&] { ++clicks; });
+    auto otevreni = Dialog("OtevreniDialog");
+    otevreni->show();
+    QTest::mouseClick(main->Button(u"TS2"), Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+    otevreni->close();
+    QTest::mouseClick(main->Button(u"TS2"), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
