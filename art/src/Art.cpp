@@ -1,0 +1,118 @@
+#include "art/Art.h"
+
+#include <QFile>
+
+namespace art {
+
+namespace {
+
+// A name is one file of its folder, never a path into another.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains('/');
+}
+
+QPixmap load(const QString &path)
+{
+    QPixmap pixmap;
+    if (QFile::exists(path))
+        pixmap.load(path);
+    return pixmap;
+}
+
+QString pictureImagePath(const QString &name)
+{
+    return QStringLiteral(":/art/pictures/%1.png").arg(name);
+}
+
+} // namespace
+
+QPixmap imageList2(int index)
+{
+    if (index < 0 || index >= imageList2Count)
+        return {};
+    return load(QStringLiteral(":/art/imagelist2/%1.png").arg(index, 2, 10, QChar('0')));
+}
+
+QPixmap status(const QString &name)
+{
+    if (!plainName(name))
+        return {};
+    return load(QStringLiteral(":/art/status/%1.png").arg(name));
+}
+
+QPixmap picture(const QString &name)
+{
+    if (!plainName(name))
+        return {};
+    return load(pictureImagePath(name));
+}
+
+QImage pictureImage(const QString &name)
+{
+    QImage image;
+    if (plainName(name) && QFile::exists(pictureImagePath(name)))
+        image.load(pictureImagePath(name));
+    return image;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/art/icons/Program%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QIcon recordIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32})
+        icon.addFile(QStringLiteral(":/art/icons/Record%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QList<QPixmap> animationFrames(const QString &name)
+{
+    QList<QPixmap> frames;
+    if (!plainName(name))
+        return frames;
+    for (int i = 0;; ++i) {
+        const QPixmap frame =
+            load(QStringLiteral(":/art/anim/%1/%2.png").arg(name).arg(i, 2, 10, QChar('0')));
+        if (frame.isNull())
+            return frames;
+        frames.append(frame);
+    }
+}
+
+QImage genreSymbol(const QString &fileName)
+{
+    QImage image;
+    const QString path = QStringLiteral(":/art/genres/%1").arg(fileName);
+    if (plainName(fileName) && QFile::exists(path))
+        image.load(path, "BMP");
+    return image;
+}
+
+QStringList genreSymbolFileNames()
+{
+    return {QStringLiteral("Akcni.bmp"),         QStringLiteral("Animovany.bmp"),
+            QStringLiteral("Detsky.bmp"),        QStringLiteral("Dobrodruzny.bmp"),
+            QStringLiteral("Dokumentarni.bmp"),  QStringLiteral("Drama.bmp"),
+            QStringLiteral("Eroticky.bmp"),      QStringLiteral("Historicky.bmp"),
+            QStringLiteral("Horor.bmp"),         QStringLiteral("Hudebni.bmp"),
+            QStringLiteral("Komedie.bmp"),       QStringLiteral("Koncert.bmp"),
+            QStringLiteral("Pohadka.bmp"),       QStringLiteral("Prirodopisny.bmp"),
+            QStringLiteral("Psychologicky.bmp"), QStringLiteral("Publicistika.bmp"),
+            QStringLiteral("Rodinny.bmp"),       QStringLiteral("Romanticky.bmp"),
+            QStringLiteral("Scifi.bmp"),         QStringLiteral("Serial.bmp"),
+            QStringLiteral("Sitkom.bmp"),        QStringLiteral("Sport.bmp"),
+            QStringLiteral("Telenovela.bmp"),    QStringLiteral("Thriller.bmp"),
+            QStringLiteral("Valecny.bmp"),       QStringLiteral("Western.bmp"),
+            QStringLiteral("Zabavny.bmp"),       QStringLiteral("Bojovy.bmp"),
+            QStringLiteral("Katastroficky.bmp"), QStringLiteral("Home.bmp"),
+            QStringLiteral("Neurceno.bmp")};
+}
+
+} // namespace art
