@@ -163,3 +163,36 @@ TEST_F(SecondCopyTest, ClosingTheWarningOtherwiseGivesTheAssistantBack)
     EXPECT_TRUE(assistant.isVisible());
     EXPECT_EQ(ended.count(), 0);
 }
+
+// With a welcome balloon in place, the double-click opens it after its own
+// fit test and holds the main window and the assistant.
+TEST_F(AssistantTest, DoubleClickOpensTheWelcomeBalloon)
+{
+    QWidget main;
+    main.setObjectName("HlavniDialog");
+    RegisterForm(&main);
+    QWidget welcome(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    welcome.setObjectName("UvitaniDialog");
+    welcome.resize(300, 200);
+    RegisterForm(&welcome);
+
+    struct Case
+    {
+        QPoint at;
+        bool moves;
+    } cases[] = {{{500, 400}, false}, {{205, 400}, true}, {{500, 171}, true}};
+    for (const Case &c : cases) {
+        TPomocnikDialog assistant;
+        assistant.move(c.at);
+        assistant.show();
+        SetFormEnabled(&main, true);
+        assistant.FormClick();
+        const QPoint home =
+            placement::AssistantHome(placement::Home::Work, ScreenSize(), assistant.size());
+        EXPECT_EQ(assistant.pos(), c.moves ? home : c.at);
+        EXPECT_TRUE(welcome.isVisible());
+        EXPECT_FALSE(FormEnabled(&main));
+        EXPECT_FALSE(FormEnabled(&assistant));
+        welcome.hide();
+    }
+}

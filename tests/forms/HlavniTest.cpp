@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "app/DialogRule.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/HlavniTables.h"
@@ -12,6 +13,7 @@
 #include "widgets/Toolbar97.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaMethod>
@@ -339,4 +341,26 @@ TEST_F(FirstShowing, DamagedTipsTableSaysSoAndTheChainGoesOn)
     EXPECT_EQ(failures.size(), 1);
     EXPECT_FALSE(main.Button(u"TT1")->isEnabled());
     EXPECT_TRUE(assistant.isVisible());
+}
+
+TEST_F(FirstShowing, WelcomeComesWithTheAssistantAboveIt)
+{
+    Family().writeString("Nastaveni", "Pomocnik", "1");
+    Family().writeString("Nastaveni", "Uvitani", "1");
+    QWidget welcome(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    welcome.setObjectName("UvitaniDialog");
+    welcome.resize(300, 200);
+    auto *check = new QCheckBox(&welcome);
+    check->setObjectName("CheckBox1");
+    RegisterForm(&welcome);
+
+    TPomocnikDialog assistant;
+    assistant.move(100, 100); // the start chain's fit test fails here
+    THlavniDialog main;
+    Show(main);
+    EXPECT_TRUE(welcome.isVisible());
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(assistant.isVisible());
+    EXPECT_EQ(assistant.pos(),
+              placement::AssistantHome(placement::Home::Work, ScreenSize(), assistant.size()));
 }
