@@ -9,21 +9,55 @@ class Table;
 
 enum class FieldType : char {
     Character = 'C',
-    Numeric = 'N',  // also read from 'F' columns
+    Numeric = 'N', // also read from 'F' columns
     Logical = 'L',
     Date = 'D',
     Memo = 'M',
 };
+
+// Widths of the program's numeric columns. A number field takes any text
+// of the record window's 10-character edits ("9999999999", "-123456789",
+// "0,12345678") exactly: 14 characters leave room for ten whole digits
+// with the usual three places, and a value that needs more places is
+// written in its shortest exact form, which a 10-character entry always
+// fits. The cassette record (96 fields: 24 numbers, 7 small numbers, 3,500
+// characters of text, 7 memos, 7 logicals, two 10-character texts) is then
+// 3,976 bytes, under dBase's limit of 4,000.
+inline constexpr int NumberWidth = 14;
+inline constexpr int NumberDecimals = 3;
+// A small number holds a 16-bit integer, -32768 to 32767.
+inline constexpr int SmallNumberWidth = 6;
+// The longest record (delete mark included) every dBase reader accepts.
+inline constexpr int MaxRecordLength = 3999;
+// A text field declared without a width.
+inline constexpr int DefaultTextWidth = 20;
 
 // The declared shape of one column, as a layout gives it.
 struct FieldDef
 {
     QString name;
     FieldType type = FieldType::Character;
-    int width = 0;    // bytes in the record; memo and logical take their fixed widths
+    int width = 0;    // bytes in the record; memo, logical and date take their fixed widths
     int decimals = 0; // numeric only
     // A numeric field the program reads and writes as a 16-bit integer.
     bool smallInt = false;
+
+    static FieldDef text(const QString &name, int width = DefaultTextWidth)
+    {
+        return {name, FieldType::Character, width, 0, false};
+    }
+    // A number read and written as a double.
+    static FieldDef number(const QString &name)
+    {
+        return {name, FieldType::Numeric, NumberWidth, NumberDecimals, false};
+    }
+    static FieldDef smallNumber(const QString &name)
+    {
+        return {name, FieldType::Numeric, SmallNumberWidth, 0, true};
+    }
+    static FieldDef logical(const QString &name) { return {name, FieldType::Logical, 1, 0, false}; }
+    static FieldDef date(const QString &name) { return {name, FieldType::Date, 8, 0, false}; }
+    static FieldDef memo(const QString &name) { return {name, FieldType::Memo, 10, 0, false}; }
 };
 
 // One column of a table, reached by name and alive as long as its table
@@ -52,6 +86,8 @@ public:
     QDate asDate() const;
 
     // A write needs the table in Edit or Insert state and throws otherwise.
+    // A memo keeps its line ends as "\n" (CR LF in the file) and refuses
+    // the character 0x1A.
     // "" empties the field; text that is not a number
     // throws "'%1' is not a valid integer value" (small numbers) or
     // "'%1' is not a valid floating point value" and changes nothing; text
@@ -68,6 +104,8 @@ private:
     friend class Table;
     friend class TablePrivate;
     Field(Table &table, const FieldDef &def);
+    // The current row's bytes, or nullptr when there is none to read.
+    const char *record() const;
     Table &m_table;
     FieldDef m_def;
     int m_column = -1; // column in the open file, -1 while closed or unbound

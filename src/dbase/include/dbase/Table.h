@@ -3,6 +3,7 @@
 #include "dbase/Error.h"
 #include "dbase/Field.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -12,6 +13,11 @@
 namespace dbase {
 
 class TablePrivate;
+class Table;
+
+namespace detail {
+void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
+}
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -43,14 +49,16 @@ public:
     // "Data\" name the same folder.
     void setDatabaseName(const QString &folder);
     QString databaseName() const;
-    // The file name within the folder, e.g. "VideoS.dbf"; matched without
-    // regard to letter case.
+    // The file name within the folder, e.g. "VideoS.dbf" (".dbf" when the
+    // name has no extension); matched without regard to letter case, and so
+    // is the memo file "<base>.dbt".
     void setTableName(const QString &fileName);
     QString tableName() const;
     QString filePath() const;
 
     // The declared layout. Persistent fields are created from it at once and
-    // bound by name when the table opens; a table without declared fields
+    // bound by name when the table opens (a declared field the file lacks,
+    // or of another type, fails the open); a table without declared fields
     // gets its fields from the file on open. Columns of the file that are
     // not declared are kept untouched when a row is written.
     void setFieldDefs(const QVector<FieldDef> &defs);
@@ -63,6 +71,10 @@ public:
     void setActive(bool active);
     TableState state() const;
 
+    // Open and first() set the beginning flag, last() the end flag; a next()
+    // or prior() that finds no row stays and sets its flag; every other move
+    // clears both; a table without rows has both. Every move first stores a
+    // changed pending edit or new row and drops an unchanged one.
     void first();
     void last();
     void next();
@@ -72,6 +84,15 @@ public:
     bool isEmpty() const;
     int recordCount() const; // visible rows (filter applied)
 
+    // edit(): no effect while editing; on an empty table it starts a new row.
+    // insert()/append(): a new empty row (placed by its key when posted).
+    // post(): writes the row; when it returns the row and the header's
+    // record count are in the file. Throws outside Edit and Insert state.
+    // cancel(): drops the changes; a new row disappears and the row that
+    // was current before returns.
+    // deleteRecord(): sets the row's delete mark; the table then stands on
+    // the following row, or on the new last row. Deleted rows are never
+    // shown. In Insert state it only cancels the new row.
     void edit();
     void insert();
     void append();
@@ -93,7 +114,7 @@ public:
     // key's type. On success the table stands on the first matching row.
     bool findKey(const QString &value);
     // The first row whose key is not less than the value in index order
-    // (the last row when every key is less).
+    // (the last row, with the end flag, when every key is less).
     void findNearest(const QString &value);
 
     // Filters. A filter text is FIELD = 'literal' (an apostrophe inside the
@@ -116,8 +137,20 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
-    // Creates an empty dBase III+ table (code page 1250) with a dBase III
-    // memo file when the layout has memos. Overwrites existing files.
+    // A table rebuilt in one run (the auxiliary film table): until
+    // endBulkAppend() (or close()) posted rows are kept in memory and the
+    // header's record count and the indexes are brought up to date at the
+    // end, instead of after every Post.
+    void beginBulkAppend();
+    void endBulkAppend();
+
+    // The code page the open file's text is stored in (1250, 852, 1252...).
+    int codePage() const;
+
+    // Creates an empty dBase III+ table (code page 1250, claiming no
+    // production index) with a dBase III memo file "<base>.dbt" when the
+    // layout has memos. Overwrites existing files. Throws when a name, a
+    // width or the record length (MaxRecordLength) is out of bounds.
     static void create(const QString &filePath, const QVector<FieldDef> &defs);
 
 signals:
@@ -133,6 +166,9 @@ signals:
 
 private:
     friend class Field;
+    friend class TablePrivate;
+    friend class BatchMove;
+    friend void detail::openFromMemory(Table &, const QByteArray &, const QByteArray &);
     std::unique_ptr<TablePrivate> d;
 };
 

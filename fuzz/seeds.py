@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the starting corpus of the fuzz targets into fuzz/corpus/."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def dbf(version, driver, fields, rows, claim=0):
+    record_length = 1 + sum(width for _, _, width, _ in fields)
+    header_length = 32 + 32 * len(fields) + 1
+    out = bytearray(32)
+    out[0] = version
+    out[1:4] = bytes([123, 4, 5])
+    struct.pack_into('<IHH', out, 4, len(rows), header_length, record_length)
+    out[28] = claim
+    out[29] = driver
+    for name, kind, width, decimals in fields:
+        d = bytearray(32)
+        d[0:len(name)] = name.encode('ascii')
+        d[11] = ord(kind)
+        d[16] = width
+        d[17] = decimals
+        out += d
+    out += b'\r'
+    for row in rows:
+        out += row.ljust(record_length, b' ')[:record_length]
+    out += b'\x1a'
+    return bytes(out)
+
+
+def field(value, width, right=False):
+    return value.rjust(width) if right else value.ljust(width)
+
+
+def write(folder, name, data):
+    path = os.path.join(HERE, 'corpus', folder)
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, name), 'wb') as f:
+        f.write(data)
+
+
+def main():
+    layout = [('CISLO', 'N', 14, 3), ('FILM1', 'C', 30, 0), ('ROK1', 'N', 6, 0),
+              ('RYCHLOST1', 'L', 1, 0), ('DATUM', 'D', 8, 0), ('POZNAMKA1', 'M', 10, 0)]
+
+    def row(mark, cislo, film, rok, sp, datum, memo, encoding='cp1250'):
+        return (mark + field(cislo, 14, True) + field(film, 30)).encode(encoding) + \
+            (field(rok, 6, True) + sp + field(datum, 8) + field(memo, 10, True)).encode('ascii')
+
+    rows = [row(' ', '1.000', 'Pelíšky', '1999', 'T', '20030201', '1'),
+            row('*', '2.000', 'Smazaný', '', 'F', '', '2'),
+            row(' ', '', 'Čelisti', '1975', ' ', '19991231', ''),
+            row(' ', '-12.5', 'Ábel', '-1', '?', '00000000', '3')]
+    write('dbf', 'dbase3-memo.dbf', dbf(0x83, 0xC8, layout, rows))
+    rows852 = [row(' ', '7', 'Žluťoučký kůň', '2000', 'Y', '20240229', '1', 'cp852')]
+    write('dbf', 'dbase4-852.dbf', dbf(0x8B, 0x64, layout, rows852, claim=1))
+    write('dbf', 'empty.dbf', dbf(0x03, 0xC8, [('TIPDNE', 'C', 254, 0)], []))
+    plain = [('ID', 'C', 20, 0), ('PSC', 'N', 10, 0), ('CENA', 'F', 12, 2), ('X1', 'L', 1, 0),
+             ('BIN', 'B', 4, 0)]
+    write('dbf', 'dbase3-types.dbf', dbf(0x03, 0x03, plain, [
+        b' Caf\xe9        ' + b'     11000' + b'      12.50' + b'T' + b'\x01\x02\x03\x04',
+        b' garbage           ' + b'   1x2    ' + b'   ********' + b'X' + b'    ',
+        b'*deleted           ' + b'          ' + b'        1e3' + b'F' + b'    ']))
+
+    def db3memo(texts):
+        out = bytearray(512)
+        struct.pack_into('<I', out, 0, 1 + len(texts))
+        for text in texts:
+            block = text + b'\x1a\x1a'
+            out += block.ljust((len(block) + 511) // 512 * 512, b'\0')
+        return bytes(out)
+
+    def db4memo(texts, block_size=512):
+        out = bytearray(block_size)
+        struct.pack_into('<I', out, 0, 1 + len(texts))
+        struct.pack_into('<H', out, 20, block_size)
+        for text in texts:
+            block = b'\xff\xff\x08\x00' + struct.pack('<I', len(text) + 8) + text
+            out += block.ljust((len(block) + block_size - 1) // block_size * block_size, b'\0')
+        return bytes(out)
+
+    texts = ['první poznámka'.encode('cp1250'), 'řádek 1\r\nřádek 2'.encode('cp1250'), b'x' * 700]
+    write('dbt', 'dbase3.bin', b'\x00' + db3memo(texts))
+    write('dbt', 'dbase4.bin', b'\x01' + db4memo(texts))
+    write('dbt', 'dbase4-1024.bin', b'\x01' + db4memo(texts, 1024))
+    write('dbt', 'dbase3-unterminated.bin', b'\x00' + db3memo(texts)[:-100])
+    write('dbt', 'header-only.bin', b'\x01' + bytes(512))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace dbase::detail {
+
+// A growable byte array that, unlike std::vector, does not clear what it is
+// about to overwrite (whole files are read straight into it).
+class ByteBuffer
+{
+public:
+    ByteBuffer() = default;
+    ByteBuffer(const ByteBuffer &) = delete;
+    ByteBuffer &operator=(const ByteBuffer &) = delete;
+    ~ByteBuffer() { std::free(m_data); }
+
+    char *data() { return m_data; }
+    const char *data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+    void resize(std::size_t size)
+    {
+        if (size > m_capacity)
+            grow(size);
+        m_size = size;
+    }
+    void append(const char *bytes, std::size_t count)
+    {
+        const std::size_t at = m_size;
+        resize(m_size + count);
+        std::memcpy(m_data + at, bytes, count);
+    }
+    void clear()
+    {
+        std::free(m_data);
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+    }
+
+private:
+    void grow(std::size_t size)
+    {
+        std::size_t capacity = m_capacity ? m_capacity : 4096;
+        while (capacity < size)
+            capacity += capacity / 2 + 4096;
+        char *data = static_cast<char *>(std::realloc(m_data, capacity));
+        if (!data)
+            throw std::bad_alloc();
+        m_data = data;
+        m_capacity = capacity;
+    }
+
+    char *m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+} // namespace dbase::detail

@@ -1,0 +1,296 @@
+#include "dbase/Field.h"
+
+#include "NumberText.h"
+#include "TablePrivate.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace dbase {
+
+namespace {
+
+void requireEditing(const TablePrivate *d)
+{
+    d->checkActive();
+    if (d->state != TableState::Edit && d->state != TableState::Insert)
+        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+}
+
+} // namespace
+
+QString shortDateFormat()
+{
+    static const QString format = [] {
+        const QLocale locale = QLocale::system();
+        const QString system = locale.dateFormat(QLocale::ShortFormat);
+        const QString sample = locale.toString(QDate(2000, 12, 28), system);
+        const bool numeric =
+            !system.contains(QStringLiteral("MMM")) && !system.contains(QStringLiteral("ddd"));
+        if (system.contains(QStringLiteral("yyyy")) && numeric && sample.size() <= 10)
+            return system;
+        return QStringLiteral("dd.MM.yyyy");
+    }();
+    return format;
+}
+
+Field::Field(Table &table, const FieldDef &def) : m_table(table), m_def(def)
+{
+    switch (m_def.type) {
+    case FieldType::Logical:
+        m_def.width = 1;
+        break;
+    case FieldType::Date:
+        m_def.width = 8;
+        break;
+    case FieldType::Memo:
+        m_def.width = 10;
+        break;
+    default:
+        break;
+    }
+}
+
+const QString &Field::fieldName() const
+{
+    return m_def.name;
+}
+
+FieldType Field::dataType() const
+{
+    return m_def.type;
+}
+
+int Field::size() const
+{
+    const TablePrivate *d = m_table.d.get();
+    if (d->active && m_column >= 0)
+        return d->columns[std::size_t(m_column)].width;
+    return m_def.width;
+}
+
+int Field::decimals() const
+{
+    const TablePrivate *d = m_table.d.get();
+    if (d->active && m_column >= 0)
+        return d->columns[std::size_t(m_column)].decimals;
+    return m_def.decimals;
+}
+
+bool Field::isSmallInt() const
+{
+    return m_def.smallInt;
+}
+
+Table &Field::table() const
+{
+    return m_table;
+}
+
+const char *Field::record() const
+{
+    const TablePrivate *d = m_table.d.get();
+    return d->active && m_column >= 0 ? d->currentRow() : nullptr;
+}
+
+bool Field::isNull() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return true;
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const char *p = record + 1 + c.offset;
+    switch (c.type) {
+    case 'L':
+        return !std::strchr("TtYyFfNn", *p) || *p == '\0';
+    case 'M':
+        return d->memoText(m_column, record).isEmpty();
+    default:
+        for (int i = 0; i < c.width; ++i) {
+            if (p[i] != ' ' && p[i] != '\0')
+                return false;
+        }
+        return true;
+    }
+}
+
+QString Field::asString() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return QString();
+    return d->text(m_column, record);
+}
+
+double Field::asFloat() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return 0;
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    switch (c.type) {
+    case 'N':
+    case 'F': {
+        bool empty = false;
+        const double value = d->number(m_column, record, &empty);
+        return empty ? 0 : value;
+    }
+    case 'L':
+        return asBoolean() ? 1 : 0;
+    default: {
+        const QString text = asString();
+        if (text.trimmed().isEmpty())
+            return 0;
+        double value = 0;
+        if (!detail::parseUserNumber(text, d->decimalPoint, value))
+            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return value;
+    }
+    }
+}
+
+int Field::asInteger() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return 0;
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    if (c.type == 'N' || c.type == 'F' || c.type == 'L') {
+        // to the nearest whole number, an exact half to the even neighbour
+        const double value = std::nearbyint(asFloat());
+        if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+            throw Error(QStringLiteral("'%1' is not a valid integer value").arg(asString()));
+        return int(value);
+    }
+    const QString text = asString();
+    if (text.trimmed().isEmpty())
+        return 0;
+    qint64 value = 0;
+    if (!detail::parseUserInteger(text, value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return int(value);
+}
+
+bool Field::asBoolean() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return false;
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const char *p = record + 1 + c.offset;
+    switch (c.type) {
+    case 'L':
+        return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
+    case 'N':
+    case 'F':
+        return asFloat() != 0;
+    default: {
+        const QString text = asString();
+        return !text.isEmpty() && QStringLiteral("TtYy").contains(text.at(0));
+    }
+    }
+}
+
+QDate Field::asDate() const
+{
+    TablePrivate *d = m_table.d.get();
+    const char *record = this->record();
+    if (!record)
+        return QDate();
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    if (c.type == 'D') {
+        if (isNull())
+            return QDate();
+        const QDate date = QDate::fromString(QString::fromLatin1(record + 1 + c.offset, 8),
+                                             QStringLiteral("yyyyMMdd"));
+        if (!date.isValid())
+            d->badValue(m_column, record);
+        return date;
+    }
+    const QString text = asString().trimmed();
+    if (text.isEmpty())
+        return QDate();
+    const QDate date = QDate::fromString(text, shortDateFormat());
+    if (!date.isValid())
+        throw Error(QStringLiteral("'%1' is not a valid date").arg(text));
+    return date;
+}
+
+void Field::setAsString(const QString &value)
+{
+    TablePrivate *d = m_table.d.get();
+    requireEditing(d);
+    d->setText(m_column, d->editRow(), value, false);
+    d->modified = true;
+    d->emitFieldChanged(this);
+}
+
+void Field::setAsFloat(double value)
+{
+    TablePrivate *d = m_table.d.get();
+    requireEditing(d);
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    if (c.type == 'N' || c.type == 'F') {
+        if (!std::isfinite(value))
+            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+        d->setNumber(m_column, d->editRow(), value);
+        d->modified = true;
+        d->emitFieldChanged(this);
+        return;
+    }
+    setAsString(detail::numberText(value, d->decimalPoint));
+}
+
+void Field::setAsInteger(int value)
+{
+    TablePrivate *d = m_table.d.get();
+    requireEditing(d);
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    if (c.type == 'N' || c.type == 'F') {
+        d->setNumber(m_column, d->editRow(), double(value));
+        d->modified = true;
+        d->emitFieldChanged(this);
+        return;
+    }
+    setAsString(QString::number(value));
+}
+
+void Field::setAsBoolean(bool value)
+{
+    setAsString(value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void Field::setAsDate(const QDate &value)
+{
+    TablePrivate *d = m_table.d.get();
+    requireEditing(d);
+    const detail::Column &c = d->columns[std::size_t(m_column)];
+    if (c.type == 'D') {
+        char *p = d->editRow() + 1 + c.offset;
+        if (!value.isValid() || value.year() < 1 || value.year() > 9999) {
+            std::memset(p, ' ', 8);
+        } else {
+            const QByteArray digits = value.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            std::memcpy(p, digits.constData(), 8);
+        }
+        d->modified = true;
+        d->emitFieldChanged(this);
+        return;
+    }
+    setAsString(value.isValid() ? value.toString(shortDateFormat()) : QString());
+}
+
+void Field::clear()
+{
+    setAsString(QString());
+}
+
+} // namespace dbase

@@ -1,0 +1,2185 @@
+#include "dbase/Table.h"
+
+#include "NumberText.h"
+#include "SortKey.h"
+#include "TablePrivate.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace dbase {
+
+using detail::Column;
+using detail::MemoFormat;
+using detail::SortIndex;
+
+namespace {
+
+const char *const NotEditing = "Dataset not in edit or insert mode";
+
+std::uint32_t readLe32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
+           std::uint32_t(u[3]) << 24;
+}
+
+std::uint16_t readLe16(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return std::uint16_t(u[0] | u[1] << 8);
+}
+
+void writeLe32(char *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+bool versionSupported(std::uint8_t version)
+{
+    switch (version) {
+    case 0x03: // dBase III+ / IV / V without memo
+    case 0x83: // dBase III+ with memo
+    case 0x8B: // dBase IV / V with memo
+    case 0x8E: // dBase IV / V with memo and SQL table
+    case 0x7B: // dBase IV with memo (some writers)
+    case 0xCB: // dBase IV SQL table with memo
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString normaliseFolder(QString folder)
+{
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty())
+        return folder;
+    folder = QDir::cleanPath(folder);
+    return folder;
+}
+
+// The name of an existing file in a folder matching 'name' without regard
+// to letter case, or 'name' itself when none does.
+QString findCaseInsensitive(const QString &folder, const QString &name)
+{
+    const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const QString exact = QDir(dir).filePath(name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(dir).filePath(entry);
+    }
+    return exact;
+}
+
+QString typeName(char type)
+{
+    switch (type) {
+    case 'C':
+        return QStringLiteral("Character");
+    case 'N':
+    case 'F':
+        return QStringLiteral("Numeric");
+    case 'L':
+        return QStringLiteral("Logical");
+    case 'D':
+        return QStringLiteral("Date");
+    case 'M':
+        return QStringLiteral("Memo");
+    default:
+        return QStringLiteral("'%1'").arg(QChar(type));
+    }
+}
+
+char columnType(FieldType type)
+{
+    return char(type);
+}
+
+bool compatible(FieldType declared, const Column &c)
+{
+    if (!c.supported)
+        return false;
+    if (declared == FieldType::Numeric)
+        return c.type == 'N' || c.type == 'F';
+    return c.type == columnType(declared);
+}
+
+int trimmedLength(const char *p, int n)
+{
+    static const char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (n >= 8 && std::memcmp(p + n - 8, blanks, 8) == 0)
+        n -= 8;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    return n;
+}
+
+class RecordView : public RowView
+{
+public:
+    RecordView(TablePrivate *d, const char *record) : d(d), record(record) {}
+    QString asString(const QString &fieldName) const override
+    {
+        const int column = d->columnOf(fieldName);
+        if (column < 0)
+            throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+        return d->text(column, record);
+    }
+
+private:
+    TablePrivate *d;
+    const char *record;
+};
+
+QString memoTextForFile(const QString &text)
+{
+    // dBase memos keep CR LF line ends; the program's controls use LF
+    if (!text.contains(u'\n'))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.count(u'\n'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+void TablePrivate::damaged(const QString &what) const
+{
+    throw Error(
+        QStringLiteral("The table %1 is damaged: %2.").arg(QDir::toNativeSeparators(path), what));
+}
+
+int TablePrivate::columnOf(const QString &name) const
+{
+    return columnByName.value(name.trimmed().toUpper(), -1);
+}
+
+void TablePrivate::load(const char *h, std::size_t available, std::size_t fileSize)
+{
+    if (fileSize < 32 || available < 32)
+        damaged(QStringLiteral("the file is too short to hold a dBase header"));
+    version = std::uint8_t(h[0]);
+    if (!versionSupported(version))
+        throw Error(
+            QStringLiteral("The file %1 is not a dBase III, IV or V table (version byte 0x%2).")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(version, 2, 16, QLatin1Char('0')));
+    count = readLe32(h + 4);
+    headerLength = readLe16(h + 8);
+    recordLength = readLe16(h + 10);
+    indexClaim = (h[28] & 0x01) != 0;
+    languageDriver = std::uint8_t(h[29]);
+    codePage = &detail::CodePage::forLanguageDriver(languageDriver);
+    if (headerLength < 33)
+        damaged(QStringLiteral("its header length %1 is too small").arg(headerLength));
+    if (std::size_t(headerLength) > fileSize || std::size_t(headerLength) > available)
+        damaged(QStringLiteral("its header (%1 bytes) is longer than the file (%2 bytes)")
+                    .arg(headerLength)
+                    .arg(fileSize));
+
+    columns.clear();
+    columnByName.clear();
+    int offset = 0;
+    std::size_t at = 32;
+    bool terminated = false;
+    while (at < std::size_t(headerLength)) {
+        if (h[at] == 0x0D) {
+            terminated = true;
+            break;
+        }
+        if (at + 32 > std::size_t(headerLength))
+            damaged(QStringLiteral("its field descriptors run past the header"));
+        const char *f = h + at;
+        int nameLength = 0;
+        while (nameLength < 11 && f[nameLength] != '\0')
+            ++nameLength;
+        Column c;
+        c.name = codePage->decode(f, nameLength).trimmed();
+        c.type = char(std::toupper(static_cast<unsigned char>(f[11])));
+        c.width = static_cast<unsigned char>(f[16]);
+        c.decimals = static_cast<unsigned char>(f[17]);
+        c.offset = offset;
+        if (c.name.isEmpty())
+            damaged(QStringLiteral("field %1 has no name").arg(columns.size() + 1));
+        if (c.width == 0)
+            damaged(QStringLiteral("field %1 has no width").arg(c.name));
+        switch (c.type) {
+        case 'C':
+            c.decimals = 0;
+            break;
+        case 'N':
+        case 'F':
+            c.supported = c.width <= 32 && c.decimals < c.width;
+            break;
+        case 'L':
+            c.supported = c.width == 1;
+            break;
+        case 'D':
+            c.supported = c.width == 8;
+            break;
+        case 'M':
+            c.supported = c.width == 10;
+            break;
+        default:
+            c.supported = false;
+            break;
+        }
+        offset += c.width;
+        const QString key = c.name.toUpper();
+        if (!columnByName.contains(key))
+            columnByName.insert(key, int(columns.size()));
+        columns.push_back(c);
+        at += 32;
+    }
+    if (!terminated && at != std::size_t(headerLength))
+        damaged(QStringLiteral("its field descriptors run past the header"));
+    if (columns.empty())
+        damaged(QStringLiteral("it has no fields"));
+    if (offset + 1 != recordLength)
+        damaged(QStringLiteral("its record length %1 disagrees with its fields (%2 bytes)")
+                    .arg(recordLength)
+                    .arg(offset + 1));
+    const std::uint64_t needed =
+        std::uint64_t(headerLength) + std::uint64_t(count) * std::uint64_t(recordLength);
+    if (needed > fileSize)
+        damaged(QStringLiteral("its header promises %1 rows (%2 bytes) but the file has %3 bytes")
+                    .arg(count)
+                    .arg(needed)
+                    .arg(fileSize));
+
+    memoFormat = MemoFormat::None;
+    for (const Column &c : columns) {
+        if (c.supported && c.type == 'M')
+            memoFormat = (version & 0x08) ? MemoFormat::DBase4 : MemoFormat::DBase3;
+    }
+}
+
+void TablePrivate::openFiles()
+{
+    QString name = tableName;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".dbf");
+    path = findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name);
+    const QByteArray native = QFile::encodeName(path);
+    readOnly = false;
+    fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        readOnly = true;
+    }
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw Error(
+                QStringLiteral("The table %1 does not exist.").arg(QDir::toNativeSeparators(path)));
+        throw Error(
+            QStringLiteral("The table %1 cannot be opened: %2.")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        damaged(QStringLiteral("it is not a regular file"));
+    const std::size_t fileSize = std::size_t(st.st_size);
+    char first[32] = {};
+    const ssize_t got = ::pread(fd, first, sizeof first, 0);
+    std::vector<char> header(first, first + std::max<ssize_t>(got, 0));
+    if (got == 32) {
+        const std::size_t length = std::min<std::size_t>(readLe16(first + 8), fileSize);
+        header.resize(std::max<std::size_t>(length, 32));
+        if (length > 32 && ::pread(fd, header.data() + 32, length - 32, 32) != ssize_t(length - 32))
+            damaged(QStringLiteral("its header cannot be read"));
+    }
+    load(header.data(), header.size(), fileSize);
+
+    const std::size_t bytes = std::size_t(count) * std::size_t(recordLength);
+    rows.resize(bytes);
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pread(fd, rows.data() + done, bytes - done, off_t(headerLength + done));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            damaged(QStringLiteral("its rows cannot be read"));
+        }
+        done += std::size_t(n);
+    }
+
+    if (memoFormat != MemoFormat::None) {
+        const QFileInfo info(path);
+        memoPath =
+            findCaseInsensitive(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
+        const QByteArray memoNative = QFile::encodeName(memoPath);
+        memoFd = ::open(memoNative.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (memoFd < 0 && !readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            memoFd = ::open(memoNative.constData(), O_RDONLY | O_CLOEXEC);
+            readOnly = true;
+        }
+        if (memoFd < 0)
+            throw Error(
+                QStringLiteral("The memo file %1 of the table %2 is missing.")
+                    .arg(QDir::toNativeSeparators(memoPath), QDir::toNativeSeparators(path)));
+        char memoHeader[22];
+        const ssize_t got = ::pread(memoFd, memoHeader, sizeof memoHeader, 0);
+        readMemoHeader(memoHeader, got < 0 ? 0 : std::size_t(got));
+        memoLoaded = false;
+    }
+}
+
+void TablePrivate::readMemoHeader(const char *header, std::size_t size)
+{
+    if (size < 22)
+        throw Error(QStringLiteral("The memo file %1 is damaged: it is too short.")
+                        .arg(QDir::toNativeSeparators(memoPath)));
+    memoNextBlock = readLe32(header);
+    memoBlockSize = 512;
+    if (memoFormat == MemoFormat::DBase4) {
+        const int blockSize = readLe16(header + 20);
+        memoBlockSize = blockSize == 0 ? 512 : blockSize;
+        if (memoBlockSize < 64)
+            throw Error(
+                QStringLiteral("The memo file %1 is damaged: its block size %2 is too small.")
+                    .arg(QDir::toNativeSeparators(memoPath))
+                    .arg(memoBlockSize));
+    }
+}
+
+void TablePrivate::activate()
+{
+    bindFields();
+    live = 0;
+    for (std::uint32_t r = 0; r < count; ++r)
+        live += isLive(r) ? 1 : 0;
+    flushed = count;
+    decimalPoint = QLocale().decimalPoint().at(0);
+    state = TableState::Browse;
+    active = true;
+    touched = false;
+    if (!indexNames.isEmpty())
+        index = indexFor(indexNames);
+    if (filtered)
+        compileFilter();
+}
+
+void TablePrivate::loadMemo()
+{
+    if (memoLoaded)
+        return;
+    struct stat st;
+    if (memoFd < 0 || ::fstat(memoFd, &st) != 0)
+        throw Error(QStringLiteral("The memo file %1 cannot be read.")
+                        .arg(QDir::toNativeSeparators(memoPath)));
+    const std::size_t size = std::size_t(st.st_size);
+    memo.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(memoFd, memo.data() + done, size - done, off_t(done));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            memo.resize(done);
+            break;
+        }
+        done += std::size_t(n);
+    }
+    memoFlushed = memo.size();
+    memoLoaded = true;
+}
+
+void TablePrivate::bindFields()
+{
+    if (!declared.isEmpty()) {
+        for (auto &field : fields) {
+            const int column = columnOf(field->m_def.name);
+            if (column < 0)
+                throw Error(QStringLiteral("Field '%1' not found in the table %2.")
+                                .arg(field->m_def.name, QDir::toNativeSeparators(path)));
+            const Column &c = columns[std::size_t(column)];
+            if (!compatible(field->m_def.type, c))
+                throw Error(
+                    QStringLiteral(
+                        "Type mismatch for field '%1' in the table %2, expecting: %3 actual: %4.")
+                        .arg(field->m_def.name, QDir::toNativeSeparators(path),
+                             typeName(columnType(field->m_def.type)), typeName(c.type)));
+            field->m_column = column;
+            columns[std::size_t(column)].smallInt = field->m_def.smallInt;
+        }
+        return;
+    }
+    std::vector<int> supported;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[std::size_t(i)].supported)
+            supported.push_back(i);
+    }
+    bool same = fields.size() == supported.size();
+    for (std::size_t i = 0; same && i < supported.size(); ++i) {
+        const Column &c = columns[std::size_t(supported[i])];
+        same = fields[i]->m_def.name.compare(c.name, Qt::CaseInsensitive) == 0 &&
+               columnType(fields[i]->m_def.type) == (c.type == 'F' ? 'N' : c.type);
+    }
+    if (!same) {
+        fields.clear();
+        for (int i : supported) {
+            const Column &c = columns[std::size_t(i)];
+            FieldDef def;
+            def.name = c.name;
+            def.type = c.type == 'F' ? FieldType::Numeric : FieldType(c.type);
+            def.width = c.width;
+            def.decimals = c.decimals;
+            fields.emplace_back(new Field(*q, def));
+        }
+    }
+    for (std::size_t i = 0; i < supported.size(); ++i)
+        fields[i]->m_column = supported[i];
+}
+
+void TablePrivate::closeFiles()
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (memoFd >= 0)
+        ::close(memoFd);
+    fd = memoFd = -1;
+    rows.clear();
+    memo.clear();
+    memoLoaded = false;
+    count = live = flushed = 0;
+    columns.clear();
+    columnByName.clear();
+    indexes.clear();
+    index = nullptr;
+    indexesStale = false;
+    filterCompiled = false;
+    editBuffer.clear();
+    editMemos.clear();
+    for (auto &field : fields)
+        field->m_column = -1;
+    current = -1;
+    bof = eof = true;
+    state = TableState::Inactive;
+    bulk = false;
+    headerDirty = touched = false;
+    invalidateCount();
+}
+
+void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt)
+{
+    TablePrivate *d = table.d.get();
+    table.close();
+    d->path = QStringLiteral("memory.dbf");
+    d->memoPath = QStringLiteral("memory.dbt");
+    try {
+        d->load(dbf.constData(), std::size_t(dbf.size()), std::size_t(dbf.size()));
+        d->rows.resize(std::size_t(d->count) * std::size_t(d->recordLength));
+        if (d->rows.size())
+            std::memcpy(d->rows.data(), dbf.constData() + d->headerLength, d->rows.size());
+        if (d->memoFormat != MemoFormat::None) {
+            d->readMemoHeader(dbt.constData(), std::size_t(dbt.size()));
+            d->memo.resize(std::size_t(dbt.size()));
+            std::memcpy(d->memo.data(), dbt.constData(), std::size_t(dbt.size()));
+            d->memoLoaded = true;
+            d->memoFlushed = d->memo.size();
+        }
+        d->readOnly = false; // changes stay in memory
+        d->activate();
+        d->setCurrent(d->scan(-1, true), true, false);
+    } catch (...) {
+        d->active = false;
+        d->closeFiles();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+const char *TablePrivate::currentRow() const
+{
+    if (state == TableState::Edit || state == TableState::Insert)
+        return editBuffer.data();
+    if (current < 0)
+        return nullptr;
+    return row(current);
+}
+
+void TablePrivate::blankRecord(char *record) const
+{
+    std::memset(record, ' ', std::size_t(recordLength));
+}
+
+void TablePrivate::badValue(int column, const char *record) const
+{
+    const Column &c = columns[std::size_t(column)];
+    const QString bytes = codePage->decode(record + 1 + c.offset, c.width).trimmed();
+    qint64 number = -1;
+    if (record >= rows.data() && record < rows.data() + rows.size())
+        number = (record - rows.data()) / recordLength + 1;
+    throw Error(
+        QStringLiteral(
+            "The table %1 is damaged: field %2%3 holds '%4', which is not a valid %5 value.")
+            .arg(QDir::toNativeSeparators(path), c.name,
+                 number > 0 ? QStringLiteral(" of record %1").arg(number) : QString(), bytes,
+                 c.type == 'D' ? QStringLiteral("date") : QStringLiteral("number")));
+}
+
+double TablePrivate::number(int column, const char *record, bool *empty) const
+{
+    const Column &c = columns[std::size_t(column)];
+    double value = 0;
+    switch (detail::parseStoredNumber(record + 1 + c.offset, c.width, value)) {
+    case detail::Parsed::Empty:
+        *empty = true;
+        return 0;
+    case detail::Parsed::Number:
+        *empty = false;
+        return value;
+    case detail::Parsed::Invalid:
+        break;
+    }
+    badValue(column, record);
+}
+
+QString TablePrivate::text(int column, const char *record)
+{
+    const Column &c = columns[std::size_t(column)];
+    const char *p = record + 1 + c.offset;
+    switch (c.type) {
+    case 'C':
+        return codePage->decode(p, trimmedLength(p, c.width));
+    case 'N':
+    case 'F': {
+        QString out;
+        if (!detail::storedNumberText(p, c.width, decimalPoint, out))
+            badValue(column, record);
+        if (c.smallInt && out.contains(decimalPoint)) {
+            // a foreign file's fraction in a field read as an integer
+            bool empty = false;
+            return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
+        }
+        return out;
+    }
+    case 'L':
+        switch (*p) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return QStringLiteral("True");
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return QStringLiteral("False");
+        default:
+            return QString();
+        }
+    case 'D': {
+        if (trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0)
+            return QString();
+        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        if (!date.isValid())
+            badValue(column, record);
+        return date.toString(shortDateFormat());
+    }
+    case 'M':
+        return memoText(column, record);
+    default:
+        return QString();
+    }
+}
+
+QString TablePrivate::memoText(int column, const char *record)
+{
+    if (record == editBuffer.data()) {
+        const auto it = editMemos.find(column);
+        if (it != editMemos.end())
+            return it->second.text;
+    }
+    const Column &c = columns[std::size_t(column)];
+    const char *p = record + 1 + c.offset;
+    int b = 0, e = c.width;
+    while (b < e && (p[b] == ' ' || p[b] == '\0'))
+        ++b;
+    while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0'))
+        --e;
+    if (b == e)
+        return QString();
+    std::uint64_t block = 0;
+    for (int i = b; i < e; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            throw Error(
+                QStringLiteral("The table %1 is damaged: the memo pointer of field %2 is '%3'.")
+                    .arg(QDir::toNativeSeparators(path), c.name,
+                         QString::fromLatin1(p + b, e - b)));
+        block = block * 10 + std::uint64_t(p[i] - '0');
+        if (block > 0xFFFFFFFFu)
+            break;
+    }
+    if (block == 0)
+        return QString();
+    if (block > 0xFFFFFFFFu)
+        throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
+                        .arg(QDir::toNativeSeparators(memoPath), c.name));
+    const std::string_view bytes = readMemo(std::uint32_t(block), column);
+    QString textValue = codePage->decode(bytes.data(), qsizetype(bytes.size()));
+    if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()))
+        textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return textValue;
+}
+
+std::string_view TablePrivate::readMemo(std::uint32_t block, int column)
+{
+    loadMemo();
+    const Column &c = columns[std::size_t(column)];
+    const std::uint64_t blockSize =
+        memoFormat == MemoFormat::DBase4 ? std::uint64_t(memoBlockSize) : 512;
+    const std::uint64_t start = std::uint64_t(block) * blockSize;
+    const std::uint64_t size = memo.size();
+    auto pastEnd = [&]() {
+        throw Error(QStringLiteral(
+                        "The memo file %1 is damaged: field %2 points to block %3, past its end.")
+                        .arg(QDir::toNativeSeparators(memoPath), c.name)
+                        .arg(block));
+    };
+    if (start >= size)
+        pastEnd();
+    const char *base = memo.data();
+    if (memoFormat == MemoFormat::DBase4 && start + 8 <= size &&
+        std::memcmp(base + start, "\xFF\xFF\x08\x00", 4) == 0) {
+        const std::uint32_t length = readLe32(base + start + 4);
+        if (length < 8)
+            return {};
+        if (start + length > size)
+            pastEnd();
+        const char *text = base + start + 8;
+        const char *end = static_cast<const char *>(std::memchr(text, 0x1A, length - 8));
+        return std::string_view(text, end ? std::size_t(end - text) : std::size_t(length - 8));
+    }
+    // dBase III: the text runs to the end-of-text mark
+    const char *text = base + start;
+    const char *end = static_cast<const char *>(std::memchr(text, 0x1A, std::size_t(size - start)));
+    return std::string_view(text, end ? std::size_t(end - text) : std::size_t(size - start));
+}
+
+bool TablePrivate::smallInt(int column) const
+{
+    return columns[std::size_t(column)].smallInt;
+}
+
+void TablePrivate::unrepresentable(int column, const QString &value, qsizetype at) const
+{
+    const Column &c = columns[std::size_t(column)];
+    const QChar ch = value.at(at);
+    const QString shown = ch.isPrint() ? QStringLiteral("'%1' ").arg(ch) : QString();
+    throw Error(
+        QStringLiteral("The character %1(U+%2) cannot be stored in field %3 of the table %4: "
+                       "its code page %5 has no such character.")
+            .arg(shown, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
+                 c.name, QDir::toNativeSeparators(path))
+            .arg(codePage->number()));
+}
+
+void TablePrivate::setNumber(int column, char *record, double value)
+{
+    const Column &c = columns[std::size_t(column)];
+    char *p = record + 1 + c.offset;
+    if (smallInt(column)) {
+        const double rounded = std::nearbyint(value);
+        if (!(rounded >= -32768 && rounded <= 32767) || c.width < 6) {
+            const double low = c.width >= 6 ? -32768 : -std::pow(10.0, c.width - 1) + 1;
+            const double high = c.width >= 5 ? 32767 : std::pow(10.0, c.width) - 1;
+            if (!(rounded >= low && rounded <= high))
+                throw Error(
+                    QStringLiteral(
+                        "%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                        .arg(QString::number(value, 'g', 15), c.name, QString::number(low, 'g', 15),
+                             QString::number(high, 'g', 15)));
+        }
+        value = rounded;
+    }
+    if (!detail::formatNumber(value, c.width, c.decimals, p)) {
+        const double high = std::pow(10.0, c.width) - 1;
+        const double low = -std::pow(10.0, c.width - 1) + 1;
+        throw Error(
+            QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                .arg(QString::number(value, 'g', 15), c.name, QString::number(low, 'g', 15),
+                     QString::number(high, 'g', 15)));
+    }
+}
+
+void TablePrivate::setText(int column, char *record, const QString &value, bool memoNow)
+{
+    const Column &c = columns[std::size_t(column)];
+    char *p = record + 1 + c.offset;
+    switch (c.type) {
+    case 'C': {
+        const QStringView kept = QStringView(value).left(c.width);
+        char bytes[256];
+        const qsizetype bad = codePage->encode(kept, bytes);
+        if (bad >= 0)
+            unrepresentable(column, kept.toString(), bad);
+        std::memcpy(p, bytes, std::size_t(kept.size()));
+        std::memset(p + kept.size(), ' ', std::size_t(c.width - kept.size()));
+        return;
+    }
+    case 'N':
+    case 'F': {
+        if (value.trimmed().isEmpty()) {
+            std::memset(p, ' ', std::size_t(c.width));
+            return;
+        }
+        if (smallInt(column)) {
+            qint64 v = 0;
+            if (!detail::parseUserInteger(value, v))
+                throw Error(QStringLiteral("'%1' is not a valid integer value").arg(value));
+            setNumber(column, record, double(v));
+            return;
+        }
+        double v = 0;
+        if (!detail::parseUserNumber(value, decimalPoint, v))
+            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+        setNumber(column, record, v);
+        return;
+    }
+    case 'L': {
+        const QString t = value.trimmed();
+        if (t.isEmpty()) {
+            *p = ' ';
+            return;
+        }
+        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+            t.compare(u"T", Qt::CaseInsensitive) == 0 ||
+            t.compare(u"Y", Qt::CaseInsensitive) == 0) {
+            *p = 'T';
+            return;
+        }
+        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+            t.compare(u"F", Qt::CaseInsensitive) == 0 ||
+            t.compare(u"N", Qt::CaseInsensitive) == 0) {
+            *p = 'F';
+            return;
+        }
+        throw Error(QStringLiteral("'%1' is not a valid boolean value").arg(value));
+    }
+    case 'D': {
+        const QString t = value.trimmed();
+        if (t.isEmpty()) {
+            std::memset(p, ' ', 8);
+            return;
+        }
+        const QString format = shortDateFormat();
+        QDate date = QDate::fromString(t, format);
+        if (!date.isValid()) {
+            QString loose = format;
+            loose.replace(QStringLiteral("dd"), QStringLiteral("d"))
+                .replace(QStringLiteral("MM"), QStringLiteral("M"));
+            date = QDate::fromString(t, loose);
+        }
+        if (!date.isValid())
+            date = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
+        if (!date.isValid())
+            date = QDate::fromString(t, Qt::ISODate);
+        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+            throw Error(QStringLiteral("'%1' is not a valid date").arg(value));
+        const QByteArray digits = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        std::memcpy(p, digits.constData(), 8);
+        return;
+    }
+    case 'M': {
+        const QString stored = memoTextForFile(value);
+        QByteArray bytes(stored.size(), Qt::Uninitialized);
+        const qsizetype bad = codePage->encode(stored, bytes.data());
+        if (bad >= 0)
+            unrepresentable(column, stored, bad);
+        if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
+            throw Error(
+                QStringLiteral(
+                    "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
+                    .arg(c.name, QDir::toNativeSeparators(path)));
+        if (!memoNow) {
+            editMemos[column] = {value, bytes};
+            return;
+        }
+        storeMemo(p, bytes);
+        return;
+    }
+    default:
+        throw Error(QStringLiteral("Field %1 of the table %2 has a type this program cannot write.")
+                        .arg(c.name, QDir::toNativeSeparators(path)));
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+void TablePrivate::writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
+                           const QString &name)
+{
+    if (file < 0)
+        return; // a table held in memory only
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(file, bytes + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(QStringLiteral("Cannot write to %1: %2.")
+                            .arg(QDir::toNativeSeparators(name),
+                                 QString::fromLocal8Bit(std::strerror(errno))));
+        done += std::size_t(n);
+    }
+}
+
+std::uint32_t TablePrivate::appendMemo(const QByteArray &bytes)
+{
+    loadMemo();
+    const std::size_t blockSize =
+        memoFormat == MemoFormat::DBase4 ? std::size_t(memoBlockSize) : 512;
+    const std::size_t used = (memo.size() + blockSize - 1) / blockSize;
+    // New text always goes after everything in the file: a damaged header's
+    // next block, or a dBase IV free list, can point anywhere.
+    const std::size_t block = std::max<std::size_t>(used, 1);
+    if (block > 0xFFFFFFF0u)
+        throw Error(
+            QStringLiteral("The memo file %1 is full.").arg(QDir::toNativeSeparators(memoPath)));
+    const std::size_t start = block * blockSize;
+    const std::size_t old = memo.size();
+    if (start > old) {
+        memo.resize(start);
+        std::memset(memo.data() + old, 0, start - old);
+    }
+    if (memoFlushed > start)
+        memoFlushed = start;
+    if (memoFormat == MemoFormat::DBase4) {
+        char head[8] = {'\xFF', '\xFF', '\x08', '\x00'};
+        writeLe32(head + 4, std::uint32_t(bytes.size() + 8));
+        memo.append(head, 8);
+        memo.append(bytes.constData(), std::size_t(bytes.size()));
+    } else {
+        memo.append(bytes.constData(), std::size_t(bytes.size()));
+        memo.append("\x1A\x1A", 2);
+    }
+    const std::size_t end = (memo.size() + blockSize - 1) / blockSize * blockSize;
+    const std::size_t filled = memo.size();
+    memo.resize(end);
+    std::memset(memo.data() + filled, 0, end - filled);
+    memoNextBlock = std::uint32_t(end / blockSize);
+    if (!bulk)
+        flush();
+    return std::uint32_t(block);
+}
+
+void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        std::memset(pointer, ' ', 10);
+        return;
+    }
+    std::uint32_t block = appendMemo(bytes);
+    // the block number right-aligned in ten characters
+    std::memset(pointer, ' ', 10);
+    for (int i = 9; i >= 0; --i) {
+        pointer[i] = char('0' + block % 10);
+        block /= 10;
+        if (block == 0)
+            break;
+    }
+}
+
+void TablePrivate::writeMemos(char *record)
+{
+    for (const auto &[column, memoValue] : editMemos)
+        storeMemo(record + 1 + columns[std::size_t(column)].offset, memoValue.bytes);
+}
+
+void TablePrivate::writeHeader()
+{
+    char head[8];
+    head[0] = char(version);
+    const QDate today = QDate::currentDate();
+    head[1] = char(std::clamp(today.year() - 1900, 0, 255));
+    head[2] = char(today.month());
+    head[3] = char(today.day());
+    writeLe32(head + 4, flushed);
+    writeAt(fd, 0, head, sizeof head, path);
+    headerDirty = false;
+    touched = true;
+}
+
+void TablePrivate::flush()
+{
+    if (fd < 0)
+        return;
+    if (memoLoaded && memo.size() > memoFlushed) {
+        writeAt(memoFd, memoFlushed, memo.data() + memoFlushed, memo.size() - memoFlushed,
+                memoPath);
+        char next[4];
+        writeLe32(next, memoNextBlock);
+        writeAt(memoFd, 0, next, 4, memoPath);
+        memoFlushed = memo.size();
+    }
+    if (count > flushed) {
+        const std::size_t start = std::size_t(flushed) * std::size_t(recordLength);
+        const std::size_t size = std::size_t(count - flushed) * std::size_t(recordLength);
+        const std::size_t offset = std::size_t(headerLength) + start;
+        char eofMark = 0x1A;
+        iovec parts[2] = {{rows.data() + start, size}, {&eofMark, 1}};
+        const ssize_t n = ::pwritev(fd, parts, 2, off_t(offset));
+        if (n != ssize_t(size + 1)) {
+            writeAt(fd, offset, rows.data() + start, size, path);
+            writeAt(fd, offset + size, &eofMark, 1, path);
+        }
+        flushed = count;
+        headerDirty = true;
+    }
+    if (headerDirty)
+        writeHeader();
+}
+
+void TablePrivate::changedRows(bool keysOrText)
+{
+    if (keysOrText && indexClaim) {
+        // the other programs' production index no longer matches the rows
+        const char none = 0;
+        writeAt(fd, 28, &none, 1, path);
+        indexClaim = false;
+    }
+}
+
+void TablePrivate::storeRecord(qint64 record, const char *bytes)
+{
+    // the file first: a row that could not be written is not shown as stored
+    if (record < qint64(flushed)) {
+        writeAt(fd, std::size_t(headerLength) + std::size_t(record) * std::size_t(recordLength),
+                bytes, std::size_t(recordLength), path);
+        if (!touched)
+            headerDirty = true; // today's date
+    }
+    char *target = rows.data() + std::size_t(record) * std::size_t(recordLength);
+    if (target != bytes)
+        std::memcpy(target, bytes, std::size_t(recordLength));
+    if (!bulk)
+        flush();
+}
+
+void TablePrivate::appendRecord(const char *bytes)
+{
+    if (count == 0xFFFFFFFFu)
+        throw Error(QStringLiteral("The table %1 is full.").arg(QDir::toNativeSeparators(path)));
+    rows.append(bytes, std::size_t(recordLength));
+    ++count;
+    if (bytes[0] != '*')
+        ++live;
+    if (!bulk) {
+        try {
+            flush();
+        } catch (...) {
+            --count;
+            if (flushed > count)
+                flushed = count;
+            rows.resize(rows.size() - std::size_t(recordLength));
+            if (bytes[0] != '*')
+                --live;
+            throw;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- indexes
+
+void TablePrivate::appendValueKey(int column, const QString &value, std::string &out) const
+{
+    const Column &c = columns[std::size_t(column)];
+    switch (c.type) {
+    case 'C': {
+        qsizetype n = value.size();
+        while (n > 0 && value.at(n - 1) == u' ')
+            --n;
+        detail::appendCzechKey(reinterpret_cast<const char16_t *>(value.utf16()), n, out);
+        return;
+    }
+    case 'N':
+    case 'F': {
+        if (value.trimmed().isEmpty()) {
+            detail::appendEmptyKey(out);
+            return;
+        }
+        double v = 0;
+        if (!detail::parseUserNumber(value, decimalPoint, v))
+            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+        detail::appendNumberKey(v, out);
+        return;
+    }
+    case 'L': {
+        const QString t = value.trimmed();
+        if (t.isEmpty())
+            detail::appendLogicalKey(-1, out);
+        else
+            detail::appendLogicalKey(QStringLiteral("TtYy").contains(t.at(0)) ? 1 : 0, out);
+        return;
+    }
+    case 'D': {
+        std::vector<char> record(std::size_t(recordLength), ' ');
+        const_cast<TablePrivate *>(this)->setText(column, record.data(), value, false);
+        const char *p = record.data() + 1 + c.offset;
+        detail::appendDateKey(trimmedLength(p, 8) ? p : nullptr, out);
+        return;
+    }
+    default:
+        detail::appendEmptyKey(out);
+        return;
+    }
+}
+
+void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::string &out)
+{
+    out.clear();
+    for (int column : ix.columns) {
+        const Column &c = columns[std::size_t(column)];
+        const char *p = record + 1 + c.offset;
+        switch (c.type) {
+        case 'C': {
+            thread_local std::vector<char16_t> buffer;
+            const int n = trimmedLength(p, c.width);
+            buffer.resize(std::size_t(std::max(n, 1)));
+            codePage->decodeInto(p, n, buffer.data());
+            detail::appendCzechKey(buffer.data(), n, out);
+            break;
+        }
+        case 'N':
+        case 'F': {
+            bool empty = false;
+            const double v = number(column, record, &empty);
+            if (empty)
+                detail::appendEmptyKey(out);
+            else
+                detail::appendNumberKey(v, out);
+            break;
+        }
+        case 'L': {
+            const char b = *p;
+            detail::appendLogicalKey(std::strchr("TtYy", b) && b   ? 1
+                                     : std::strchr("FfNn", b) && b ? 0
+                                                                   : -1,
+                                     out);
+            break;
+        }
+        case 'D': {
+            const bool empty = trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0;
+            if (!empty) {
+                for (int i = 0; i < 8; ++i) {
+                    if (p[i] < '0' || p[i] > '9')
+                        badValue(column, record);
+                }
+            }
+            detail::appendDateKey(empty ? nullptr : p, out);
+            break;
+        }
+        default:
+            detail::appendEmptyKey(out);
+            break;
+        }
+        out.push_back('\0');
+    }
+}
+
+void TablePrivate::buildIndex(SortIndex &ix)
+{
+    ix.keys.clear();
+    ix.keys.resize(count);
+    std::vector<std::uint32_t> records;
+    records.reserve(live);
+    std::string key;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (!isLive(r))
+            continue;
+        computeKey(ix, row(r), key);
+        ix.keys.set(r, key);
+        records.push_back(r);
+    }
+    ix.order.build(std::move(records));
+}
+
+SortIndex *TablePrivate::indexFor(const QString &names)
+{
+    const QString wanted = names.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return nullptr;
+    ensureIndexes();
+    for (auto &ix : indexes) {
+        if (ix->names == wanted)
+            return ix.get();
+    }
+    auto ix = std::make_unique<SortIndex>();
+    ix->names = wanted;
+    const QStringList parts = wanted.split(u';');
+    for (const QString &part : parts) {
+        const int column = columnOf(part);
+        if (column < 0)
+            throw Error(QStringLiteral("Field '%1' not found in the table %2.")
+                            .arg(part.trimmed(), QDir::toNativeSeparators(path)));
+        const Column &c = columns[std::size_t(column)];
+        if (!c.supported || c.type == 'M')
+            throw Error(QStringLiteral("Field '%1' of the table %2 cannot be indexed.")
+                            .arg(c.name, QDir::toNativeSeparators(path)));
+        ix->columns.push_back(column);
+    }
+    buildIndex(*ix);
+    indexes.push_back(std::move(ix));
+    return indexes.back().get();
+}
+
+void TablePrivate::ensureIndexes()
+{
+    if (!indexesStale)
+        return;
+    indexesStale = false;
+    for (auto &ix : indexes)
+        buildIndex(*ix);
+}
+
+void TablePrivate::indexInsert(std::uint32_t record)
+{
+    if (indexesStale || bulk) {
+        indexesStale = !indexes.empty();
+        return;
+    }
+    std::string key;
+    for (auto &ix : indexes) {
+        computeKey(*ix, row(record), key);
+        ix->keys.set(record, key);
+        ix->order.insert(record);
+    }
+}
+
+void TablePrivate::indexRemove(std::uint32_t record)
+{
+    if (indexesStale || bulk) {
+        indexesStale = !indexes.empty();
+        return;
+    }
+    for (auto &ix : indexes)
+        ix->order.remove(record);
+}
+
+// ---------------------------------------------------------------- filters
+
+void TablePrivate::compileFilter()
+{
+    filterCompiled = false;
+    filter = {};
+    const QString text = filterText.trimmed();
+    if (text.isEmpty()) {
+        filterCompiled = true;
+        return;
+    }
+    auto invalid = [&]() {
+        throw Error(QStringLiteral(
+                        "The filter \"%1\" of the table %2 is not valid: this program filters only "
+                        "by FIELD = 'value'.")
+                        .arg(filterText, QDir::toNativeSeparators(path)));
+    };
+    qsizetype i = 0;
+    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_'))
+        ++i;
+    const QString name = text.left(i);
+    if (name.isEmpty())
+        invalid();
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i >= text.size() || text[i] != u'=')
+        invalid();
+    ++i;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i >= text.size() || text[i] != u'\'')
+        invalid();
+    ++i;
+    QString literal;
+    bool closed = false;
+    while (i < text.size()) {
+        if (text[i] == u'\'') {
+            if (i + 1 < text.size() && text[i + 1] == u'\'') {
+                literal += u'\'';
+                i += 2;
+                continue;
+            }
+            closed = true;
+            ++i;
+            break;
+        }
+        literal += text[i++];
+    }
+    if (!closed || i != text.size())
+        invalid();
+    const int column = columnOf(name);
+    if (column < 0)
+        throw Error(QStringLiteral("Field '%1' not found in the table %2.")
+                        .arg(name, QDir::toNativeSeparators(path)));
+    qsizetype n = literal.size();
+    while (n > 0 && literal.at(n - 1) == u' ')
+        --n;
+    literal.truncate(n);
+    filter.column = column;
+    filter.literal = literal;
+    filter.bytes = QByteArray(literal.size(), Qt::Uninitialized);
+    filter.representable = codePage->encode(literal, filter.bytes.data()) < 0;
+    filterCompiled = true;
+}
+
+bool TablePrivate::passes(qint64 record)
+{
+    const char *r = row(record);
+    if (r[0] == '*')
+        return false;
+    if (!filtered)
+        return true;
+    if (filter.column >= 0) {
+        const Column &c = columns[std::size_t(filter.column)];
+        if (c.type == 'C') {
+            if (!filter.representable)
+                return false;
+            const char *p = r + 1 + c.offset;
+            const int n = trimmedLength(p, c.width);
+            if (n != filter.bytes.size() ||
+                std::memcmp(p, filter.bytes.constData(), std::size_t(n)) != 0)
+                return false;
+        } else {
+            QString value = text(filter.column, r);
+            qsizetype n = value.size();
+            while (n > 0 && value.at(n - 1) == u' ')
+                --n;
+            if (QStringView(value).left(n) != filter.literal)
+                return false;
+        }
+    }
+    if (predicate) {
+        const RecordView view(this, r);
+        if (!predicate(view))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- cursor
+
+qint64 TablePrivate::scan(qint64 from, bool forward)
+{
+    if (index) {
+        ensureIndexes();
+        const detail::OrderedIndex &order = index->order;
+        auto step = [&](detail::OrderedIndex::Pos pos) {
+            return forward ? order.next(pos) : order.prior(pos);
+        };
+        detail::OrderedIndex::Pos pos;
+        if (from < 0)
+            pos = forward ? order.first() : order.last();
+        else
+            pos = step(order.find(std::uint32_t(from)));
+        for (; pos.valid(); pos = step(pos)) {
+            if (passes(order.at(pos)))
+                return order.at(pos);
+        }
+        return -1;
+    }
+    const qint64 delta = forward ? 1 : -1;
+    qint64 r = from >= 0 ? from + delta : forward ? 0 : qint64(count) - 1;
+    for (; r >= 0 && r < qint64(count); r += delta) {
+        if (passes(r))
+            return r;
+    }
+    return -1;
+}
+
+void TablePrivate::move(bool forward)
+{
+    checkActive();
+    checkBrowseMode();
+    if (forward ? eof : bof)
+        return;
+    const qint64 r = scan(current, forward);
+    if (r < 0) {
+        // nothing further: stay, and say so
+        bof = !forward;
+        eof = forward;
+        return;
+    }
+    setCurrent(r, false, false);
+}
+
+void TablePrivate::checkActive() const
+{
+    if (!active)
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TablePrivate::checkWritable() const
+{
+    if (readOnly)
+        throw Error(
+            QStringLiteral("The table %1 is read only.").arg(QDir::toNativeSeparators(path)));
+}
+
+void TablePrivate::checkBrowseMode()
+{
+    if (state != TableState::Edit && state != TableState::Insert)
+        return;
+    emit q->updateRecord();
+    if (modified)
+        q->post();
+    else
+        q->cancel();
+}
+
+void TablePrivate::setCurrent(qint64 record, bool atBof, bool atEof)
+{
+    current = record;
+    if (record < 0) {
+        bof = eof = true;
+    } else {
+        bof = atBof;
+        eof = atEof;
+    }
+    emitRecordChanged();
+}
+
+void TablePrivate::emitRecordChanged()
+{
+    if (disableCount > 0)
+        heldRecord = true;
+    else
+        emit q->recordChanged();
+}
+
+void TablePrivate::emitStateChanged()
+{
+    if (disableCount > 0)
+        heldState = true;
+    else
+        emit q->stateChanged();
+}
+
+void TablePrivate::emitFieldChanged(Field *field)
+{
+    if (disableCount == 0)
+        emit q->fieldChanged(field);
+}
+
+// ---------------------------------------------------------------- Table
+
+Table::Table(QObject *parent) : QObject(parent), d(std::make_unique<TablePrivate>(this))
+{
+}
+
+Table::~Table()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Table::setDatabaseName(const QString &folder)
+{
+    const QString key = normaliseFolder(folder);
+    if (key == d->folderKey)
+        return;
+    if (d->active)
+        throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+    d->folder = folder;
+    d->folderKey = key;
+}
+
+QString Table::databaseName() const
+{
+    return d->folder;
+}
+
+void Table::setTableName(const QString &fileName)
+{
+    if (fileName == d->tableName)
+        return;
+    if (d->active)
+        throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+    d->tableName = fileName;
+}
+
+QString Table::tableName() const
+{
+    return d->tableName;
+}
+
+QString Table::filePath() const
+{
+    if (d->active)
+        return d->path;
+    return d->folderKey.isEmpty() ? d->tableName : QDir(d->folderKey).filePath(d->tableName);
+}
+
+void Table::setFieldDefs(const QVector<FieldDef> &defs)
+{
+    if (d->active)
+        throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+    d->declared = defs;
+    d->fields.clear();
+    for (const FieldDef &def : defs)
+        d->fields.emplace_back(new Field(*this, def));
+}
+
+QVector<FieldDef> Table::fileFieldDefs() const
+{
+    QVector<FieldDef> defs;
+    for (const Column &c : d->columns) {
+        if (!c.supported)
+            continue;
+        FieldDef def;
+        def.name = c.name;
+        def.type = c.type == 'F' ? FieldType::Numeric : FieldType(c.type);
+        def.width = c.width;
+        def.decimals = c.decimals;
+        defs.push_back(def);
+    }
+    return defs;
+}
+
+void Table::open()
+{
+    if (d->active)
+        return;
+    try {
+        d->openFiles();
+        d->activate();
+    } catch (...) {
+        d->active = false;
+        d->closeFiles();
+        throw;
+    }
+    const qint64 first = d->scan(-1, true);
+    d->current = first;
+    d->bof = true;
+    d->eof = first < 0;
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::close()
+{
+    if (!d->active)
+        return;
+    std::exception_ptr failure;
+    try {
+        d->bulk = false;
+        d->flush();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    d->active = false;
+    d->closeFiles();
+    d->emitStateChanged();
+    d->emitRecordChanged();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool Table::isActive() const
+{
+    return d->active;
+}
+
+void Table::setActive(bool active)
+{
+    if (active)
+        open();
+    else
+        close();
+}
+
+TableState Table::state() const
+{
+    return d->state;
+}
+
+void Table::first()
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    d->setCurrent(d->scan(-1, true), true, false);
+}
+
+void Table::last()
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    d->setCurrent(d->scan(-1, false), false, true);
+}
+
+void Table::next()
+{
+    d->move(true);
+}
+
+void Table::prior()
+{
+    d->move(false);
+}
+
+bool Table::bof() const
+{
+    return !d->active || d->bof;
+}
+
+bool Table::eof() const
+{
+    return !d->active || d->eof;
+}
+
+bool Table::isEmpty() const
+{
+    if (!d->active)
+        return true;
+    if (d->state == TableState::Insert)
+        return false;
+    return d->current < 0;
+}
+
+int Table::recordCount() const
+{
+    if (!d->active)
+        return 0;
+    if (!d->filtered || (d->filter.column < 0 && !d->predicate))
+        return int(d->live);
+    if (d->visibleCount < 0) {
+        qint64 n = 0;
+        for (qint64 r = 0; r < qint64(d->count); ++r)
+            n += d->passes(r) ? 1 : 0;
+        d->visibleCount = n;
+    }
+    return int(d->visibleCount);
+}
+
+void Table::edit()
+{
+    d->checkActive();
+    if (d->state == TableState::Edit || d->state == TableState::Insert)
+        return;
+    if (d->current < 0) {
+        insert();
+        return;
+    }
+    d->checkWritable();
+    d->editBuffer.assign(d->row(d->current), d->row(d->current) + d->recordLength);
+    d->editMemos.clear();
+    d->modified = false;
+    d->state = TableState::Edit;
+    d->emitStateChanged();
+}
+
+void Table::insert()
+{
+    d->checkActive();
+    d->checkWritable();
+    d->checkBrowseMode();
+    d->savedCurrent = d->current;
+    d->savedBof = d->bof;
+    d->savedEof = d->eof;
+    d->editBuffer.assign(std::size_t(d->recordLength), ' ');
+    d->editMemos.clear();
+    d->modified = false;
+    d->state = TableState::Insert;
+    d->bof = d->eof = false;
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::append()
+{
+    insert();
+}
+
+void Table::post()
+{
+    d->checkActive();
+    if (d->state != TableState::Edit && d->state != TableState::Insert)
+        throw Error(QString::fromLatin1(NotEditing));
+    emit updateRecord();
+    d->checkWritable();
+    std::vector<char> &record = d->editBuffer; // memo pointers are filled in here
+    d->writeMemos(record.data());
+    if (d->state == TableState::Insert) {
+        d->appendRecord(record.data());
+        const std::uint32_t r = d->count - 1;
+        d->changedRows(true);
+        d->indexInsert(r);
+        d->invalidateCount();
+        d->editBuffer.clear();
+        d->editMemos.clear();
+        d->modified = false;
+        d->state = TableState::Browse;
+        d->current = r;
+        d->bof = d->eof = false;
+        d->emitStateChanged();
+        d->emitRecordChanged();
+        return;
+    }
+    const qint64 r = d->current;
+    const char *old = d->row(r);
+    if (std::memcmp(old, record.data(), std::size_t(d->recordLength)) != 0) {
+        bool onlyFlags = true;
+        for (const Column &c : d->columns) {
+            if (std::memcmp(old + 1 + c.offset, record.data() + 1 + c.offset,
+                            std::size_t(c.width)) != 0 &&
+                !(c.supported && c.type == 'L'))
+                onlyFlags = false;
+        }
+        // new keys first: a damaged value fails before anything is written
+        std::vector<std::string> keys;
+        std::vector<bool> moved;
+        if (!d->indexesStale && !d->bulk) {
+            for (auto &ix : d->indexes) {
+                std::string key;
+                d->computeKey(*ix, record.data(), key);
+                moved.push_back(key != ix->keys.get(std::uint32_t(r)));
+                keys.push_back(std::move(key));
+            }
+        }
+        d->changedRows(!onlyFlags);
+        if (!d->indexesStale && !d->bulk) {
+            for (std::size_t i = 0; i < d->indexes.size(); ++i) {
+                if (moved[i])
+                    d->indexes[i]->order.remove(std::uint32_t(r));
+            }
+        }
+        try {
+            d->storeRecord(r, record.data());
+        } catch (...) {
+            d->indexesStale = !d->indexes.empty(); // rebuilt from the rows as they are
+            throw;
+        }
+        if (!d->indexesStale && !d->bulk) {
+            for (std::size_t i = 0; i < d->indexes.size(); ++i) {
+                if (!moved[i])
+                    continue;
+                d->indexes[i]->keys.set(std::uint32_t(r), keys[i]);
+                d->indexes[i]->order.insert(std::uint32_t(r));
+                if (d->indexes[i].get() == d->index)
+                    d->bof = d->eof = false;
+            }
+        } else {
+            d->indexesStale = !d->indexes.empty();
+        }
+        d->invalidateCount();
+    }
+    d->editBuffer.clear();
+    d->editMemos.clear();
+    d->modified = false;
+    d->state = TableState::Browse;
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::cancel()
+{
+    if (!d->active)
+        return;
+    if (d->state == TableState::Edit) {
+        d->editBuffer.clear();
+        d->editMemos.clear();
+        d->modified = false;
+        d->state = TableState::Browse;
+        d->emitStateChanged();
+        d->emitRecordChanged();
+    } else if (d->state == TableState::Insert) {
+        d->editBuffer.clear();
+        d->editMemos.clear();
+        d->modified = false;
+        d->state = TableState::Browse;
+        d->current = d->savedCurrent;
+        d->bof = d->savedBof;
+        d->eof = d->savedEof;
+        if (d->current < 0)
+            d->bof = d->eof = true;
+        d->emitStateChanged();
+        d->emitRecordChanged();
+    }
+}
+
+void Table::deleteRecord()
+{
+    d->checkActive();
+    if (d->state == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (d->current < 0)
+        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    d->checkWritable();
+    const qint64 r = d->current;
+    qint64 following = d->scan(r, true);
+    if (following < 0)
+        following = d->scan(r, false);
+    char *mark = d->rows.data() + std::size_t(r) * std::size_t(d->recordLength);
+    d->changedRows(true);
+    d->indexRemove(std::uint32_t(r));
+    *mark = '*';
+    try {
+        d->storeRecord(r, mark);
+    } catch (...) {
+        *mark = ' ';
+        d->indexesStale = !d->indexes.empty();
+        throw;
+    }
+    --d->live;
+    d->invalidateCount();
+    const bool wasEditing = d->state == TableState::Edit;
+    d->editBuffer.clear();
+    d->editMemos.clear();
+    d->modified = false;
+    d->state = TableState::Browse;
+    if (wasEditing)
+        d->emitStateChanged();
+    d->setCurrent(following, false, false);
+}
+
+bool Table::isModified() const
+{
+    return d->modified;
+}
+
+int Table::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+Field &Table::field(int index) const
+{
+    if (index < 0 || index >= int(d->fields.size()))
+        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return *d->fields[std::size_t(index)];
+}
+
+Field *Table::findField(const QString &name) const
+{
+    for (const auto &field : d->fields) {
+        if (field->m_def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    }
+    return nullptr;
+}
+
+Field &Table::fieldByName(const QString &name) const
+{
+    Field *field = findField(name);
+    if (!field)
+        throw Error(QStringLiteral("%1: Field '%2' not found")
+                        .arg(objectName().isEmpty() ? d->tableName : objectName(), name));
+    return *field;
+}
+
+void Table::setIndexFieldNames(const QString &names)
+{
+    if (!d->active) {
+        d->indexNames = names;
+        return;
+    }
+    if (names.trimmed().toUpper() == d->indexNames.trimmed().toUpper()) {
+        d->indexNames = names;
+        return;
+    }
+    d->checkBrowseMode();
+    detail::SortIndex *ix = d->indexFor(names);
+    d->indexNames = names;
+    d->index = ix;
+    if (d->current >= 0)
+        d->bof = d->eof = false;
+    d->emitRecordChanged();
+}
+
+QString Table::indexFieldNames() const
+{
+    return d->indexNames;
+}
+
+std::string TablePrivate::searchKey(const QString &value)
+{
+    checkActive();
+    checkBrowseMode();
+    if (!index)
+        throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
+                        .arg(QDir::toNativeSeparators(path)));
+    ensureIndexes();
+    std::string key;
+    appendValueKey(index->columns.front(), value, key);
+    return key;
+}
+
+bool Table::findKey(const QString &value)
+{
+    std::string key = d->searchKey(value);
+    key.push_back('\0'); // the whole first key field, no longer one
+    const detail::OrderedIndex &order = d->index->order;
+    for (auto pos = order.lowerBound(key); pos.valid(); pos = order.next(pos)) {
+        const std::uint32_t r = order.at(pos);
+        if (d->index->keys.get(r).substr(0, key.size()) != key)
+            break;
+        if (d->passes(r)) {
+            d->setCurrent(r, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Table::findNearest(const QString &value)
+{
+    const std::string key = d->searchKey(value);
+    const detail::OrderedIndex &order = d->index->order;
+    for (auto pos = order.lowerBound(key); pos.valid(); pos = order.next(pos)) {
+        const std::uint32_t r = order.at(pos);
+        if (d->passes(r)) {
+            d->setCurrent(r, false, false);
+            return;
+        }
+    }
+    d->setCurrent(d->scan(-1, false), false, true);
+}
+
+void Table::setFilter(const QString &text)
+{
+    if (text == d->filterText)
+        return;
+    const QString previous = d->filterText;
+    d->filterText = text;
+    if (d->active && d->filtered) {
+        d->checkBrowseMode();
+        try {
+            d->compileFilter();
+        } catch (...) {
+            d->filterText = previous;
+            d->compileFilter();
+            throw;
+        }
+        d->invalidateCount();
+        first();
+    }
+}
+
+QString Table::filter() const
+{
+    return d->filterText;
+}
+
+void Table::setFilterPredicate(std::function<bool(const RowView &)> predicate)
+{
+    d->predicate = std::move(predicate);
+    if (d->active && d->filtered) {
+        d->checkBrowseMode();
+        d->invalidateCount();
+        first();
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    if (on == d->filtered)
+        return;
+    if (!d->active) {
+        d->filtered = on;
+        return;
+    }
+    d->checkBrowseMode();
+    if (on)
+        d->compileFilter();
+    d->filtered = on;
+    d->invalidateCount();
+    first();
+}
+
+bool Table::isFiltered() const
+{
+    return d->filtered;
+}
+
+Bookmark Table::bookmark() const
+{
+    if (!d->active || d->state == TableState::Insert)
+        return -1;
+    return d->current;
+}
+
+void Table::gotoBookmark(Bookmark bookmark)
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    if (bookmark < 0 || bookmark >= qint64(d->count) || !d->isLive(bookmark))
+        throw Error(QStringLiteral("Record not found in the table %1.")
+                        .arg(QDir::toNativeSeparators(d->path)));
+    d->setCurrent(bookmark, false, false);
+}
+
+void Table::disableControls()
+{
+    ++d->disableCount;
+}
+
+void Table::enableControls()
+{
+    if (d->disableCount == 0)
+        return;
+    if (--d->disableCount > 0)
+        return;
+    const bool state = d->heldState;
+    d->heldState = d->heldRecord = false;
+    if (state)
+        emit stateChanged();
+    emit recordChanged();
+}
+
+bool Table::controlsDisabled() const
+{
+    return d->disableCount > 0;
+}
+
+void Table::beginBulkAppend()
+{
+    d->checkActive();
+    d->bulk = true;
+}
+
+void Table::endBulkAppend()
+{
+    if (!d->active || !d->bulk)
+        return;
+    d->bulk = false;
+    d->flush();
+}
+
+int Table::codePage() const
+{
+    return d->active ? d->codePage->number() : 0;
+}
+
+// ---------------------------------------------------------------- create
+
+void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
+{
+    if (defs.isEmpty())
+        throw Error(QStringLiteral("A table needs at least one field (%1).")
+                        .arg(QDir::toNativeSeparators(filePath)));
+    if (defs.size() > 255)
+        throw Error(QStringLiteral("Too many fields for a dBase table (%1).")
+                        .arg(QDir::toNativeSeparators(filePath)));
+    QByteArray descriptors;
+    int recordLength = 1;
+    bool hasMemo = false;
+    QStringList names;
+    for (const FieldDef &def : defs) {
+        const QString name = def.name.toUpper();
+        bool validName = !name.isEmpty() && name.size() <= 10 && name.at(0).isLetter();
+        for (const QChar c : name)
+            validName = validName && c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+        if (!validName || names.contains(name))
+            throw Error(QStringLiteral("'%1' is not a valid field name for %2.")
+                            .arg(def.name, QDir::toNativeSeparators(filePath)));
+        names << name;
+        int width = def.width;
+        int decimals = 0;
+        switch (def.type) {
+        case FieldType::Character:
+            if (width < 1 || width > 254)
+                throw Error(
+                    QStringLiteral("Field %1 cannot be %2 characters wide.").arg(name).arg(width));
+            break;
+        case FieldType::Numeric:
+            decimals = def.decimals;
+            if (width < 1 || width > 20 || decimals < 0 || (decimals > 0 && decimals > width - 2))
+                throw Error(QStringLiteral("Field %1 cannot be %2 wide with %3 decimals.")
+                                .arg(name)
+                                .arg(width)
+                                .arg(decimals));
+            break;
+        case FieldType::Logical:
+            width = 1;
+            break;
+        case FieldType::Date:
+            width = 8;
+            break;
+        case FieldType::Memo:
+            width = 10;
+            hasMemo = true;
+            break;
+        }
+        char d[32] = {};
+        const QByteArray ascii = name.toLatin1();
+        std::memcpy(d, ascii.constData(), std::size_t(ascii.size()));
+        d[11] = char(def.type);
+        d[16] = char(width);
+        d[17] = char(decimals);
+        descriptors.append(d, 32);
+        recordLength += width;
+    }
+    if (recordLength > MaxRecordLength)
+        throw Error(QStringLiteral(
+                        "The record of %1 would be %2 bytes long; a dBase record holds at most %3.")
+                        .arg(QDir::toNativeSeparators(filePath))
+                        .arg(recordLength)
+                        .arg(MaxRecordLength));
+    QByteArray file(32, '\0');
+    file[0] = char(hasMemo ? 0x83 : 0x03);
+    const QDate today = QDate::currentDate();
+    file[1] = char(std::clamp(today.year() - 1900, 0, 255));
+    file[2] = char(today.month());
+    file[3] = char(today.day());
+    const int headerLength = 32 + int(descriptors.size()) + 1;
+    file[8] = char(headerLength & 0xFF);
+    file[9] = char(headerLength >> 8);
+    file[10] = char(recordLength & 0xFF);
+    file[11] = char(recordLength >> 8);
+    file[29] = char(detail::CodePage::Windows1250Driver);
+    file += descriptors;
+    file += char(0x0D);
+    file += char(0x1A);
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(bytes) != bytes.size() || !out.flush())
+            throw Error(QStringLiteral("Cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(path), out.errorString()));
+    };
+    write(filePath, file);
+    if (hasMemo) {
+        const QFileInfo info(filePath);
+        const bool upper = info.suffix() == info.suffix().toUpper() && !info.suffix().isEmpty();
+        const QString memoPath =
+            QDir(info.path())
+                .filePath(info.completeBaseName() +
+                          (upper ? QStringLiteral(".DBT") : QStringLiteral(".dbt")));
+        QByteArray memo(512, '\0');
+        memo[0] = 1; // the next free block
+        write(memoPath, memo);
+    }
+}
+
+// ---------------------------------------------------------------- BatchMove
+
+BatchMove::BatchMove(QObject *parent) : QObject(parent)
+{
+}
+
+void BatchMove::setSource(Table *source)
+{
+    m_source = source;
+}
+
+void BatchMove::setDestination(Table *destination)
+{
+    m_destination = destination;
+}
+
+void BatchMove::execute()
+{
+    if (!m_source || !m_destination)
+        throw Error(QStringLiteral("A batch move needs a source and a destination table."));
+    Table &source = *m_source;
+    Table &destination = *m_destination;
+    const bool sourceWasOpen = source.isActive();
+    const bool destinationWasOpen = destination.isActive();
+    source.open();
+    try {
+        destination.open();
+    } catch (...) {
+        if (!sourceWasOpen)
+            source.close();
+        throw;
+    }
+    TablePrivate *s = source.d.get();
+    TablePrivate *t = destination.d.get();
+    auto finish = [&]() {
+        if (!sourceWasOpen)
+            source.close();
+        if (!destinationWasOpen)
+            destination.close();
+    };
+    try {
+        s->checkBrowseMode();
+        t->checkBrowseMode();
+        t->checkWritable();
+        const std::size_t pairs = std::min(s->columns.size(), t->columns.size());
+        std::vector<char> record(std::size_t(t->recordLength));
+        const bool wasBulk = t->bulk;
+        t->bulk = true;
+        std::uint32_t added = 0;
+        try {
+            for (qint64 r = s->scan(-1, true); r >= 0; r = s->scan(r, true)) {
+                const char *from = s->row(r);
+                t->blankRecord(record.data());
+                for (std::size_t i = 0; i < pairs; ++i) {
+                    const Column &a = s->columns[i];
+                    const Column &b = t->columns[i];
+                    if (!a.supported || !b.supported)
+                        continue;
+                    const bool sameBytes = a.type == b.type && a.width == b.width &&
+                                           a.decimals == b.decimals && a.type != 'M' &&
+                                           (a.type != 'C' || s->codePage == t->codePage);
+                    if (sameBytes) {
+                        std::memcpy(record.data() + 1 + b.offset, from + 1 + a.offset,
+                                    std::size_t(a.width));
+                    } else if ((a.type == 'N' || a.type == 'F') &&
+                               (b.type == 'N' || b.type == 'F')) {
+                        bool empty = false;
+                        const double v = s->number(int(i), from, &empty);
+                        if (!empty)
+                            t->setNumber(int(i), record.data(), v);
+                    } else {
+                        t->setText(int(i), record.data(), s->text(int(i), from), true);
+                    }
+                }
+                t->appendRecord(record.data());
+                ++added;
+            }
+        } catch (...) {
+            t->bulk = wasBulk;
+            if (added)
+                t->changedRows(true);
+            t->indexesStale = !t->indexes.empty();
+            if (!t->bulk)
+                t->flush();
+            throw;
+        }
+        t->bulk = wasBulk;
+        if (added) {
+            t->changedRows(true);
+            t->indexesStale = !t->indexes.empty();
+            t->invalidateCount();
+        }
+        if (!t->bulk)
+            t->flush();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (destination.isActive())
+        destination.first();
+}
+
+} // namespace dbase

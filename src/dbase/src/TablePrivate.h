@@ -1,0 +1,216 @@
+#pragma once
+
+#include "ByteBuffer.h"
+#include "CodePage.h"
+#include "OrderedIndex.h"
+#include "dbase/Table.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbase {
+
+namespace detail {
+
+// One column of the open file.
+struct Column
+{
+    QString name;
+    char type = 'C';
+    int offset = 0; // in the record, after the delete mark
+    int width = 0;
+    int decimals = 0;
+    bool supported = true; // types we neither read nor write are kept as they are
+    bool smallInt = false; // bound to a field read and written as a 16-bit integer
+};
+
+enum class MemoFormat { None, DBase3, DBase4 };
+
+// An index chosen by field names: the sort key of every live record and
+// the records in key order.
+struct SortIndex
+{
+    QString names; // as given, for comparison upper-cased
+    std::vector<int> columns;
+    KeyStore keys;
+    OrderedIndex order{keys};
+};
+
+struct Filter
+{
+    int column = -1;
+    QString literal;  // trailing blanks trimmed
+    QByteArray bytes; // literal in the file's code page
+    bool representable = true;
+};
+
+} // namespace detail
+
+class TablePrivate
+{
+public:
+    explicit TablePrivate(Table *q) : q(q) {}
+
+    Table *q;
+
+    // set up while closed
+    QString folder;    // as given
+    QString folderKey; // normalised, for comparison
+    QString tableName;
+    QVector<FieldDef> declared;
+    std::vector<std::unique_ptr<Field>> fields;
+    QString indexNames;
+    QString filterText;
+    std::function<bool(const RowView &)> predicate;
+    bool filtered = false;
+
+    // the open file
+    bool active = false;
+    bool readOnly = false;
+    int fd = -1;
+    int memoFd = -1;
+    QString path;
+    QString memoPath;
+    std::uint8_t version = 0x03;
+    std::uint8_t languageDriver = 0;
+    bool indexClaim = false;
+    int headerLength = 0;
+    int recordLength = 0;
+    std::vector<detail::Column> columns;
+    QHash<QString, int> columnByName; // upper-case name -> column
+    const detail::CodePage *codePage = &detail::CodePage::windows1250();
+    QChar decimalPoint = u'.';
+
+    detail::ByteBuffer rows;   // every record of the file, delete marks included
+    std::uint32_t count = 0;   // records in rows
+    std::uint32_t live = 0;    // records without the delete mark
+    std::uint32_t flushed = 0; // records whose bytes are on disk
+    bool headerDirty = false;
+    bool touched = false; // the date in the header is today's
+    bool bulk = false;
+
+    detail::MemoFormat memoFormat = detail::MemoFormat::None;
+    int memoBlockSize = 512;
+    bool memoLoaded = false;
+    detail::ByteBuffer memo; // the whole memo file once read
+    std::size_t memoFlushed = 0;
+    std::uint32_t memoNextBlock = 1;
+
+    // cursor
+    TableState state = TableState::Inactive;
+    qint64 current = -1;
+    bool bof = true;
+    bool eof = true;
+    std::vector<char> editBuffer;
+    struct PendingMemo
+    {
+        QString text;
+        QByteArray bytes; // as the memo file will hold it
+    };
+    std::map<int, PendingMemo> editMemos; // column -> new text
+    bool modified = false;
+    qint64 savedCurrent = -1;
+    bool savedBof = true;
+    bool savedEof = true;
+
+    std::vector<std::unique_ptr<detail::SortIndex>> indexes;
+    detail::SortIndex *index = nullptr;
+    bool indexesStale = false;
+    detail::Filter filter;
+    bool filterCompiled = false;
+    qint64 visibleCount = -1;
+
+    int disableCount = 0;
+    bool heldRecord = false;
+    bool heldState = false;
+
+    // --- opening and closing
+    void openFiles();
+    void load(const char *header, std::size_t headerSize, std::size_t fileSize);
+    void bindFields();
+    void readMemoHeader(const char *header, std::size_t size);
+    void activate(); // after the files are read: fields, counts, index, filter
+    void closeFiles();
+    [[noreturn]] void damaged(const QString &what) const;
+
+    // --- rows
+    const char *row(qint64 record) const
+    {
+        return rows.data() + std::size_t(record) * std::size_t(recordLength);
+    }
+    bool isLive(qint64 record) const { return row(record)[0] != '*'; }
+    const char *currentRow() const;
+    char *editRow() { return editBuffer.data(); }
+    void blankRecord(char *record) const;
+
+    // --- cursor
+    bool passes(qint64 record);
+    // The next visible row after 'from' in the current order, or before it
+    // (from -1: the first or the last); -1 when there is none.
+    qint64 scan(qint64 from, bool forward);
+    void move(bool forward);
+    std::string searchKey(const QString &value);
+    void checkActive() const;
+    void checkWritable() const;
+    void checkBrowseMode();
+    void setCurrent(qint64 record, bool atBof, bool atEof);
+    void invalidateCount() { visibleCount = -1; }
+
+    // --- field values
+    QString text(int column, const char *record);
+    void setText(int column, char *record, const QString &value, bool memoNow);
+    void setNumber(int column, char *record, double value);
+    [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
+    bool smallInt(int column) const;
+    QString memoText(int column, const char *record);
+    std::string_view readMemo(std::uint32_t block, int column);
+    void loadMemo();
+    double number(int column, const char *record, bool *empty) const;
+    [[noreturn]] void badValue(int column, const char *record) const;
+
+    // --- writing
+    void storeRecord(qint64 record, const char *bytes);
+    void appendRecord(const char *bytes);
+    void writeMemos(char *record);
+    std::uint32_t appendMemo(const QByteArray &bytes);
+    void storeMemo(char *pointer, const QByteArray &bytes);
+    void flush();
+    void writeHeader();
+    void writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
+                 const QString &name);
+    void changedRows(bool keysOrText);
+
+    // --- indexes
+    detail::SortIndex *indexFor(const QString &names);
+    void computeKey(const detail::SortIndex &index, const char *record, std::string &out);
+    void appendValueKey(int column, const QString &value, std::string &out) const;
+    void buildIndex(detail::SortIndex &index);
+    void indexInsert(std::uint32_t record);
+    void indexRemove(std::uint32_t record);
+    void ensureIndexes();
+
+    // --- filters
+    void compileFilter();
+
+    // --- notifications
+    void emitRecordChanged();
+    void emitStateChanged();
+    void emitFieldChanged(Field *field);
+
+    int columnOf(const QString &name) const;
+};
+
+namespace detail {
+// Opens a table from bytes in memory for the fuzz targets; changes stay in memory.
+void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
+} // namespace detail
+
+} // namespace dbase

@@ -1,0 +1,392 @@
+#include "TestTables.h"
+
+#include <QFileInfo>
+#include <functional>
+
+namespace dbase::test {
+namespace {
+
+std::uint32_t le32(const QByteArray &bytes, int at)
+{
+    return std::uint32_t(std::uint8_t(bytes[at])) |
+           std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 |
+           std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+}
+
+int le16(const QByteArray &bytes, int at)
+{
+    return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8;
+}
+
+class FileTest : public TableTest
+{
+};
+
+TEST_F(FileTest, CreatesDBase3PlusTablesInCodePage1250ClaimingNoIndex)
+{
+    const QVector<FieldDef> cassette = cassetteLayout();
+    ASSERT_EQ(cassette.size(), 96);
+    Table::create(path(QStringLiteral("VideoS.dbf")), cassette);
+    const QByteArray dbf = readFile(QStringLiteral("VideoS.dbf"));
+    EXPECT_EQ(std::uint8_t(dbf[0]), 0x83);
+    EXPECT_EQ(le32(dbf, 4), 0u);
+    EXPECT_EQ(le16(dbf, 8), 32 + 32 * 96 + 1);
+    EXPECT_EQ(le16(dbf, 10), 3976); // the whole cassette record, under 4,000 bytes
+    EXPECT_EQ(std::uint8_t(dbf[28]), 0);
+    EXPECT_EQ(std::uint8_t(dbf[29]), 0xC8);
+    EXPECT_EQ(dbf.back(), '\x1A');
+    const QByteArray dbt = readFile(QStringLiteral("VideoS.dbt"));
+    EXPECT_EQ(dbt.size(), 512);
+    EXPECT_EQ(le32(dbt, 0), 1u);
+
+    auto table = openTable(QStringLiteral("VideoS.dbf"));
+    ASSERT_EQ(table->fieldCount(), 96);
+    for (int i = 0; i < 96; ++i) {
+        EXPECT_EQ(table->field(i).fieldName(), cassette[i].name);
+        EXPECT_EQ(table->field(i).size(), cassette[i].width);
+    }
+
+    Table::create(path(QStringLiteral("TIPYX.DBF")),
+                  {FieldDef::text(QStringLiteral("TIPDNE"), 254)});
+    EXPECT_EQ(std::uint8_t(readFile(QStringLiteral("TIPYX.DBF"))[0]), 0x03);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("TIPYX.DBT"))));
+
+    const QVector<QVector<FieldDef>> refused = {
+        {FieldDef::text(QStringLiteral("A"), 254), FieldDef::text(QStringLiteral("B"), 254),
+         FieldDef::text(QStringLiteral("C"), 254), FieldDef::text(QStringLiteral("D"), 254),
+         FieldDef::text(QStringLiteral("E"), 254), FieldDef::text(QStringLiteral("F"), 254),
+         FieldDef::text(QStringLiteral("G"), 254), FieldDef::text(QStringLiteral("H"), 254),
+         FieldDef::text(QStringLiteral("I"), 254), FieldDef::text(QStringLiteral("J"), 254),
+         FieldDef::text(QStringLiteral("K"), 254), FieldDef::text(QStringLiteral("L"), 254),
+         FieldDef::text(QStringLiteral("M"), 254), FieldDef::text(QStringLiteral("N"), 254),
+         FieldDef::text(QStringLiteral("O"), 254), FieldDef::text(QStringLiteral("P"), 254)},
+        {FieldDef::text(QStringLiteral("TOOLONGNAME1"))},
+        {FieldDef::text(QStringLiteral("SAME")), FieldDef::text(QStringLiteral("same"))},
+        {FieldDef::text(QStringLiteral("WIDE"), 300)},
+        {},
+    };
+    for (const auto &defs : refused)
+        EXPECT_THROW(Table::create(path(QStringLiteral("bad.dbf")), defs), Error);
+}
+
+// Another program reading the file sees each row and the count as soon as
+// Post returns.
+TEST_F(FileTest, PostLeavesTheRowAndTheCountInTheFile)
+{
+    auto table = make(QStringLiteral("loans.dbf"), {FieldDef::text(QStringLiteral("ID"), 8),
+                                                    FieldDef::memo(QStringLiteral("NOTE"))});
+    for (int i = 1; i <= 3; ++i) {
+        table->append();
+        table->field(0).setAsString(QStringLiteral("card %1").arg(i));
+        table->field(1).setAsString(QStringLiteral("note %1").arg(i));
+        table->post();
+        const QByteArray dbf = readFile(QStringLiteral("loans.dbf"));
+        EXPECT_EQ(le32(dbf, 4), std::uint32_t(i));
+        EXPECT_EQ(dbf.mid(le16(dbf, 8) + (i - 1) * le16(dbf, 10), 9),
+                  QByteArray(" card ") + QByteArray::number(i) + "  ");
+        auto other = openTable(QStringLiteral("loans.dbf"));
+        other->last();
+        EXPECT_EQ(other->field(1).asString(), QStringLiteral("note %1").arg(i));
+    }
+    table->first();
+    table->edit();
+    table->field(0).setAsString(QStringLiteral("edited"));
+    table->post();
+    EXPECT_EQ(openTable(QStringLiteral("loans.dbf"))->field(0).asString(),
+              QStringLiteral("edited"));
+}
+
+TEST_F(FileTest, BulkAppendWritesRowsCountAndMemosAtTheEnd)
+{
+    auto table = make(QStringLiteral("VideoI.dbf"), auxiliaryLayout());
+    table->setIndexFieldNames(QStringLiteral("JMENO"));
+    table->beginBulkAppend();
+    for (int i = 0; i < 50; ++i) {
+        table->insert();
+        table->fieldByName(QStringLiteral("CISLO")).setAsInteger(i);
+        table->fieldByName(QStringLiteral("JMENO"))
+            .setAsString(QStringLiteral("Film %1").arg(49 - i, 2, 10, QLatin1Char('0')));
+        table->fieldByName(QStringLiteral("POZNAMKA"))
+            .setAsString(QStringLiteral("poznámka %1").arg(i));
+        table->post();
+    }
+    table->endBulkAppend();
+    EXPECT_EQ(le32(readFile(QStringLiteral("VideoI.dbf")), 4), 50u);
+    table->first();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("CISLO")).asString(), QStringLiteral("49"));
+    auto other = openTable(QStringLiteral("VideoI.dbf"));
+    other->last();
+    EXPECT_EQ(other->fieldByName(QStringLiteral("POZNAMKA")).asString(),
+              QStringLiteral("poznámka 49"));
+    EXPECT_EQ(other->recordCount(), 50);
+}
+
+TEST_F(FileTest, AFileLongerThanItsHeaderSaysOpensAndTheNextAppendReplacesTheTail)
+{
+    QByteArray dbf = rawDbf(0x03, 0xC8, {{"NAME", 'C', 6}}, {" first"});
+    dbf.chop(1);
+    dbf += " half-w"; // a row whose count never reached the header
+    writeFile(QStringLiteral("t.dbf"), dbf);
+    auto table = openTable(QStringLiteral("t.dbf"));
+    EXPECT_EQ(table->recordCount(), 1);
+    addRows(*table, {{"second"}});
+    table->close();
+    EXPECT_EQ(column(*openTable(QStringLiteral("t.dbf")), QStringLiteral("NAME")),
+              QStringList({"first", "second"}));
+}
+
+struct DamageCase
+{
+    const char *name;
+    std::function<void(QByteArray &dbf, QByteArray &dbt)> damage;
+    const char *message;        // part of the message
+    const char *file;           // the file it names
+    bool failsWhenRead = false; // open succeeds, reading the row fails
+};
+
+TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
+{
+    const DamageCase cases[] = {
+        {"cut in the header", [](QByteArray &f, QByteArray &) { f.truncate(20); }, "too short",
+         "t.dbf"},
+        {"cut in the descriptors", [](QByteArray &f, QByteArray &) { f.truncate(70); }, "header",
+         "t.dbf"},
+        {"descriptors past the header", [](QByteArray &f, QByteArray &) { f[8] = char(60); },
+         "run past", "t.dbf"},
+        {"header length too small", [](QByteArray &f, QByteArray &) { f[8] = char(10), f[9] = 0; },
+         "too small", "t.dbf"},
+        {"record length disagrees", [](QByteArray &f, QByteArray &) { f[10] = char(f[10] + 1); },
+         "record length", "t.dbf"},
+        {"more rows than the file holds", [](QByteArray &f, QByteArray &) { f[4] = char(9); },
+         "promises 9 rows", "t.dbf"},
+        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "promises 2 rows",
+         "t.dbf"},
+        {"a foreign file", [](QByteArray &f, QByteArray &) { f[0] = char(0x30); }, "not a dBase",
+         "t.dbf"},
+        {"a zero-width field", [](QByteArray &f, QByteArray &) { f[32 + 16] = 0; }, "no width",
+         "t.dbf"},
+        {"the memo file missing", [](QByteArray &, QByteArray &m) { m.clear(); }, "missing",
+         "t.dbt"},
+        {"the memo file cut short", [](QByteArray &, QByteArray &m) { m.truncate(10); },
+         "too short", "t.dbt"},
+        {"a memo past the end", [](QByteArray &, QByteArray &m) { m.truncate(512); },
+         "past its end", "t.dbt", true},
+        {"garbage in a number",
+         [](QByteArray &f, QByteArray &) { f.replace(f.indexOf("   42"), 5, " 4x2 "); }, "4x2",
+         "t.dbf", true},
+        {"garbage in a memo pointer",
+         [](QByteArray &f, QByteArray &) { f.replace(f.indexOf("         1"), 10, "      0x1 "); },
+         "memo pointer", "t.dbf", true},
+    };
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Table::create(path(QStringLiteral("t.dbf")), {FieldDef::text(QStringLiteral("NAME"), 8),
+                                                      FieldDef::number(QStringLiteral("N")),
+                                                      FieldDef::memo(QStringLiteral("NOTE"))});
+        {
+            auto table = openTable(QStringLiteral("t.dbf"));
+            addRows(*table, {{"one", "42", "memo one"}, {"two", "7", "memo two"}});
+        }
+        QByteArray dbf = readFile(QStringLiteral("t.dbf"));
+        QByteArray dbt = readFile(QStringLiteral("t.dbt"));
+        ASSERT_NE(dbf.indexOf("   42"), -1);
+        c.damage(dbf, dbt);
+        writeFile(QStringLiteral("t.dbf"), dbf);
+        if (dbt.isEmpty())
+            QFile::remove(path(QStringLiteral("t.dbt")));
+        else
+            writeFile(QStringLiteral("t.dbt"), dbt);
+        Table table;
+        table.setDatabaseName(folder());
+        table.setTableName(QStringLiteral("t.dbf"));
+        try {
+            table.open();
+            if (!c.failsWhenRead) {
+                ADD_FAILURE() << "opened";
+                continue;
+            }
+            for (table.first(); !table.eof(); table.next()) {
+                for (int i = 0; i < table.fieldCount(); ++i)
+                    table.field(i).asString();
+            }
+            ADD_FAILURE() << "read";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.file)))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(FileTest, GarbageInAnIndexedNumberFailsAtOpen)
+{
+    writeFile(QStringLiteral("g.dbf"), rawDbf(0x03, 0xC8, {{"CISLO", 'N', 5}}, {"    1", "  ***"}));
+    Table table;
+    table.setDatabaseName(folder());
+    table.setTableName(QStringLiteral("g.dbf"));
+    table.setIndexFieldNames(QStringLiteral("CISLO"));
+    EXPECT_THROW(table.open(), Error);
+    EXPECT_FALSE(table.isActive());
+}
+
+// A dBase IV table of another program keeps its level, memo format, block
+// size and code page when this program changes its rows.
+TEST_F(FileTest, ExistingDBase4TableKeepsItsLevelMemoFormatAndCodePage)
+{
+    QByteArray header(1024, '\0');
+    header[0] = 2;  // next free block
+    header[21] = 4; // block size 1024
+    const QByteArray block = QByteArray("\xFF\xFF\x08\x00\x0D\x00\x00\x00", 8) + QByteArray("\xAC"
+                                                                                            "apek");
+    const QByteArray dbt = header + block.leftJustified(1024, '\0');
+    writeFile(QStringLiteral("Adresar1.DBF"),
+              rawDbf(0x8B, 0x64, {{"PRIJMENI", 'C', 12}, {"X1", 'L', 1}, {"POZN", 'M', 10}},
+                     {QByteArray("  \xAC"
+                                 "apek      F         1",
+                                 1 + 12 + 1 + 10)},
+                     0x01));
+    writeFile(QStringLiteral("Adresar1.DBT"), dbt);
+    auto table = openTable(QStringLiteral("Adresar1.DBF"));
+    EXPECT_EQ(table->codePage(), 852);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PRIJMENI")).asString(), QStringLiteral(" Čapek"));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("POZN")).asString(), QStringLiteral("Čapek"));
+    table->edit();
+    table->fieldByName(QStringLiteral("POZN")).setAsString(QStringLiteral("Karel Čapek"));
+    table->post();
+    addRows(*table, {{"Němcová", "T", "Božena"}});
+    table->close();
+
+    const QByteArray dbf = readFile(QStringLiteral("Adresar1.DBF"));
+    EXPECT_EQ(std::uint8_t(dbf[0]), 0x8B);
+    EXPECT_EQ(std::uint8_t(dbf[29]), 0x64);
+    const QByteArray written = readFile(QStringLiteral("Adresar1.DBT"));
+    EXPECT_EQ(le16(written, 20), 1024);
+    EXPECT_EQ(written.size(), 4 * 1024);
+    EXPECT_EQ(written.mid(2048, 8), QByteArray("\xFF\xFF\x08\x00\x13\x00\x00\x00", 8));
+    EXPECT_EQ(le32(written, 0), 4u);
+    auto reread = openTable(QStringLiteral("Adresar1.DBF"));
+    EXPECT_EQ(reread->fieldByName(QStringLiteral("POZN")).asString(),
+              QStringLiteral("Karel Čapek"));
+    reread->next();
+    EXPECT_EQ(reread->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+              QStringLiteral("Němcová"));
+    EXPECT_EQ(reread->fieldByName(QStringLiteral("POZN")).asString(), QStringLiteral("Božena"));
+}
+
+TEST_F(FileTest, NewMemoTextGoesAfterTheFileEvenWhenTheHeaderPointsFarPastIt)
+{
+    auto table = make(QStringLiteral("m.dbf"), {FieldDef::memo(QStringLiteral("NOTE"))});
+    addRows(*table, {{"first"}});
+    table->close();
+    QByteArray dbt = readFile(QStringLiteral("m.dbt"));
+    dbt.replace(0, 4, QByteArray("\xF0\xFF\xFF\xFF", 4)); // a damaged next block
+    writeFile(QStringLiteral("m.dbt"), dbt);
+    table->open();
+    addRows(*table, {{"second"}});
+    EXPECT_EQ(readFile(QStringLiteral("m.dbt")).size(), 3 * 512);
+    EXPECT_EQ(le32(readFile(QStringLiteral("m.dbt")), 0), 3u);
+    EXPECT_EQ(column(*table, QStringLiteral("NOTE")), QStringList({"first", "second"}));
+}
+
+TEST_F(FileTest, ChangedRowsClearAProductionIndexClaimExceptForFlagChanges)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Table &)> change;
+        bool claimStays;
+    };
+    const Case cases[] = {
+        {"flag only",
+         [](Table &t) {
+             t.edit(), t.fieldByName(QStringLiteral("X1")).setAsBoolean(true), t.post();
+         },
+         true},
+        {"unchanged post", [](Table &t) { t.edit(), t.post(); }, true},
+        {"surname",
+         [](Table &t) {
+             t.edit(),
+                 t.fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Nový")),
+                 t.post();
+         },
+         false},
+        {"append",
+         [](Table &t) {
+             t.append(), t.fieldByName(QStringLiteral("X2")).setAsBoolean(true), t.post();
+         },
+         false},
+        {"delete", [](Table &t) { t.deleteRecord(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("Adresar2.dbf"),
+                  rawDbf(0x03, 0xC8, {{"PRIJMENI", 'C', 10}, {"X1", 'L', 1}, {"X2", 'L', 1}},
+                         {" Nov\xE1k     FF"}, 0x01));
+        auto table = openTable(QStringLiteral("Adresar2.dbf"));
+        c.change(*table);
+        EXPECT_EQ(std::uint8_t(readFile(QStringLiteral("Adresar2.dbf"))[28]),
+                  c.claimStays ? 0x01 : 0x00);
+    }
+}
+
+TEST_F(FileTest, FileNamesAndFoldersAreMatchedAsTheProgramNamesThem)
+{
+    QDir(folder()).mkdir(QStringLiteral("Data"));
+    Table::create(
+        path(QStringLiteral("Data/VIDEOS.DBF")),
+        {FieldDef::text(QStringLiteral("FILM1")), FieldDef::memo(QStringLiteral("POZNAMKA1"))});
+    QFile::rename(path(QStringLiteral("Data/VIDEOS.DBT")), path(QStringLiteral("Data/videos.Dbt")));
+    Table table;
+    table.setDatabaseName(path(QStringLiteral("Data")));
+    table.setTableName(QStringLiteral("VideoS.dbf"));
+    table.open();
+    addRows(table, {{"Pelíšky", "Česká komedie"}});
+    EXPECT_EQ(table.fieldByName(QStringLiteral("POZNAMKA1")).asString(),
+              QStringLiteral("Česká komedie"));
+    // the same folder written three ways changes nothing; another one fails while open
+    EXPECT_NO_THROW(table.setDatabaseName(path(QStringLiteral("Data/"))));
+    EXPECT_NO_THROW(
+        table.setDatabaseName(path(QStringLiteral("Data")).replace(u'/', u'\\') + u'\\'));
+    EXPECT_THROW(table.setDatabaseName(folder()), Error);
+    EXPECT_TRUE(table.isActive());
+    table.close();
+    table.setDatabaseName(folder());
+    EXPECT_THROW(table.open(), Error); // no VideoS.dbf there
+    table.setDatabaseName(path(QStringLiteral("Data")));
+    table.setTableName(QStringLiteral("videos")); // the extension may be left out
+    table.open();
+    EXPECT_EQ(table.recordCount(), 1);
+}
+
+TEST_F(FileTest, DeclaredFieldsBindByNameAndLeaveOtherColumnsUntouched)
+{
+    writeFile(QStringLiteral("a.dbf"),
+              rawDbf(0x03, 0xC8,
+                     {{"TEL", 'C', 5}, {"PRIJMENI", 'C', 8}, {"X1", 'L', 1}, {"BIN", 'B', 4}},
+                     {" 12345Nov\xE1k   F\x01\x02\x03\x04"}));
+    Table table;
+    table.setDatabaseName(folder());
+    table.setTableName(QStringLiteral("a.dbf"));
+    table.setFieldDefs(
+        {FieldDef::text(QStringLiteral("PRIJMENI"), 50), FieldDef::logical(QStringLiteral("X1"))});
+    table.open();
+    EXPECT_EQ(table.fieldCount(), 2);
+    EXPECT_EQ(table.field(0).size(), 8); // the file's width
+    table.edit();
+    table.fieldByName(QStringLiteral("X1")).setAsBoolean(true);
+    table.post();
+    table.close();
+    EXPECT_EQ(readFile(QStringLiteral("a.dbf")).mid(32 * 5 + 1, 19),
+              QByteArray(" 12345Nov\xE1k   T\x01\x02\x03\x04", 19));
+
+    table.setFieldDefs(
+        {FieldDef::text(QStringLiteral("PRIJMENI")), FieldDef::logical(QStringLiteral("CHYBI"))});
+    EXPECT_THROW(table.open(), Error);
+    table.setFieldDefs({FieldDef::number(QStringLiteral("PRIJMENI"))});
+    EXPECT_THROW(table.open(), Error);
+}
+
+} // namespace
+} // namespace dbase::test

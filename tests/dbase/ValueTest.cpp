@@ -1,0 +1,272 @@
+#include "TestTables.h"
+
+#include <QLocale>
+
+namespace dbase::test {
+namespace {
+
+class ValueTest : public TableTest
+{
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    std::unique_ptr<Table> sample()
+    {
+        Table::create(
+            path(QStringLiteral("sample.dbf")),
+            {FieldDef::text(QStringLiteral("TEXT"), 10), FieldDef::number(QStringLiteral("NUMBER")),
+             FieldDef::smallNumber(QStringLiteral("YEAR")),
+             FieldDef::logical(QStringLiteral("FLAG")), FieldDef::date(QStringLiteral("DAY")),
+             FieldDef::memo(QStringLiteral("NOTE"))});
+        auto table = std::make_unique<Table>();
+        table->setDatabaseName(folder());
+        table->setTableName(QStringLiteral("sample.dbf"));
+        table->setFieldDefs(
+            {FieldDef::text(QStringLiteral("TEXT"), 10), FieldDef::number(QStringLiteral("NUMBER")),
+             FieldDef::smallNumber(QStringLiteral("YEAR")),
+             FieldDef::logical(QStringLiteral("FLAG")), FieldDef::date(QStringLiteral("DAY")),
+             FieldDef::memo(QStringLiteral("NOTE"))});
+        table->open();
+        return table;
+    }
+    // Writes the text, posts, reopens the file and reads the field back.
+    QString roundTrip(const QString &field, const QString &text)
+    {
+        auto table = sample();
+        table->append();
+        table->fieldByName(field).setAsString(text);
+        table->post();
+        table->close();
+        table->open();
+        return table->fieldByName(field).asString();
+    }
+};
+
+TEST_F(ValueTest, TextAndNumbersReadBackInTheirShortestForm)
+{
+    struct Case
+    {
+        const char *locale;
+        const char *field;
+        const char *written;
+        const char *read;
+    };
+    const Case cases[] = {
+        {"C", "NUMBER", "90", "90"},
+        {"C", "NUMBER", "90.00", "90"},
+        {"C", "NUMBER", "90.5", "90.5"},
+        {"cs_CZ", "NUMBER", "90,5", "90,5"},
+        {"cs_CZ", "NUMBER", "90.5", "90,5"}, // a point is taken as well
+        {"C", "NUMBER", "-0", "0"},
+        {"C", "NUMBER", "", ""},
+        {"C", "NUMBER", " 12 ", "12"},
+        // whatever fits the record window's 10-character edit comes back exactly
+        {"C", "NUMBER", "9999999999", "9999999999"},
+        {"C", "NUMBER", "-123456789", "-123456789"},
+        {"cs_CZ", "NUMBER", "0,12345678", "0,12345678"},
+        {"cs_CZ", "NUMBER", "1234,56789", "1234,56789"},
+        {"C", "NUMBER", ".5", "0.5"},
+        {"C", "NUMBER", "1e3", "1000"},
+        {"C", "YEAR", "1995", "1995"},
+        {"C", "YEAR", "-32768", "-32768"},
+        {"C", "YEAR", "", ""},
+        {"C", "TEXT", "Žluťoučký kůň", "Žluťoučký"}, // the first ten characters
+        {"C", "TEXT", "  lead", "  lead"},
+        {"C", "TEXT", "trail   ", "trail"},
+        {"C", "FLAG", "True", "True"},
+        {"C", "FLAG", "f", "False"},
+        {"C", "FLAG", "", ""},
+        {"C", "NOTE", "řádek 1\nřádek 2", "řádek 1\nřádek 2"},
+        {"C", "NOTE", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.written + " in " + c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(roundTrip(QString::fromLatin1(c.field), QString::fromUtf8(c.written)),
+                  QString::fromUtf8(c.read));
+    }
+}
+
+TEST_F(ValueTest, TextThatIsNotAValueFailsWithTheClassLibrarysMessageAndChangesNothing)
+{
+    struct Case
+    {
+        const char *field;
+        const char *written;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"NUMBER", "abc", "'abc' is not a valid floating point value"},
+        {"NUMBER", "90,5",
+         "'90,5' is not a valid floating point value"}, // not the C locale's point
+        {"NUMBER", "1.2.3", "'1.2.3' is not a valid floating point value"},
+        {"NUMBER", "-", "'-' is not a valid floating point value"},
+        {"YEAR", "19.5", "'19.5' is not a valid integer value"},
+        {"YEAR", "MCM", "'MCM' is not a valid integer value"},
+        {"YEAR", "40000",
+         "40000 is not a valid value for field 'YEAR'. The allowed range is -32768 to 32767"},
+        {"NUMBER", "1e30", "1e+30 is not a valid value for field 'NUMBER'"},
+        {"FLAG", "maybe", "'maybe' is not a valid boolean value"},
+        {"DAY", "31.02.2020", "'31.02.2020' is not a valid date"},
+    };
+    auto table = sample();
+    table->append();
+    for (const char *name : {"TEXT", "NUMBER", "YEAR"})
+        table->fieldByName(QString::fromLatin1(name)).setAsString(QStringLiteral("1"));
+    table->fieldByName(QStringLiteral("FLAG")).setAsString(QStringLiteral("T"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        Field &field = table->fieldByName(QString::fromLatin1(c.field));
+        const QString before = field.asString();
+        try {
+            field.setAsString(QString::fromLatin1(c.written));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.message)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(field.asString(), before);
+    }
+}
+
+TEST_F(ValueTest, CharactersTheCodePageCannotHoldAreRefused)
+{
+    auto table = sample();
+    table->append();
+    Field &text = table->fieldByName(QStringLiteral("TEXT"));
+    text.setAsString(QStringLiteral("před"));
+    for (const QString &bad :
+         {QStringLiteral("日本"), QStringLiteral("Æble"), QStringLiteral("€uro ✓")}) {
+        SCOPED_TRACE(bad.toStdString());
+        try {
+            text.setAsString(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("TEXT"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("sample.dbf")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("1250"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(text.asString(), QStringLiteral("před"));
+    }
+    // what is cut off does not matter
+    text.setAsString(QStringLiteral("0123456789日本"));
+    EXPECT_EQ(text.asString(), QStringLiteral("0123456789"));
+    EXPECT_THROW(table->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("ok ✓")),
+                 Error);
+    EXPECT_THROW(table->fieldByName(QStringLiteral("NOTE"))
+                     .setAsString(QStringLiteral("a\x1A"
+                                                 "b")),
+                 Error);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), QString());
+}
+
+TEST_F(ValueTest, LongTextsAreCheckedCharacterByCharacterWhereverTheBadOneStands)
+{
+    auto table = sample();
+    table->append();
+    Field &note = table->fieldByName(QStringLiteral("NOTE"));
+    const QString good = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy, ČŘŠŽ");
+    for (const qsizetype at : {0, 3, 7, 8, 9, 15, 16, 23, 30, 40}) {
+        SCOPED_TRACE(at);
+        QString bad = good;
+        bad[at] = QChar(0x2713); // ✓
+        try {
+            note.setAsString(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("U+2713")))
+                << e.message().toStdString();
+        }
+    }
+    note.setAsString(good);
+    table->post();
+    table->close();
+    table->open();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), good);
+}
+
+TEST_F(ValueTest, MemoFileNeverHoldsTheEndMarkInsideATextAndKeepsCrLf)
+{
+    auto table = sample();
+    table->append();
+    table->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("první\nřádek"));
+    table->post();
+    table->close();
+    const QByteArray memo = readFile(QStringLiteral("sample.dbt"));
+    ASSERT_EQ(memo.size(), 1024);
+    EXPECT_EQ(memo.mid(512, 14), QByteArray("prvn\xED\r\n\xF8\xE1"
+                                            "dek\x1A\x1A",
+                                            14));
+    EXPECT_EQ(memo.at(0), 2); // the next free block
+}
+
+TEST_F(ValueTest, NumbersAsIntegersRoundHalfToEvenAndDatesUseTheShortForm)
+{
+    auto table = sample();
+    Field &number = table->fieldByName(QStringLiteral("NUMBER"));
+    Field &day = table->fieldByName(QStringLiteral("DAY"));
+    const std::pair<double, int> rounding[] = {
+        {2.5, 2}, {3.5, 4}, {16.5, 16}, {-2.5, -2}, {89.6, 90}};
+    table->append();
+    for (const auto &[value, rounded] : rounding) {
+        number.setAsFloat(value);
+        EXPECT_EQ(number.asInteger(), rounded) << value;
+    }
+    const QDate christmas(2023, 12, 24);
+    day.setAsDate(christmas);
+    EXPECT_EQ(day.asString(), christmas.toString(shortDateFormat()));
+    EXPECT_EQ(day.asDate(), christmas);
+    day.setAsString(QStringLiteral("1.2.2003"));
+    EXPECT_EQ(day.asDate(), QDate(2003, 2, 1));
+    day.setAsString(day.asString());
+    EXPECT_EQ(day.asDate(), QDate(2003, 2, 1));
+    EXPECT_TRUE(shortDateFormat().contains(QStringLiteral("yyyy")));
+    EXPECT_LE(christmas.toString(shortDateFormat()).size(), 10);
+    EXPECT_FALSE(table->fieldByName(QStringLiteral("FLAG")).asBoolean()); // empty reads as false
+}
+
+TEST_F(ValueTest, TextIsReadInTheCodePageItsLanguageDriverNames)
+{
+    struct Case
+    {
+        std::uint8_t driver;
+        QByteArray bytes;
+        const char *text;
+        int codePage;
+    };
+    const Case cases[] = {
+        {0x64, "\xAC\x65\xE7\x74\x69\x6E\x61\x20\xA7\x6C\x75\x9C\x6F\x75\x9F\x6B\xEC",
+         "Čeština žluťoučký", 852},
+        {0xC8, "\xC8\x65\x9A\x74\x69\x6E\x61\x20\x9E\x6C\x75\x9D\x6F\x75\xE8\x6B\xFD",
+         "Čeština žluťoučký", 1250},
+        {0x00, "\xC8\x65\x9A\x74\x69\x6E\x61\x20\x9E\x6C\x75\x9D\x6F\x75\xE8\x6B\xFD",
+         "Čeština žluťoučký", 1250},
+        {0x03, "\x43\x61\x66\xE9\x20\x53\x65\xF1\x6F\x72", "Café Señor", 1252},
+        {0x57, "\x43\x61\x66\xE9\x20\x53\x65\xF1\x6F\x72", "Café Señor", 1252},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(QStringLiteral("cp.dbf"),
+                  rawDbf(0x03, c.driver, {{"NAME", 'C', 20}}, {" " + c.bytes}));
+        auto table = openTable(QStringLiteral("cp.dbf"));
+        EXPECT_EQ(table->codePage(), c.codePage);
+        EXPECT_EQ(table->fieldByName(QStringLiteral("NAME")).asString(), QString::fromUtf8(c.text));
+        // written back in the same code page
+        table->edit();
+        table->fieldByName(QStringLiteral("NAME")).setAsString(QString::fromUtf8(c.text));
+        table->post();
+        table->close();
+        EXPECT_EQ(readFile(QStringLiteral("cp.dbf")).mid(32 + 32 + 1 + 1, c.bytes.size()), c.bytes);
+    }
+    // a 1252 table refuses what only 1250 holds
+    writeFile(QStringLiteral("cp.dbf"), rawDbf(0x03, 0x03, {{"NAME", 'C', 20}}, {" x"}));
+    auto table = openTable(QStringLiteral("cp.dbf"));
+    table->edit();
+    EXPECT_THROW(table->fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Čapek")),
+                 Error);
+    table->fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Noël"));
+}
+
+} // namespace
+} // namespace dbase::test
