@@ -3,7 +3,7 @@
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
-#include "app/Sound.h"
+#include "app/Sounds.h"
 
 #include <QEvent>
 #include <QGuiApplication>

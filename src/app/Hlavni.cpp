@@ -9,7 +9,7 @@
 #include "app/HlavniTables.h"
 #include "app/IniFile.h"
 #include "app/MenuKeys.h"
-#include "app/Sound.h"
+#include "app/Sounds.h"
 #include "art/Art.h"
 #include "data/Data.h"
 #include "widgets/Colors.h"

@@ -4,7 +4,7 @@
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
-#include "app/Sound.h"
+#include "app/Sounds.h"
 #include "art/Art.h"
 #include "widgets/CoolForm.h"
 #include "widgets/Hint.h"
