@@ -13,6 +13,7 @@
 #include "art/Art.h"
 #include "data/Data.h"
 #include "widgets/Colors.h"
+#include "widgets/DBEdit.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
 #include "widgets/MDIImage.h"
@@ -23,7 +24,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -268,9 +268,13 @@ void THlavniDialog::BuildDocks()
     Label1->setFixedWidth(56);
     TipyDneL->addWidget(Label1);
     TipyDneL->addSeparator();
-    DBEdit1 = new QLineEdit(TipyDneL);
+    DBEdit1 = new widgets::TDBEdit(TipyDneL);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setReadOnly(true);
+    if (DataModule1) {
+        DBEdit1->setDataSource(DataModule1->DataSource6);
+        DBEdit1->setDataField(QStringLiteral("TIPDNE"));
+    }
     DBEdit1->setFocusPolicy(Qt::ClickFocus);
     DBEdit1->setFixedHeight(21);
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());

@@ -9,7 +9,6 @@
 class QAbstractButton;
 class QAction;
 class QLabel;
-class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -17,6 +16,7 @@ class QMenuBar;
 class QTimer;
 namespace widgets {
 class HintTracker;
+class TDBEdit;
 class TDock97;
 class TLookOut;
 class TLookOutButton;
@@ -75,7 +75,7 @@ public:
     widgets::TToolbar97 *OknaL;
     widgets::TToolbar97 *TipyDneL;
     QLabel *Label1;
-    QLineEdit *DBEdit1;
+    widgets::TDBEdit *DBEdit1;
     widgets::TLookOut *LookOut1;
     widgets::TNStatusBar *StavovyRadek;
     QLabel *Image1;

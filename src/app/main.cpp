@@ -5,6 +5,7 @@
 #include "app/Pomocnik.h"
 #include "app/SingleInstance.h"
 #include "app/Spusteni.h"
+#include "widgets/ErrorReport.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -81,6 +82,10 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Windows"));
     SubstituteFonts();
+    // A control's own failure (a value its field cannot take) shows like
+    // every other failure.
+    widgets::setErrorReporter(
+        [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
     // The forms' own font, and the menus' as on the system the program knew.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
