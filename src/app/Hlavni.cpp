@@ -279,6 +279,8 @@ void THlavniDialog::BuildDocks()
     DBEdit1->setFixedHeight(21);
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());
     widgets::setHint(DBEdit1, QStringLiteral("Tipy dne"));
+    // A tip longer than the box shows its beginning, not its end.
+    connect(DBEdit1, &QLineEdit::textChanged, DBEdit1, [this] { DBEdit1->setCursorPosition(0); });
     TipyDneL->addWidget(DBEdit1);
 
     for (const ToolButton &row : ToolButtons()) {
