@@ -114,6 +114,21 @@ TEST_F(HlavniTest, CommandsCarryTheirTextsKeysAndStates)
     EXPECT_EQ(widgets::hint(main.LookOutButton(u"UD10")),
               QStringLiteral("Vrátí změny aktuálního záznamu ve vybrané databázi"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Kazetovna 2000"));
+
+    // The toolbars on their docks at their design positions.
+    const struct
+    {
+        widgets::TToolbar97 *bar;
+        widgets::TDock97 *dock;
+        int position;
+    } bars[] = {{main.StandardniL, main.DockListy, 0},
+                {main.DatabazeL, main.DockListy, 209},
+                {main.OknaL, main.DockListy, 459},
+                {main.TipyDneL, main.DockTipy, 0}};
+    for (const auto &b : bars) {
+        EXPECT_EQ(b.bar->dockedTo(), b.dock) << b.bar->objectName().toStdString();
+        EXPECT_EQ(b.bar->dockPos(), b.position) << b.bar->objectName().toStdString();
+    }
 }
 
 TEST_F(HlavniTest, BarsFollowSectionZobrazitAtCreation)
