@@ -6,6 +6,7 @@
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
 #include "data/Data.h"
+#include "reports/TiskSymbolu.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ template <class T> QObject *Make()
 const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
     {5, "TiskCislaDialog", nullptr},
-    {7, "TiskSymboluDialog", nullptr},
+    {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", nullptr},
     {12, "TiskTeloDialog", nullptr},
     {15, "TiskFotoDialog", nullptr},

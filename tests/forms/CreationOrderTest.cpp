@@ -24,7 +24,8 @@ TEST_F(CreationOrderTest, BarStepsThroughEveryRowAndFormsAreFoundByName)
     // The main window is made after the bar reaches 22.
     EXPECT_EQ(madeBefore.indexOf("1"), expected.indexOf(25));
 
-    for (const char *name : {"DataModule1", "HlavniDialog", "PomocnikDialog"}) {
+    for (const char *name :
+         {"DataModule1", "TiskSymboluDialog", "HlavniDialog", "PomocnikDialog"}) {
         QObject *form = FindForm(QString::fromLatin1(name));
         ASSERT_NE(form, nullptr) << name;
         if (form->isWidgetType()) {
@@ -33,6 +34,7 @@ TEST_F(CreationOrderTest, BarStepsThroughEveryRowAndFormsAreFoundByName)
     }
     // Nothing before the main window is a window, so it is the first.
     EXPECT_FALSE(FindForm(u"DataModule1")->isWidgetType());
+    EXPECT_FALSE(FindForm(u"TiskSymboluDialog")->isWidgetType());
 
     DestroyForms();
     EXPECT_EQ(FindForm(u"HlavniDialog"), nullptr);
