@@ -7,9 +7,12 @@
 #include "widgets/Colors.h"
 #include "widgets/GradProgress.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
+#include <QWindow>
 
 TInfoDialog::TInfoDialog(const Kind &kind) : QWidget(nullptr)
 {
@@ -63,6 +66,18 @@ void TInfoDialog::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (QWidget *main = FindForm<QWidget>(u"HlavniDialog"))
         main->repaint();
+}
+
+void TInfoDialog::ShowNow()
+{
+    ShowCentred(this);
+    // The window system puts a new window on the screen a moment later; only
+    // then can it be drawn. User input waits until the run is over.
+    QElapsedTimer clock;
+    clock.start();
+    while (windowHandle() && !windowHandle()->isExposed() && clock.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
 }
 
 TInfoOtevritDialog::TInfoOtevritDialog()

@@ -17,8 +17,8 @@ class TGradProgress;
 // it hides the indicator and enables the main window again.
 //
 // A run: make the window, start Animate1, set the message in Label2, show it
-// centred (ShowCentred) and repaint it, set Indikator's position at each
-// step, stop Animate1 and close the window.
+// (ShowNow), set Indikator's position at each step, stop Animate1 and close
+// the window.
 class TInfoDialog : public QWidget
 {
     Q_OBJECT
@@ -32,6 +32,10 @@ public:
         const char *animation; // the frames, copying one file or several
         int stopFrame;
     };
+
+    // Shows the window centred on the screen and draws it at once, so that it
+    // is seen before the run starts and keeps the event loop waiting.
+    void ShowNow();
 
     QFrame *Panel1;
     QWidget *Panel2;

@@ -239,8 +239,7 @@ void TOtevreniDialog::OpenCatalogue(int number)
     auto *progress = new TInfoOtevritDialog;
     progress->Animate1->play();
     progress->Label2->setText(name);
-    ShowCentred(progress);
-    progress->repaint();
+    progress->ShowNow();
 
     SetBar(progress, Started);
     IniFile ini = IniFile::product();

@@ -7,9 +7,9 @@
 #include "app/IniFile.h"
 #include "app/MenuKeys.h"
 #include "art/Art.h"
-#include "records/Databaze1Layout.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
+#include "records/Databaze1Layout.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
@@ -235,16 +235,24 @@ QSize TDatabaze1Dialog::sizeHint() const
     return QSize(ClientWidth, ClientHeight);
 }
 
+// The frame's own margins are known before it is first shown, its
+// contents' size is not: the client size is set from the margins.
 void TDatabaze1Dialog::SetClientHeight(int height)
 {
-    QWidget *frame = SubWindow() ? static_cast<QWidget *>(SubWindow()) : this;
-    frame->resize(frame->width(), frame->height() - this->height() + height);
+    if (QMdiSubWindow *sub = SubWindow()) {
+        const QMargins frame = sub->contentsMargins();
+        sub->resize(sub->width(), height + frame.top() + frame.bottom());
+    }
+    resize(width(), height);
 }
 
 void TDatabaze1Dialog::SetClientWidth(int width)
 {
-    QWidget *frame = SubWindow() ? static_cast<QWidget *>(SubWindow()) : this;
-    frame->resize(frame->width() - this->width() + width, frame->height());
+    if (QMdiSubWindow *sub = SubWindow()) {
+        const QMargins frame = sub->contentsMargins();
+        sub->resize(width + frame.left() + frame.right(), sub->height());
+    }
+    resize(width, height());
 }
 
 void TDatabaze1Dialog::ShowWindow()
@@ -441,6 +449,15 @@ bool IsCatalogueOpen(int number)
         return false;
     if (RecordWindow(number))
         return true;
+    if (THlavniDialog *main = Main())
+        for (const QMdiSubWindow *sub : main->ClientArea()->subWindowList()) {
+            const QWidget *child = sub->widget();
+            if (!child || child->objectName() != catalogue->form)
+                continue;
+            const auto *window = qobject_cast<const TDatabaze1Dialog *>(child);
+            if (!window || !window->Released())
+                return true;
+        }
     return IniFile::product().readInteger(OtevreniSection.toString(), catalogue->iniKey.toString(),
                                           0) == 1;
 }

@@ -94,6 +94,9 @@ TEST_F(OpenCatalogueTest, EachCatalogueOpensOnItsFirstCassette)
         EXPECT_EQ(item->text(), QString::fromUtf8(c.item));
         EXPECT_TRUE(item->isVisible());
         EXPECT_TRUE(item->isChecked());
+        // The previous window's deactivation hid the separator; the window
+        // menu shows it while a window is active.
+        main->OknoClick();
         EXPECT_TRUE(Item("N10")->isVisible());
         EXPECT_TRUE(Shown(main->Catalogue(c.number)));
         EXPECT_TRUE(Shown(main->Indicator(10)));
@@ -201,6 +204,9 @@ TEST_F(OpenCatalogueTest, EntriesThatCannotBeOpenedAreStruckOut)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        for (int n = 1; n <= 4; ++n)
+            Ini().writeInteger("Otevreni", QStringLiteral("Databaze%1").arg(n), 0);
+        Ini().writeString("Volitelne", "Data2", "Koncerty");
         c.prepare(this);
         ShowOpenDialog();
         for (int n = 1; n <= 4; ++n) {
@@ -262,7 +268,7 @@ TEST_F(OpenCatalogueTest, FailedOpenLeavesNothingOpenAndSaysWhy)
         EXPECT_EQ(IniKey(n), 0);
         EXPECT_TRUE(FormEnabled(main.get()));
         EXPECT_FALSE(Shown(main->Indicator(3)));
-        EXPECT_FALSE(Item(QStringLiteral("o%1").arg(n).toLatin1().constData())->isVisible());
+        EXPECT_FALSE(main->Item(FindCatalogue(n)->windowItem)->isVisible());
         EXPECT_FALSE(main->ClientArea()->currentSubWindow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *top : QApplication::topLevelWidgets())

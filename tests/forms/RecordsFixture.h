@@ -8,10 +8,10 @@
 #include "data/Layouts.h"
 #include "data/Otevreni.h"
 #include "dbase/Table.h"
-#include "widgets/OfficeButton.h"
-#include "widgets/OfficeLabel.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
 
 #include <QApplication>
 #include <QMdiArea>
