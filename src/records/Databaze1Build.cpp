@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace recordlayout;
@@ -106,6 +108,21 @@ QKeySequence KeyOf(const char *key)
     return QKeySequence::fromString(text, QKeySequence::PortableText);
 }
 
+// All eight tabs side by side in the page control's width, as designed:
+// the style's own padding would push the last ones out of sight.
+class CompactTabs : public QProxyStyle
+{
+public:
+    explicit CompactTabs(QObject *owner) { setParent(owner); }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 // Building ------------------------------------------------------------------------
@@ -160,7 +177,9 @@ QWidget *TDatabaze1Dialog::MakeControl(const Control &row, QWidget *parent)
         widget = new QLineEdit(parent);
         break;
     case Kind::Group:
+        // Opaque: the speed box covers the speed choice beneath it.
         widget = new QGroupBox(parent);
+        widget->setAutoFillBackground(true);
         break;
     case Kind::Check:
         widget = new QCheckBox(row.text, parent);
@@ -185,10 +204,13 @@ QWidget *TDatabaze1Dialog::MakeControl(const Control &row, QWidget *parent)
         break;
     case Kind::Pages:
         Zalozky = new QTabWidget(parent);
+        Zalozky->tabBar()->setStyle(new CompactTabs(Zalozky->tabBar()));
         widget = Zalozky;
         break;
     case Kind::Page:
+        // In the face colour, as the panels and group boxes on it.
         widget = new QWidget;
+        widget->setAutoFillBackground(true);
         Zalozky->addTab(widget, row.text);
         break;
     case Kind::Dock: {
