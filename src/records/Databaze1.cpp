@@ -60,10 +60,9 @@ void SetLabelOf(QWidget *form, const char *label, const QString &text)
 
 } // namespace
 
-TDatabaze1Dialog::TDatabaze1Dialog(int number, QWidget *owner)
+TDatabaze1Dialog::TDatabaze1Dialog(int number)
     : QScrollArea(nullptr), m_catalogue(*FindCatalogue(number))
 {
-    Q_UNUSED(owner);
     setObjectName(m_catalogue.form.toString());
     setWindowTitle(number == 1 ? StandardCaption.toString()
                                : QStringLiteral("Volitelná databáze %1").arg(number - 1));
@@ -97,7 +96,6 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number, QWidget *owner)
                 &TDatabaze1Dialog::SubWindowActivated);
     }
     FormCreate();
-    m_created = true;
     if (sub)
         sub->show();
     else
@@ -359,7 +357,7 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
     // unchanged while the question or the notice is shown; their answers
     // close it again.
     event->ignore();
-    const bool released = errorboundary::Run([&] {
+    errorboundary::Run([&] {
         SetIndicator(10, false);
         const QString number = m_catalogue.numberText.toString();
         if (EditMode()) {
@@ -376,13 +374,12 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
             }
             return;
         }
-        if (Release())
-            event->accept();
+        Release();
+        event->accept();
     });
-    Q_UNUSED(released);
 }
 
-bool TDatabaze1Dialog::Release()
+void TDatabaze1Dialog::Release()
 {
     IniFile::product().writeString(OtevreniSection.toString(), m_catalogue.iniKey.toString(),
                                    QStringLiteral("0"));
@@ -411,7 +408,6 @@ bool TDatabaze1Dialog::Release()
     SetLabelOf(question, "Kontrola", QStringLiteral("0"));
     SetLabelOf(question, "Kontrola2", QStringLiteral("0"));
     Timer1->stop();
-    return true;
 }
 
 bool TDatabaze1Dialog::eventFilter(QObject *watched, QEvent *event)

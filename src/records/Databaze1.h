@@ -51,7 +51,7 @@ class TDatabaze1Dialog : public QScrollArea
 public:
     // Made by OpenCatalogue once TableN stands on its first row: the window
     // joins the main window's client area, runs FormCreate and is visible.
-    explicit TDatabaze1Dialog(int number, QWidget *owner = nullptr);
+    explicit TDatabaze1Dialog(int number);
     ~TDatabaze1Dialog() override;
 
     int Number() const { return m_catalogue.number; }
@@ -189,8 +189,8 @@ private:
     void BuildPopupMenus();
     void RunHandler(const char *name);
     void SubWindowActivated(QMdiSubWindow *window);
-    // The close request that ends the window; false when it failed.
-    bool Release();
+    // The close that ends the window: a failure leaves it open.
+    void Release();
     void SetMainBarsEnabled(bool enabled);
 
     const CatalogueInfo &m_catalogue;
@@ -203,7 +203,6 @@ private:
     QMenu *m_popup = nullptr;
     bool m_active = false;
     bool m_released = false;
-    bool m_created = false;
 };
 
 // The four windows are one class; each catalogue names its own.
