@@ -491,10 +491,16 @@ TEST_F(OpenCatalogueTest, WindowMenuArrangesTheRecordWindows)
     main->MO4Click();
     for (TDatabaze1Dialog *window : windows)
         EXPECT_TRUE(window->SubWindow()->isMinimized());
+    // An icon dragged away comes back into the row at the bottom.
+    windows[1]->SubWindow()->move(200, 100);
     main->MO5Click();
-    int bottom = area.bottom() + 1;
-    for (TDatabaze1Dialog *window : windows)
-        EXPECT_EQ(window->SubWindow()->geometry().bottom() + 1, bottom);
+    int left = 0;
+    for (TDatabaze1Dialog *window : windows) {
+        const QRect icon = window->SubWindow()->geometry();
+        EXPECT_EQ(icon.bottom(), area.bottom());
+        EXPECT_EQ(icon.left(), left);
+        left = icon.right() + 1;
+    }
 }
 
 TEST_F(OpenCatalogueTest, WindowLooksAsDesigned)
