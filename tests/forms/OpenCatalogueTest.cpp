@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -535,6 +536,17 @@ TEST_F(OpenCatalogueTest, WindowLooksAsDesigned)
     EXPECT_EQ(window->TextFields().last()->objectName(), "P7");
     for (QWidget *field : window->TextFields())
         EXPECT_EQ(TDatabaze1Dialog::Tag(field), 1);
+
+    // Made smaller than its contents, the window scrolls.
+    EXPECT_FALSE(window->horizontalScrollBar()->isVisible());
+    window->SubWindow()->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(window->verticalScrollBar()->isVisible());
+    window->SetClientHeight(431);
+    window->SetClientWidth(517);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->horizontalScrollBar()->isVisible());
 
     window->EnterEditMode();
     EXPECT_TRUE(window->EditMode());

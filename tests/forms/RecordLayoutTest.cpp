@@ -191,6 +191,40 @@ TEST(RecordLayout, LimitsHintsAndFilmNumbers)
     EXPECT_EQ(Find("Bevel10")->parent, "Pozice7");
 }
 
+TEST(RecordLayout, LabelFonts)
+{
+    auto label = [](const QString &parent, const QString &text) -> const Control * {
+        for (const Control &control : Controls())
+            if (control.kind == Kind::Label && control.parent == parent && control.text == text)
+                return &control;
+        return nullptr;
+    };
+    struct Case
+    {
+        const char *parent, *text;
+        Font font;
+    };
+    const Case cases[] = {
+        {"", "Číslo videokazety :", Font::Bold12},
+        {"Obecne", "Název :", Font::Bold12},
+        {"Obecne", "Druh :", Font::Bold12},
+        {"Obecne", "Délka :", Font::Bold},
+        {"Obecne", "Filmy, které nebudou zobrazeny na popisných štítcích a evidenčních kartách",
+         Font::Regular},
+        {"Film4", "Rychlost nahrávky :", Font::Bold},
+        {"Pozice4", "Konec   - ", Font::Regular},
+        {"Panel9", "Film č. 5", Font::Regular},
+        {"Panel9", "Rozložení", Font::Bold},
+        {"Panel12", "Výpůjční karta", Font::Title},
+        {"Kryti", "PSČ :", Font::Bold},
+    };
+    for (const Case &c : cases) {
+        const Control *control = label(QString::fromUtf8(c.parent), QString::fromUtf8(c.text));
+        ASSERT_TRUE(control) << c.text;
+        EXPECT_EQ(control->font, c.font) << c.text;
+    }
+}
+
 TEST(RecordLayout, FilmPageTabOrderAndPlaces)
 {
     QStringList order;
