@@ -3,15 +3,38 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace {
+
+QString withSeparator(const QString &folder)
+{
+    const QString dir = QDir::cleanPath(QDir(folder).absolutePath());
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+QString &overridePath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
 QString TAppPath::GetPath()
 {
-    // An override lets tests run the program against a folder of their own.
+    if (!overridePath().isEmpty())
+        return overridePath();
+    // The environment variable serves test programs that start the program
+    // as a separate process.
     static const QString path = [] {
         QString dir = qEnvironmentVariable("KAZETOVNA_PROGRAM_DIR");
         if (dir.isEmpty())
             dir = QCoreApplication::applicationDirPath();
-        dir = QDir::cleanPath(QDir(dir).absolutePath());
-        return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        return withSeparator(dir);
     }();
     return path;
+}
+
+void TAppPath::SetPathForTesting(const QString &folder)
+{
+    overridePath() = folder.isEmpty() ? QString() : withSeparator(folder);
 }

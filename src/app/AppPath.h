@@ -8,6 +8,13 @@ class TAppPath
 {
 public:
     static QString GetPath();
+
+    // Points GetPath at another folder until called again with an empty
+    // text, so that tests can run the program against a folder of their own.
+    static void SetPathForTesting(const QString &folder);
 };
 
-inline QString GetPath() { return TAppPath::GetPath(); }
+inline QString GetPath()
+{
+    return TAppPath::GetPath();
+}

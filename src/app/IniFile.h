@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// A settings file in the plain Windows ini format: "[section]" lines and
+// "key=value" lines. Every call opens the file, acts and closes it again, so
+// two objects on the same file never hold stale copies. Section and key
+// names are matched without regard to letter case; values are read with
+// their surrounding blanks removed and written as given (a line break in a
+// value becomes a blank), with no quoting or escaping. Writing keeps every
+// other section, key, comment and line where it was and replaces the file
+// in one step, so that a crash never leaves half a file behind.
+//
+// Files are read as UTF-8, or as code page 1250 when they are not valid
+// UTF-8 (ini files of the Windows versions), and always written whole in
+// UTF-8; CRLF line ends are read and kept.
+class IniFile
+{
+public:
+    explicit IniFile(const QString &filePath);
+
+    // The program's own settings and the settings shared by the QP4000
+    // family, both in the program folder.
+    static IniFile product(); // Kazetovna2000.ini
+    static IniFile family();  // QP4000.ini
+
+    const QString &fileName() const { return m_filePath; }
+
+    // An absent file, section or key reads as the default.
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString()) const;
+    // A value that is not a whole number reads as the default, too.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+
+    // False when the file could not be written; it is then left as it was.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+
+private:
+    QString m_filePath;
+};

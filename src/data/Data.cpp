@@ -1,0 +1,220 @@
+#include "data/Data.h"
+
+#include "app/FindFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+TDataModule1 *DataModule1 = nullptr;
+
+namespace {
+
+dbase::Table *makeTable(QObject *owner, const char *name, const QString &fileName,
+                        const QVector<dbase::FieldDef> &layout, const QString &index = QString())
+{
+    auto *table = new dbase::Table(owner);
+    table->setObjectName(QLatin1String(name));
+    table->setTableName(fileName);
+    table->setFieldDefs(layout);
+    if (!index.isEmpty())
+        table->setIndexFieldNames(index);
+    return table;
+}
+
+dbase::DataSource *makeSource(QObject *owner, const char *name, dbase::Table *table)
+{
+    auto *source = new dbase::DataSource(owner);
+    source->setObjectName(QLatin1String(name));
+    source->setDataSet(table);
+    return source;
+}
+
+dbase::BatchMove *makeBatchMove(QObject *owner, const char *name, dbase::Table *source,
+                                dbase::Table *destination)
+{
+    auto *move = new dbase::BatchMove(owner);
+    move->setObjectName(QLatin1String(name));
+    move->setSource(source);
+    move->setDestination(destination);
+    return move;
+}
+
+} // namespace
+
+#define KAZETOVNA_BIND_FIELD(T, NAME, KIND, WIDTH) T##NAME = &T->fieldByName(QStringLiteral(#NAME));
+
+TDataModule1::TDataModule1(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DataModule1"));
+
+    const QVector<dbase::FieldDef> cassette = layout::cassette();
+    Table1 =
+        makeTable(this, "Table1", QStringLiteral("VideoS.dbf"), cassette, layout::cassetteIndex);
+    Table2 =
+        makeTable(this, "Table2", QStringLiteral("Video1.dbf"), cassette, layout::cassetteIndex);
+    Table3 =
+        makeTable(this, "Table3", QStringLiteral("Video2.dbf"), cassette, layout::cassetteIndex);
+    Table4 =
+        makeTable(this, "Table4", QStringLiteral("Video3.dbf"), cassette, layout::cassetteIndex);
+    Table5 = makeTable(this, "Table5", QStringLiteral("VideoI.dbf"), layout::auxiliary(),
+                       layout::auxiliaryIndex);
+    Table6 = makeTable(this, "Table6", QStringLiteral("TIPYX.DBF"), layout::tips());
+    Table7 = makeTable(this, "Table7", QStringLiteral("Pujcovna.dbf"), layout::loan(),
+                       layout::loanIndex);
+    Table8 = makeTable(this, "Table8", QStringLiteral("Adresar1.DBF"), layout::addressBook(),
+                       layout::addressBookIndex);
+    Table9 = makeTable(this, "Table9", QStringLiteral("Adresar2.DBF"), layout::addressBook(),
+                       layout::addressBookIndex);
+
+    DataSource1 = makeSource(this, "DataSource1", Table1);
+    DataSource2 = makeSource(this, "DataSource2", Table2);
+    DataSource3 = makeSource(this, "DataSource3", Table3);
+    DataSource4 = makeSource(this, "DataSource4", Table4);
+    DataSource5 = makeSource(this, "DataSource5", Table5);
+    DataSource6 = makeSource(this, "DataSource6", Table6);
+    DataSource7 = makeSource(this, "DataSource7", Table7);
+    DataSource8 = makeSource(this, "DataSource8", Table8);
+    DataSource9 = makeSource(this, "DataSource9", Table9);
+
+    const QVector<dbase::FieldDef> version4 = layout::version4();
+    T1Verze4 = makeTable(this, "T1Verze4", QStringLiteral("Standard.dbf"), version4);
+    T2Verze4 = makeTable(this, "T2Verze4", QStringLiteral("Data1.dbf"), version4);
+    T3Verze4 = makeTable(this, "T3Verze4", QStringLiteral("Data2.dbf"), version4);
+    T4Verze4 = makeTable(this, "T4Verze4", QStringLiteral("Data3.dbf"), version4);
+    const QVector<dbase::FieldDef> version3 = layout::version3();
+    T1Verze3 = makeTable(this, "T1Verze3", QStringLiteral("VIDEO.DBF"), version3);
+    T2Verze3 = makeTable(this, "T2Verze3", QStringLiteral("VIDEO.DBF"), version3);
+    T3Verze3 = makeTable(this, "T3Verze3", QStringLiteral("VIDEO.DBF"), version3);
+    T4Verze3 = makeTable(this, "T4Verze3", QStringLiteral("VIDEO.DBF"), version3);
+
+    BatchMove1 = makeBatchMove(this, "BatchMove1", T1Verze4, Table1);
+    BatchMove2 = makeBatchMove(this, "BatchMove2", T2Verze4, Table2);
+    BatchMove3 = makeBatchMove(this, "BatchMove3", T3Verze4, Table3);
+    BatchMove4 = makeBatchMove(this, "BatchMove4", T4Verze4, Table4);
+    BatchMove5 = makeBatchMove(this, "BatchMove5", T1Verze3, Table1);
+    BatchMove6 = makeBatchMove(this, "BatchMove6", T2Verze3, Table2);
+    BatchMove7 = makeBatchMove(this, "BatchMove7", T3Verze3, Table3);
+    BatchMove8 = makeBatchMove(this, "BatchMove8", T4Verze3, Table4);
+
+    KAZETOVNA_CASSETTE_FIELDS(KAZETOVNA_BIND_FIELD, Table1)
+    KAZETOVNA_CASSETTE_FIELDS(KAZETOVNA_BIND_FIELD, Table2)
+    KAZETOVNA_CASSETTE_FIELDS(KAZETOVNA_BIND_FIELD, Table3)
+    KAZETOVNA_CASSETTE_FIELDS(KAZETOVNA_BIND_FIELD, Table4)
+    KAZETOVNA_AUXILIARY_FIELDS(KAZETOVNA_BIND_FIELD, Table5)
+    KAZETOVNA_TIPS_FIELDS(KAZETOVNA_BIND_FIELD, Table6)
+    KAZETOVNA_LOAN_FIELDS(KAZETOVNA_BIND_FIELD, Table7)
+    KAZETOVNA_ADDRESS_BOOK_FIELDS(KAZETOVNA_BIND_FIELD, Table8)
+    KAZETOVNA_ADDRESS_BOOK_FIELDS(KAZETOVNA_BIND_FIELD, Table9)
+    KAZETOVNA_VERSION4_FIELDS(KAZETOVNA_BIND_FIELD, T1Verze4)
+    KAZETOVNA_VERSION4_FIELDS(KAZETOVNA_BIND_FIELD, T2Verze4)
+    KAZETOVNA_VERSION4_FIELDS(KAZETOVNA_BIND_FIELD, T3Verze4)
+    KAZETOVNA_VERSION4_FIELDS(KAZETOVNA_BIND_FIELD, T4Verze4)
+    KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T1Verze3)
+    KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T2Verze3)
+    KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T3Verze3)
+    KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T4Verze3)
+
+    if (!DataModule1)
+        DataModule1 = this;
+    DataModule1Create();
+}
+
+#undef KAZETOVNA_BIND_FIELD
+
+TDataModule1::~TDataModule1()
+{
+    if (DataModule1 == this)
+        DataModule1 = nullptr;
+}
+
+void TDataModule1::DataModule1Create()
+{
+    const QString data = GetPath() + QStringLiteral("Data/");
+    for (dbase::Table *table :
+         {Table1, Table2, Table3, Table4, Table5, Table6, Table7, Table8, Table9})
+        table->setDatabaseName(data);
+}
+
+namespace {
+
+QString dataFolder()
+{
+    return GetPath() + QStringLiteral("Data");
+}
+QString templateFolder()
+{
+    return GetPath() + QStringLiteral("Data/Zaloha");
+}
+
+// Removes every spelling of the file in the folder but the one to keep.
+bool removeVariants(const QString &folder, const QString &name, const QString &keep = QString())
+{
+    bool removed = true;
+    for (const QString &variant : FileNameVariants(folder, name)) {
+        if (variant != keep && !QFile::remove(QDir(folder).filePath(variant)))
+            removed = false;
+    }
+    return removed;
+}
+
+// Replaces the working file by the template in one step, so that a failed
+// copy leaves the old file whole, and keeps the spelling already there.
+bool copyOver(const QString &templatePath, const QString &name)
+{
+    QFile source(templatePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+
+    const QStringList variants = FileNameVariants(dataFolder(), name);
+    const QString target = variants.isEmpty() ? name : variants.first();
+    QSaveFile file(QDir(dataFolder()).filePath(target));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    return removeVariants(dataFolder(), name, target);
+}
+
+// Whether a table file's header announces a memo file.
+bool hasMemoFile(const QString &dbfPath)
+{
+    QFile file(dbfPath);
+    char version = 0;
+    return file.open(QIODevice::ReadOnly) && file.getChar(&version) && (version & 0x80);
+}
+
+} // namespace
+
+bool CopyTableTemplate(const QString &baseName)
+{
+    const QString dbf = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".dbf"));
+    const QString dbt = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".Dbt"));
+    const QString mdx = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".Mdx"));
+    const bool needsMemo = hasMemoFile(dbf);
+    // Without its table file, or a memo file its table asks for, a template
+    // is damaged: leave the working table as it is.
+    if (!QFile::exists(dbf) || (needsMemo && !QFile::exists(dbt)))
+        return false;
+
+    if (!copyOver(dbf, baseName + QStringLiteral(".dbf")))
+        return false; // the old files still belong together
+    bool done = true;
+    for (const auto &[path, ending] :
+         {std::pair{dbt, QStringLiteral(".dbt")}, std::pair{mdx, QStringLiteral(".mdx")}}) {
+        if (QFile::exists(path))
+            done = copyOver(path, baseName + ending) && done;
+        else
+            done = removeVariants(dataFolder(), baseName + ending) && done;
+    }
+    return done;
+}
+
+bool DeleteTableFiles(const QString &baseName)
+{
+    bool done = true;
+    for (const char *ending : {".dbf", ".dbt", ".mdx"})
+        done = removeVariants(dataFolder(), baseName + QLatin1String(ending)) && done;
+    return done;
+}

@@ -1,0 +1,142 @@
+#include "TempProgramFolder.h"
+
+#include "app/IniFile.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+class IniFileTest : public ProgramFolderTest
+{
+};
+
+TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase)
+{
+    writeFile("Kazetovna2000.ini", "[Zobrazit]\nStandardni=1\n Tipy = 0 \n[Volitelne]\n"
+                                   "Data1=Moje filmy  \n");
+    const IniFile ini = IniFile::product();
+    EXPECT_EQ(ini.readInteger("zobrazit", "STANDARDNI", 7), 1);
+    EXPECT_EQ(ini.readInteger("ZOBRAZIT", "tipy", 7), 0);
+    EXPECT_EQ(ini.readString("volitelne", "data1"), "Moje filmy");
+    // Keys belong to their own section only.
+    EXPECT_EQ(ini.readString("Zobrazit", "Data1", "none"), "none");
+}
+
+TEST_F(IniFileTest, AbsentOrUnreadableValuesReadAsTheDefault)
+{
+    writeFile("x.ini", "; Tipy=1\nTipy=1\n[Kontrola]\nPomocna=abc\nTipy\nPrazdne=\n");
+    const IniFile ini(path("x.ini"));
+    // Comment, key before any section, line without "=", value not a number.
+    EXPECT_EQ(ini.readInteger("Kontrola", "Tipy", -1), -1);
+    EXPECT_EQ(ini.readInteger("Kontrola", "Pomocna", -1), -1);
+    EXPECT_EQ(ini.readString("Kontrola", "Prazdne", "x"), "");
+    EXPECT_EQ(ini.readString("Chybi", "Klic"), "");
+    EXPECT_EQ(IniFile(path("missing.ini")).readInteger("A", "B", 5), 5);
+}
+
+TEST_F(IniFileTest, WritingKeepsEveryOtherLineInPlace)
+{
+    const QByteArray before = "; nastaveni\r\n"
+                              "[Zobrazit]\r\n"
+                              "Standardni=1\r\n"
+                              "tipy = 1\r\n"
+                              "\r\n"
+                              "[Otevreni]\r\n"
+                              "Databaze1=0\r\n"
+                              "\r\n"
+                              "[Cizi]\r\n"
+                              "Klic=hodnota s = rovnitkem\r\n";
+    writeFile("Kazetovna2000.ini", before);
+    IniFile ini = IniFile::product();
+
+    ASSERT_TRUE(ini.writeInteger("ZOBRAZIT", "Tipy", 0));      // replaced, spelling kept
+    ASSERT_TRUE(ini.writeInteger("otevreni", "Databaze2", 1)); // added to its section
+    ASSERT_TRUE(ini.writeString("Kontrola", "Pomocna", "0"));  // new section at the end
+
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("; nastaveni\r\n"
+                                                        "[Zobrazit]\r\n"
+                                                        "Standardni=1\r\n"
+                                                        "tipy=0\r\n"
+                                                        "\r\n"
+                                                        "[Otevreni]\r\n"
+                                                        "Databaze1=0\r\n"
+                                                        "Databaze2=1\r\n"
+                                                        "\r\n"
+                                                        "[Cizi]\r\n"
+                                                        "Klic=hodnota s = rovnitkem\r\n"
+                                                        "\r\n"
+                                                        "[Kontrola]\r\n"
+                                                        "Pomocna=0\r\n"));
+    EXPECT_EQ(ini.readString("Cizi", "Klic"), "hodnota s = rovnitkem");
+}
+
+TEST_F(IniFileTest, WritesANewFileAndKeepsValuesOnOneLine)
+{
+    IniFile ini(path("QP4000.ini"));
+    ASSERT_TRUE(ini.writeString("Nastaveni", "Pomocnik", "1"));
+    ASSERT_TRUE(ini.writeString("Volitelne", "Data1", "Prvni\r\nDruhy\nTreti"));
+    EXPECT_EQ(readFile("QP4000.ini"),
+              QByteArray("[Nastaveni]\nPomocnik=1\n\n[Volitelne]\nData1=Prvni Druhy Treti\n"));
+    EXPECT_EQ(ini.readString("Volitelne", "Data1"), "Prvni Druhy Treti");
+}
+
+TEST_F(IniFileTest, ACodePage1250FileIsReadAndWrittenBackWholeInUtf8)
+{
+    const QString name = QStringLiteral("Uživatelsky definovatelná databáze programu Kazetovna");
+    QStringEncoder cp1250("windows-1250");
+    ASSERT_TRUE(cp1250.isValid());
+    QByteArray bytes = "[Volitelne]\r\nData1=";
+    bytes += cp1250.encode(name);
+    bytes += "\r\nData2=";
+    bytes += cp1250.encode(QStringLiteral("Žluťoučký kůň"));
+    bytes += "\r\n";
+    writeFile("Kazetovna2000.ini", bytes);
+
+    IniFile ini = IniFile::product();
+    EXPECT_EQ(ini.readString("Volitelne", "Data1"), name);
+    ASSERT_TRUE(ini.writeString("Volitelne", "Data3", QStringLiteral("Řízky")));
+
+    const QByteArray after = readFile("Kazetovna2000.ini");
+    EXPECT_EQ(
+        after,
+        ("[Volitelne]\r\nData1=" + name + "\r\nData2=Žluťoučký kůň\r\nData3=Řízky\r\n").toUtf8());
+    EXPECT_EQ(ini.readString("Volitelne", "Data2"), QStringLiteral("Žluťoučký kůň"));
+}
+
+TEST_F(IniFileTest, AFileInAnotherLetterCaseIsUsedInsteadOfASecondOne)
+{
+    writeFile("KAZETOVNA2000.INI", "[Zobrazit]\nOkna=0\n");
+    IniFile ini = IniFile::product();
+    EXPECT_EQ(ini.readInteger("Zobrazit", "Okna", 1), 0);
+    ASSERT_TRUE(ini.writeInteger("Zobrazit", "Okna", 1));
+    EXPECT_EQ(entries("."), QStringList{"KAZETOVNA2000.INI"});
+    EXPECT_EQ(readFile("KAZETOVNA2000.INI"), QByteArray("[Zobrazit]\nOkna=1\n"));
+}
+
+TEST_F(IniFileTest, AWriteReplacesTheFileInOneStep)
+{
+    // A reader that opened the file before the write still sees the whole old
+    // file: the new content went to a new file that took the old one's name,
+    // so a crash halfway through a write cannot leave half a file.
+    writeFile("Kazetovna2000.ini", "[Zobrazit]\nTipy=1\n");
+    QFile before(path("Kazetovna2000.ini"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+
+    IniFile ini = IniFile::product();
+    ASSERT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 0));
+
+    EXPECT_EQ(before.readAll(), QByteArray("[Zobrazit]\nTipy=1\n"));
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("[Zobrazit]\nTipy=0\n"));
+    EXPECT_EQ(entries("."), QStringList{"Kazetovna2000.ini"}); // no temporary file left
+}
+
+TEST_F(IniFileTest, AFailedWriteSaysSoAndChangesNothing)
+{
+    // The file's place is taken by a folder: nothing can be written there.
+    QDir().mkpath(path("QP4000.ini"));
+    IniFile ini = IniFile::family();
+    EXPECT_FALSE(ini.writeString("Nastaveni", "Uvitani", "1"));
+    EXPECT_EQ(ini.readString("Nastaveni", "Uvitani", "x"), "x");
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "LaidOutFolder.h"
+
+#include "data/Data.h"
+#include "data/Layouts.h"
+
+namespace {
+
+class TableFilesTest : public LaidOutFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        LaidOutFolderTest::SetUp();
+        layOut();
+    }
+
+    // Rows of a table in Data, opened by a name in any letter case.
+    int rows(const QString &fileName)
+    {
+        dbase::Table table;
+        table.setDatabaseName(path("Data"));
+        table.setTableName(fileName);
+        table.open();
+        return table.recordCount();
+    }
+
+    // Puts a row with a memo into a catalogue in Data.
+    void addRow(const QString &fileName)
+    {
+        dbase::Table table;
+        table.setDatabaseName(path("Data"));
+        table.setTableName(fileName);
+        table.setFieldDefs(layout::cassette());
+        table.open();
+        table.append();
+        table.fieldByName("CISLO").setAsInteger(5);
+        table.fieldByName("POZNAMKA1").setAsString(QString(3000, QLatin1Char('x')));
+        table.post();
+    }
+};
+
+TEST_F(TableFilesTest, CopyCreatesAMissingTable)
+{
+    ASSERT_TRUE(CopyTableTemplate("Video2"));
+    EXPECT_TRUE(entries("Data").contains("Video2.dbf"));
+    EXPECT_TRUE(entries("Data").contains("Video2.dbt"));
+    EXPECT_EQ(rows("Video2.dbf"), 0);
+    EXPECT_EQ(readFile("Data/Video2.dbf"), readFile("Data/Zaloha/Video2.dbf"));
+    EXPECT_EQ(readFile("Data/Video2.dbt"), readFile("Data/Zaloha/Video2.Dbt"));
+}
+
+TEST_F(TableFilesTest, CopyEmptiesAnExistingTableAndItsMemos)
+{
+    addRow("VideoS.dbf");
+    ASSERT_EQ(rows("VideoS.dbf"), 1);
+    ASSERT_GT(readFile("Data/VideoS.dbt").size(), readFile("Data/Zaloha/VideoS.Dbt").size());
+    ASSERT_TRUE(CopyTableTemplate("VideoS"));
+    EXPECT_EQ(rows("VideoS.dbf"), 0);
+    EXPECT_EQ(readFile("Data/VideoS.dbt"), readFile("Data/Zaloha/VideoS.Dbt"));
+}
+
+TEST_F(TableFilesTest, CopyKeepsTheSpellingThereAndLeavesNoSecondVariant)
+{
+    // A table copied from Windows in capitals, and an extra spelling of its
+    // memo file beside it.
+    ASSERT_TRUE(CopyTableTemplate("Video1"));
+    addRow("Video1.dbf");
+    QFile::rename(path("Data/Video1.dbf"), path("Data/VIDEO1.DBF"));
+    QFile::copy(path("Data/Video1.dbt"), path("Data/VIDEO1.DBT"));
+    QFile::rename(path("Data/Video1.dbt"), path("Data/video1.dbt"));
+
+    ASSERT_TRUE(CopyTableTemplate("Video1"));
+    const QStringList files = entries("Data").filter("video1", Qt::CaseInsensitive);
+    EXPECT_EQ(files.size(), 2) << qPrintable(files.join(' '));
+    EXPECT_TRUE(files.contains("VIDEO1.DBF"));
+    EXPECT_EQ(rows("Video1.dbf"), 0);
+}
+
+TEST_F(TableFilesTest, CopyRemovesAStaleIndexThatHasNoTemplate)
+{
+    writeFile("Data/VideoI.MDX", "old index");
+    ASSERT_TRUE(CopyTableTemplate("VideoI"));
+    EXPECT_FALSE(entries("Data").contains("VideoI.MDX"));
+    // An index template, when there is one, is copied like the others.
+    writeFile("Data/Zaloha/VideoI.Mdx", "index");
+    ASSERT_TRUE(CopyTableTemplate("VideoI"));
+    EXPECT_EQ(readFile("Data/VideoI.mdx"), "index");
+}
+
+TEST_F(TableFilesTest, CopyWithoutATemplateFailsAndLeavesTheTableAlone)
+{
+    ASSERT_TRUE(CopyTableTemplate("Video3"));
+    addRow("Video3.dbf");
+    const QByteArray before = readFile("Data/Video3.dbf");
+    QFile::remove(path("Data/Zaloha/Video3.dbf"));
+    EXPECT_FALSE(CopyTableTemplate("Video3"));
+    EXPECT_EQ(readFile("Data/Video3.dbf"), before);
+
+    // A template whose memo file is missing is damaged too.
+    ASSERT_TRUE(QFile::remove(path("Data/Zaloha/Video2.Dbt")));
+    EXPECT_FALSE(CopyTableTemplate("Video2"));
+    EXPECT_FALSE(entries("Data").contains("Video2.dbf"));
+}
+
+TEST_F(TableFilesTest, CopyNeverChangesTheCurrentFolder)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(CopyTableTemplate("VideoI"));
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(TableFilesTest, DeleteRemovesEveryLetterCaseOfTheThreeFilesOnly)
+{
+    ASSERT_TRUE(CopyTableTemplate("Video3"));
+    writeFile("Data/VIDEO3.DBF", "x");
+    writeFile("Data/video3.MDX", "x");
+    writeFile("Data/Video3.txt", "keep");
+    writeFile("Data/Video31.dbf", "keep");
+    ASSERT_TRUE(DeleteTableFiles("Video3"));
+    EXPECT_EQ(entries("Data").filter("video3", Qt::CaseInsensitive),
+              (QStringList{"Video3.txt", "Video31.dbf"}));
+    EXPECT_TRUE(entries("Data").contains("VideoS.dbf"));
+    // Nothing left to delete is no failure.
+    EXPECT_TRUE(DeleteTableFiles("Video3"));
+}
+
+} // namespace

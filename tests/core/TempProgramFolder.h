@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/AppPath.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh program folder for each test, with GetPath pointing at it.
+class ProgramFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        TAppPath::SetPathForTesting(m_dir.path());
+    }
+    void TearDown() override { TAppPath::SetPathForTesting(QString()); }
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void writeFile(const QString &relative, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString &relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The names in a folder of the program folder, sorted.
+    QStringList entries(const QString &relative) const
+    {
+        return QDir(path(relative)).entryList(QDir::Files, QDir::Name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
