@@ -1,14 +1,16 @@
 // The tape refresh on widgets laid out as in the record window, reading a
-// real catalogue-like table: bars where the arithmetic puts them and cut off
+// real catalogue table: bars where the arithmetic puts them and cut off
 // at the masks, boxes, mark and "Zpět" following the row and the window's
 // state, and nothing touched while nothing changes.
 #include "records/TapeDisplay.h"
 
+#include "data/Layouts.h"
 #include "dbase/Table.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -54,15 +56,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
-        QVector<dbase::FieldDef> defs{dbase::FieldDef::number(QStringLiteral("DELKA")),
-                                      dbase::FieldDef::text(QStringLiteral("PUJCENO"), 10)};
-        for (int n = 1; n <= FilmCount; ++n) {
-            const QString number = QString::number(n);
-            defs << dbase::FieldDef::number(QStringLiteral("DELKA") + number)
-                 << dbase::FieldDef::logical(QStringLiteral("RYCHLOST") + number)
-                 << dbase::FieldDef::number(QStringLiteral("Z") + number)
-                 << dbase::FieldDef::number(QStringLiteral("K") + number);
-        }
+        const QVector<dbase::FieldDef> defs = layout::cassette();
         const QString file = m_dir.filePath(QStringLiteral("VideoS.dbf"));
         dbase::Table::create(file, defs);
         m_table.setDatabaseName(m_dir.path());
@@ -277,6 +271,33 @@ TEST_F(TapeDisplayTest, SpeedBoxesLentMarkAndBack)
     for (int n = 0; n < FilmCount; ++n)
         EXPECT_TRUE(m_controls.lp[n]->isChecked()) << n + 1;
     EXPECT_TRUE(m_controls.back->isEnabled());
+}
+
+TEST_F(TapeDisplayTest, ADamagedNumberInTheFileCountsAsEmpty)
+{
+    SetRow(QStringLiteral("200"), {{true, 10, 20, 10}});
+    m_table.close();
+    // overwrite the stored start of film 1 with letters
+    QFile file(m_dir.filePath(QStringLiteral("VideoS.dbf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(32);
+    const int headerLength = quint8(header[8]) | quint8(header[9]) << 8;
+    int offset = headerLength + 1;
+    for (const dbase::FieldDef &def : layout::cassette()) {
+        if (def.name == QLatin1String("Z1"))
+            break;
+        offset += def.width;
+    }
+    file.seek(offset);
+    file.write(QByteArray(dbase::NumberWidth, 'x'));
+    file.close();
+    m_table.open();
+    ASSERT_THROW(m_table.fieldByName(QStringLiteral("Z1")).asFloat(), dbase::Error);
+
+    EXPECT_NO_THROW(m_display->Refresh());
+    // the film counts as starting at 0: left 8, width 20 x 0.85
+    EXPECT_EQ(m_display->PositionBar(1).Left(), 8);
+    EXPECT_EQ(m_display->PositionBar(1).Width(), 17);
 }
 
 // Counts what a refresh could cost the window: moves, resizes, repaints,
