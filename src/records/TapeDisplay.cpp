@@ -85,16 +85,12 @@ TTapeBar::TTapeBar(QWidget *widget, int maskLeft)
 
 void TTapeBar::SetLeft(qint64 left)
 {
-    if (left == m_left)
-        return;
     m_left = left;
     Place();
 }
 
 void TTapeBar::SetWidth(qint64 width)
 {
-    if (width == m_width)
-        return;
     m_width = width;
     Place();
 }

@@ -21,8 +21,8 @@ class Table;
 // the left and the width the arithmetic gave it (64-bit, anywhere, of any
 // sign) and the widget shows only what of it lies between its parent's left
 // edge and the panel that masks the strip right of the frame: a bar past the
-// frame ends there, and a bar of width 0 or less shows nothing. Setting a
-// value the bar already has does nothing.
+// frame ends there, and a bar of width 0 or less shows nothing. The widget
+// is moved only when what it shows changes.
 class TTapeBar
 {
 public:
