@@ -1,0 +1,31 @@
+#pragma once
+
+#include "widgets/FieldDataLink.h"
+
+#include <QLineEdit>
+
+namespace widgets {
+
+// A one-line edit of a field of the current row (FieldDataLink tells the
+// cycle). A text field limits the length to the field's width unless
+// setMaxLength gives a limit. setReadOnly makes the read-only variant.
+// The record commands' keys are left to the window (CommandKeys.h).
+class TDBEdit : public QLineEdit, public DataControl
+{
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget *parent = nullptr);
+
+    // A limit of its own; 0 goes back to the field's width.
+    void setMaxLength(int length);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    int m_ownLimit = 0;
+    bool m_showing = false;
+};
+
+} // namespace widgets

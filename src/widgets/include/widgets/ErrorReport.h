@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace widgets {
+
+// How a control reports a failure it cannot pass on to a handler (a value
+// its field cannot take, found when the user leaves the control). By
+// default a message box with the message as plain text; the program may
+// route it through its own error display, and tests record it.
+using ErrorReporter = std::function<void(QWidget *control, const QString &message)>;
+void setErrorReporter(ErrorReporter reporter); // empty restores the default
+void reportError(QWidget *control, const QString &message);
+
+} // namespace widgets

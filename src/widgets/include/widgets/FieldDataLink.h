@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "dbase/DataSource.h"
+#include "dbase/Field.h"
+
+class QFocusEvent;
+class QWidget;
+
+namespace widgets {
+
+// The tie of one data-bound control to one field of its data source's
+// table. It tells the control when to show the field again, starts editing
+// the row when the user changes the control, and writes the control's
+// value into the field when the control is left and before a post.
+//
+// Cycle: the current row's value is shown (nothing while the source is
+// disabled or its table closed). The first change by the user calls
+// DataSource::edit(); when that refuses, the control shows the field again.
+// A changed control is "modified" until its value is written: when focus
+// leaves it for another control of the window (a value the field cannot
+// take is reported with the engine's message and the focus comes back), or
+// when the table posts (then the engine's error ends the post). Every
+// control bound to the field shows the value once it is written.
+class FieldDataLink : public QObject
+{
+    Q_OBJECT
+public:
+    // `show` puts text() into the control; `write` puts the control's
+    // value into field() (and may throw dbase::Error).
+    FieldDataLink(QWidget *control, std::function<void()> show, std::function<void()> write);
+
+    void setDataSource(dbase::DataSource *source);
+    dbase::DataSource *dataSource() const { return m_source; }
+    void setFieldName(const QString &name);
+    QString fieldName() const { return m_fieldName; }
+
+    // The bound field, when the source is live and the table has it.
+    dbase::Field *field() const;
+    bool isLive() const;
+    // The text the control shows: the field's value, or nothing.
+    QString text() const;
+
+    // For the control, when the user changed it: starts editing the row.
+    // False when the row cannot be edited; the field is then shown again.
+    bool userChanged();
+    bool isModified() const { return m_modified; }
+
+    // Writes a modified value now; throws dbase::Error when the field
+    // refuses it (the control stays modified).
+    void updateRecord();
+    // For the control's focusOutEvent: writes a modified value when the
+    // focus went to another control of the window.
+    void controlLeft(const QFocusEvent *event);
+
+    // Shows the field again, dropping an unwritten change.
+    void reset();
+
+private:
+    void connectSource();
+    void onFieldChanged(dbase::Field *changed);
+
+    QWidget *m_control;
+    std::function<void()> m_show;
+    std::function<void()> m_write;
+    QPointer<dbase::DataSource> m_source;
+    QString m_fieldName;
+    bool m_modified = false;
+    bool m_editing = false; // inside DataSource::edit(): the row may be re-shown
+    bool m_writing = false;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+// The data properties every data-bound control has (DataSource, DataField)
+// and its link. The control creates m_link in its constructor.
+class DataControl
+{
+public:
+    void setDataSource(dbase::DataSource *source) { m_link->setDataSource(source); }
+    dbase::DataSource *dataSource() const { return m_link->dataSource(); }
+    void setDataField(const QString &name) { m_link->setFieldName(name); }
+    QString dataField() const { return m_link->fieldName(); }
+    FieldDataLink *dataLink() const { return m_link; }
+
+protected:
+    ~DataControl() = default;
+    FieldDataLink *m_link = nullptr;
+};
+
+} // namespace widgets

@@ -1,0 +1,50 @@
+#include "widgets/DBEdit.h"
+
+#include "dbase/Table.h"
+#include "widgets/CommandKeys.h"
+
+#include <QFocusEvent>
+
+namespace widgets {
+
+TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
+{
+    m_link = new FieldDataLink(
+        this, [this] { showField(); }, [this] { m_link->field()->setAsString(text()); });
+    leaveCommandKeysToRouting(this);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_showing)
+            m_link->userChanged();
+    });
+}
+
+void TDBEdit::setMaxLength(int length)
+{
+    m_ownLimit = qMax(0, length);
+    showField();
+}
+
+void TDBEdit::showField()
+{
+    const dbase::Field *field = m_link->field();
+    int limit = m_ownLimit;
+    if (limit == 0 && field && field->dataType() == dbase::FieldType::Character)
+        limit = field->size();
+    const int wanted = limit > 0 ? limit : 32767;
+    if (maxLength() != wanted)
+        QLineEdit::setMaxLength(wanted);
+    const QString value = m_link->text();
+    if (value != text()) {
+        m_showing = true;
+        setText(value);
+        m_showing = false;
+    }
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_link->controlLeft(event);
+}
+
+} // namespace widgets

@@ -1,0 +1,159 @@
+#include "widgets/FieldDataLink.h"
+
+#include "dbase/Error.h"
+#include "dbase/Table.h"
+#include "widgets/ErrorReport.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace widgets {
+
+FieldDataLink::FieldDataLink(QWidget *control, std::function<void()> show,
+                             std::function<void()> write)
+    : QObject(control), m_control(control), m_show(std::move(show)), m_write(std::move(write))
+{
+}
+
+void FieldDataLink::setDataSource(dbase::DataSource *source)
+{
+    if (source == m_source)
+        return;
+    m_source = source;
+    connectSource();
+    reset();
+}
+
+void FieldDataLink::setFieldName(const QString &name)
+{
+    if (name == m_fieldName)
+        return;
+    m_fieldName = name;
+    reset();
+}
+
+void FieldDataLink::connectSource()
+{
+    for (const auto &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    if (!m_source)
+        return;
+    m_connections << connect(m_source, &dbase::DataSource::dataChanged, this, [this] {
+        if (!m_editing)
+            reset();
+    });
+    m_connections << connect(m_source, &dbase::DataSource::stateChanged, this, [this] {
+        if (!m_editing && !m_modified)
+            m_show();
+    });
+    m_connections << connect(m_source, &dbase::DataSource::fieldChanged, this,
+                             &FieldDataLink::onFieldChanged);
+    m_connections << connect(m_source, &dbase::DataSource::updateData, this,
+                             &FieldDataLink::updateRecord);
+    m_connections << connect(m_source, &QObject::destroyed, this, [this] { reset(); });
+}
+
+void FieldDataLink::onFieldChanged(dbase::Field *changed)
+{
+    // Our own write shows itself when it is done; an unwritten change of
+    // ours is not overwritten.
+    if (m_editing || m_writing || m_modified || changed != field())
+        return;
+    m_show();
+}
+
+dbase::Field *FieldDataLink::field() const
+{
+    if (!m_source || m_fieldName.isEmpty() || !m_source->isLive() || !m_source->dataSet())
+        return nullptr;
+    return m_source->dataSet()->findField(m_fieldName);
+}
+
+bool FieldDataLink::isLive() const
+{
+    return field() != nullptr;
+}
+
+QString FieldDataLink::text() const
+{
+    const dbase::Field *f = field();
+    return f ? f->asString() : QString();
+}
+
+bool FieldDataLink::userChanged()
+{
+    if (m_modified)
+        return true;
+    bool editing = false;
+    if (field()) {
+        m_editing = true;
+        try {
+            editing = m_source->edit();
+        } catch (const dbase::Error &error) {
+            m_editing = false;
+            reset();
+            reportError(m_control, error.message());
+            return false;
+        }
+        m_editing = false;
+    }
+    if (!editing) {
+        reset();
+        return false;
+    }
+    m_modified = true;
+    return true;
+}
+
+void FieldDataLink::updateRecord()
+{
+    if (!m_modified)
+        return;
+    if (!field()) {
+        m_modified = false;
+        return;
+    }
+    m_writing = true;
+    try {
+        m_write();
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    m_modified = false;
+    m_show(); // the field's own form of the value ("090" becomes "90")
+}
+
+void FieldDataLink::controlLeft(const QFocusEvent *event)
+{
+    // Another window taking the focus (a menu, a dialog) does not leave the
+    // control; its value is written before a post anyway.
+    if (!m_modified || event->reason() == Qt::ActiveWindowFocusReason ||
+        event->reason() == Qt::PopupFocusReason)
+        return;
+    try {
+        updateRecord();
+    } catch (const dbase::Error &error) {
+        // Back to the control, which keeps its text, after the focus change
+        // in progress has settled.
+        const QPointer<QWidget> control = m_control;
+        const QString message = error.message();
+        QTimer::singleShot(0, m_control, [control, message] {
+            if (!control)
+                return;
+            control->setFocus(Qt::OtherFocusReason);
+            reportError(control, message);
+        });
+    }
+}
+
+void FieldDataLink::reset()
+{
+    m_modified = false;
+    m_show();
+}
+
+} // namespace widgets

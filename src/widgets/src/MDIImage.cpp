@@ -1,0 +1,58 @@
+#include "widgets/MDIImage.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QPainter>
+
+namespace widgets {
+
+TMDIImage::TMDIImage(QMdiArea *area) : QObject(area), m_area(area)
+{
+    area->viewport()->installEventFilter(this);
+    rebuild();
+}
+
+void TMDIImage::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    rebuild();
+}
+
+void TMDIImage::setOffset(const QPoint &offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    rebuild();
+}
+
+void TMDIImage::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    rebuild();
+}
+
+void TMDIImage::rebuild()
+{
+    // QMdiArea tiles its background brush from the top left corner; a
+    // texture the size of the area shows the picture exactly once.
+    const QSize size = m_area->viewport()->size().expandedTo(QSize(1, 1));
+    QPixmap background(size);
+    background.fill(m_color);
+    if (!m_picture.isNull()) {
+        QPainter painter(&background);
+        painter.drawPixmap(m_offset, m_picture);
+    }
+    m_area->setBackground(QBrush(background));
+}
+
+bool TMDIImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        rebuild();
+    return false;
+}
+
+} // namespace widgets

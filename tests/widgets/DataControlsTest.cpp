@@ -1,0 +1,358 @@
+#include "dbase/DataSource.h"
+#include "dbase/Error.h"
+#include "dbase/Table.h"
+#include "widgets/CommandKeys.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBMemo.h"
+#include "widgets/DBRadioGroup.h"
+#include "widgets/DBText.h"
+#include "widgets/ErrorReport.h"
+
+#include "TestHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+using dbase::FieldDef;
+using dbase::FieldType;
+
+namespace {
+
+const QVector<FieldDef> layout = {
+    {QStringLiteral("FILM1"), FieldType::Character, 100, 0, false},
+    {QStringLiteral("DRUH1"), FieldType::Character, 50, 0, false},
+    {QStringLiteral("DELKA"), FieldType::Numeric, 14, 3, false},
+    {QStringLiteral("ROK1"), FieldType::Numeric, 6, 0, true},
+    {QStringLiteral("RYCHLOST1"), FieldType::Logical, 1, 0, false},
+    {QStringLiteral("POZNAMKA1"), FieldType::Memo, 10, 0, false},
+    {QStringLiteral("DATUM"), FieldType::Character, 10, 0, false},
+};
+
+// A small catalogue table in a folder of its own, with a window of data
+// controls over it.
+class DataControls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dbase::Table::create(dir.filePath(QStringLiteral("VideoT.dbf")), layout);
+        table.setDatabaseName(dir.path());
+        table.setTableName(QStringLiteral("VideoT.dbf"));
+        table.setFieldDefs(layout);
+        table.open();
+        addRow(QStringLiteral("Pelíšky"), QStringLiteral("Komedie"), QStringLiteral("116"), true,
+               QStringLiteral("První řádek\nDruhý řádek"));
+        addRow(QStringLiteral("Obecná škola"), QStringLiteral("Drama"), QStringLiteral("100"),
+               false, QString());
+        table.first();
+        source.setDataSet(&table);
+
+        auto *column = new QVBoxLayout(&window);
+        title = add(new TDBEdit, QStringLiteral("FILM1"));
+        twin = add(new TDBEdit, QStringLiteral("FILM1"));
+        length = add(new TDBEdit, QStringLiteral("DELKA"));
+        genre = add(new TDBComboBox, QStringLiteral("DRUH1"));
+        genre->setItems(
+            {QStringLiteral("Akční film"), QStringLiteral("Drama"), QStringLiteral("Komedie")});
+        note = add(new TDBMemo, QStringLiteral("POZNAMKA1"));
+        speed = add(new TDBRadioGroup, QStringLiteral("RYCHLOST1"));
+        speed->setItems({QStringLiteral("SP - Standard play"), QStringLiteral("LP - Long play")},
+                        {QStringLiteral("T"), QStringLiteral("F")});
+        // Sized to its text, so placed by hand rather than by the layout.
+        date = new TDBText(&window);
+        date->move(300, 4);
+        date->setDataSource(&source);
+        date->setDataField(QStringLiteral("DATUM"));
+        for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(twin),
+                           static_cast<QWidget *>(length), static_cast<QWidget *>(genre),
+                           static_cast<QWidget *>(note), static_cast<QWidget *>(speed)})
+            column->addWidget(w);
+        setErrorReporter([this](QWidget *control, const QString &message) {
+            errors.append({control, message});
+        });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { setErrorReporter({}); }
+
+    void addRow(const QString &film, const QString &genreText, const QString &minutes, bool sp,
+                const QString &memo)
+    {
+        table.append();
+        table.fieldByName(QStringLiteral("FILM1")).setAsString(film);
+        table.fieldByName(QStringLiteral("DRUH1")).setAsString(genreText);
+        table.fieldByName(QStringLiteral("DELKA")).setAsString(minutes);
+        table.fieldByName(QStringLiteral("RYCHLOST1")).setAsBoolean(sp);
+        table.fieldByName(QStringLiteral("POZNAMKA1")).setAsString(memo);
+        table.fieldByName(QStringLiteral("DATUM")).setAsString(QStringLiteral("24.12.1999"));
+        table.post();
+    }
+
+    template <typename C> C *add(C *control, const QString &field)
+    {
+        control->setDataSource(&source);
+        control->setDataField(field);
+        return control;
+    }
+
+    QString stored(const char *field) const
+    {
+        return table.fieldByName(QString::fromLatin1(field)).asString();
+    }
+
+    // Leaves a control the way a user does: another control takes the focus.
+    void leaveTo(QWidget *next)
+    {
+        next->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    dbase::Table table;
+    dbase::DataSource source;
+    QWidget window;
+    TDBEdit *title, *twin, *length;
+    TDBComboBox *genre;
+    TDBMemo *note;
+    TDBRadioGroup *speed;
+    TDBText *date;
+    QList<QPair<QWidget *, QString>> errors;
+};
+
+} // namespace
+
+TEST_F(DataControls, ShowTheCurrentRowAndNothingForAClosedTableOrDisabledSource)
+{
+    const auto shown = [&] {
+        return QStringList{title->text(),
+                           length->text(),
+                           genre->currentText(),
+                           note->toPlainText(),
+                           QString::number(speed->itemIndex()),
+                           date->text()};
+    };
+    EXPECT_EQ(shown(),
+              (QStringList{QStringLiteral("Pelíšky"), QStringLiteral("116"),
+                           QStringLiteral("Komedie"), QStringLiteral("První řádek\nDruhý řádek"),
+                           QStringLiteral("0"), QStringLiteral("24.12.1999")}));
+    table.next();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Obecná škola"), QStringLiteral("100"),
+                                    QStringLiteral("Drama"), QString(), QStringLiteral("1"),
+                                    QStringLiteral("24.12.1999")}));
+    const QStringList empty{QString(), QString(), QString(), QString(), QStringLiteral("-1"),
+                            QString()};
+    source.setEnabled(false);
+    EXPECT_EQ(shown(), empty);
+    source.setEnabled(true);
+    EXPECT_EQ(title->text(), QStringLiteral("Obecná škola"));
+    table.close();
+    EXPECT_EQ(shown(), empty);
+    table.open();
+    EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
+}
+
+TEST_F(DataControls, TypingStartsEditingAndLeavingWritesTheField)
+{
+    title->setFocus();
+    title->selectAll();
+    testing_helpers::typeText(title, QStringLiteral("Vesničko má středisková"));
+    EXPECT_EQ(table.state(), dbase::TableState::Edit);
+    EXPECT_TRUE(title->dataLink()->isModified());
+    EXPECT_EQ(stored("FILM1"), QStringLiteral("Pelíšky")); // not yet
+    leaveTo(length);
+    EXPECT_EQ(stored("FILM1"), QStringLiteral("Vesničko má středisková"));
+    table.post();
+    table.last();
+    table.first();
+    EXPECT_EQ(title->text(), QStringLiteral("Vesničko má středisková"));
+}
+
+TEST_F(DataControls, APostWritesWhatIsStillInTheControls)
+{
+    note->setFocus();
+    note->selectAll();
+    testing_helpers::typeText(note, QStringLiteral("Nová poznámka"));
+    length->setFocus(Qt::ActiveWindowFocusReason); // not a leaving
+    speed->buttons().at(1)->click();
+    table.post();
+    EXPECT_EQ(stored("POZNAMKA1"), QStringLiteral("Nová poznámka"));
+    EXPECT_FALSE(table.fieldByName(QStringLiteral("RYCHLOST1")).asBoolean());
+    EXPECT_FALSE(note->dataLink()->isModified());
+}
+
+TEST_F(DataControls, TwoControlsOnOneFieldShowEachOthersEdits)
+{
+    title->setFocus();
+    title->selectAll();
+    testing_helpers::typeText(title, QStringLiteral("Kolja"));
+    EXPECT_EQ(twin->text(), QStringLiteral("Pelíšky"));
+    leaveTo(twin);
+    EXPECT_EQ(twin->text(), QStringLiteral("Kolja"));
+    twin->selectAll();
+    testing_helpers::typeText(twin, QStringLiteral("Kolja 2"));
+    leaveTo(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Kolja 2"));
+}
+
+TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMessage)
+{
+    length->setFocus();
+    length->selectAll();
+    testing_helpers::typeText(length, QStringLiteral("dvě hodiny"));
+    leaveTo(title);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), length);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().first, length);
+    EXPECT_TRUE(errors.first().second.contains(QStringLiteral("dvě hodiny")))
+        << errors.first().second.toStdString();
+    EXPECT_EQ(length->text(), QStringLiteral("dvě hodiny"));
+    EXPECT_EQ(stored("DELKA"), QStringLiteral("116"));
+    // Nor can a post store the row while the control holds the value.
+    EXPECT_THROW(table.post(), dbase::Error);
+    EXPECT_EQ(table.state(), dbase::TableState::Edit);
+    // A number the field takes is stored in the field's own form.
+    length->selectAll();
+    testing_helpers::typeText(length, QStringLiteral("090"));
+    leaveTo(title);
+    EXPECT_EQ(stored("DELKA"), QStringLiteral("90"));
+    EXPECT_EQ(length->text(), QStringLiteral("90"));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(DataControls, RevertingTheRowDropsUnwrittenChanges)
+{
+    title->setFocus();
+    testing_helpers::typeText(title, QStringLiteral(" navíc"));
+    table.cancel();
+    EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
+    EXPECT_FALSE(title->dataLink()->isModified());
+    leaveTo(length);
+    EXPECT_EQ(stored("FILM1"), QStringLiteral("Pelíšky"));
+}
+
+TEST_F(DataControls, RowThatCannotBeEditedRefusesTyping)
+{
+    source.setAutoEdit(false);
+    title->setFocus();
+    testing_helpers::typeText(title, QStringLiteral("x"));
+    EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
+    EXPECT_EQ(table.state(), dbase::TableState::Browse);
+
+    source.setAutoEdit(true);
+    title->setReadOnly(true);
+    testing_helpers::typeText(title, QStringLiteral("x"));
+    EXPECT_EQ(table.state(), dbase::TableState::Browse);
+}
+
+TEST_F(DataControls, TextEditsTakeAtMostTheFieldsWidth)
+{
+    EXPECT_EQ(title->maxLength(), 100);
+    EXPECT_EQ(date->dataField(), QStringLiteral("DATUM"));
+    title->setMaxLength(10);
+    EXPECT_EQ(title->maxLength(), 10);
+    title->setMaxLength(0);
+    EXPECT_EQ(title->maxLength(), 100);
+    length->setMaxLength(5);
+    EXPECT_EQ(length->maxLength(), 5);
+}
+
+TEST_F(DataControls, ComboOffersItemsWithoutEnforcingOrGrowingThem)
+{
+    genre->setFocus();
+    genre->lineEdit()->selectAll();
+    testing_helpers::typeText(genre, QStringLiteral("Vlastní žánr"));
+    QTest::keyClick(genre, Qt::Key_Return);
+    leaveTo(title);
+    EXPECT_EQ(stored("DRUH1"), QStringLiteral("Vlastní žánr"));
+    EXPECT_EQ(genre->count(), 3);
+    EXPECT_EQ(genre->currentText(), QStringLiteral("Vlastní žánr"));
+
+    // Picking an item is a change as well.
+    table.post();
+    genre->setFocus();
+    genre->setCurrentIndex(-1);
+    QTest::keyClick(genre, Qt::Key_Down);
+    leaveTo(title);
+    EXPECT_EQ(stored("DRUH1"), genre->itemText(0));
+    EXPECT_EQ(table.state(), dbase::TableState::Edit);
+}
+
+TEST_F(DataControls, RadioGroupStoresTheGivenValues)
+{
+    EXPECT_EQ(speed->value(), QStringLiteral("T"));
+    speed->buttons().at(1)->setFocus();
+    speed->buttons().at(1)->click();
+    leaveTo(title);
+    EXPECT_FALSE(table.fieldByName(QStringLiteral("RYCHLOST1")).asBoolean());
+    EXPECT_FALSE(table.fieldByName(QStringLiteral("RYCHLOST1")).isNull());
+    // An empty value checks no item.
+    table.fieldByName(QStringLiteral("RYCHLOST1")).clear();
+    EXPECT_EQ(speed->itemIndex(), -1);
+}
+
+TEST_F(DataControls, DataTextShowsPlainTextSizedToIt)
+{
+    table.edit();
+    table.fieldByName(QStringLiteral("DATUM")).setAsString(QStringLiteral("<b>1.1.20"));
+    EXPECT_EQ(date->text(), QStringLiteral("<b>1.1.20"));
+    EXPECT_EQ(date->textFormat(), Qt::PlainText);
+    EXPECT_EQ(date->size(), date->sizeHint());
+    date->setAutoSize(false);
+    date->setWordWrap(true);
+    date->setFixedSize(30, 40);
+    table.fieldByName(QStringLiteral("DATUM")).setAsString(QStringLiteral("2.2.2000"));
+    EXPECT_EQ(date->size(), QSize(30, 40));
+}
+
+TEST_F(DataControls, ShowingTheSameRowAgainPaintsNothing)
+{
+    testing_helpers::PaintCounter counter;
+    speed->buttons().first()->setFocus(); // no blinking text cursor
+    QCoreApplication::processEvents();
+    for (QWidget *w : {static_cast<QWidget *>(title), static_cast<QWidget *>(note),
+                       static_cast<QWidget *>(note->viewport()), static_cast<QWidget *>(date),
+                       static_cast<QWidget *>(genre)})
+        counter.watch(w);
+    for (int tick = 0; tick < 3; ++tick) {
+        table.first();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    table.next();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
+
+TEST_F(DataControls, RecordCommandKeysAreLeftToTheWindow)
+{
+    QList<QKeyCombination> triggered;
+    const QList<QKeyCombination> keys = testing_helpers::commandKeys();
+    for (QKeyCombination key : keys) {
+        auto *action = new QAction(&window);
+        action->setShortcut(QKeySequence(key));
+        window.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&triggered, key] { triggered.append(key); });
+    }
+    for (QWidget *control :
+         {static_cast<QWidget *>(title), static_cast<QWidget *>(genre),
+          static_cast<QWidget *>(note), static_cast<QWidget *>(speed->buttons().first())}) {
+        control->setFocus();
+        triggered.clear();
+        for (QKeyCombination key : keys)
+            QTest::keyClick(control, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(triggered, keys) << control->metaObject()->className();
+    }
+    EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("První řádek\nDruhý řádek"));
+    EXPECT_EQ(table.state(), dbase::TableState::Browse);
+}
