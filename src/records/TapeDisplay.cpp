@@ -2,6 +2,7 @@
 
 #include "dbase/Error.h"
 #include "dbase/Table.h"
+#include "widgets/Colors.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,15 +63,6 @@ void SetEnabled(QWidget *widget, bool enabled)
 {
     if (widget && widget->isEnabled() != enabled)
         widget->setEnabled(enabled);
-}
-
-void SetFontColor(QWidget *widget, const QColor &color)
-{
-    if (!widget || widget->palette().color(QPalette::WindowText) == color)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -160,7 +152,8 @@ void TTapeDisplay::Refresh()
 void TTapeDisplay::Show(const TapeView &view)
 {
     SetEnabled(m_controls.back, view.backEnabled);
-    SetFontColor(m_controls.lentMark, view.lentColor);
+    if (m_controls.lentMark)
+        widgets::setTextColor(m_controls.lentMark, view.lentColor);
     for (int n = 0; n < FilmCount; ++n) {
         SetChecked(m_controls.sp[n], view.sp[n]);
         SetChecked(m_controls.lp[n], !view.sp[n]);
