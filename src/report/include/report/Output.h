@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace report {
+
+class PagePlan;
+
+// The printer every print goes to. Made on first use for the system's default
+// printer; the printer set-up changes this same object.
+QPrinter &currentPrinter();
+// Whether currentPrinter() can print at all (false when the system has no
+// printer).
+bool hasPrinter();
+
+// Prints every page of a plan on a printer (A4 portrait, whole sheet), with
+// a small progress window; throws when the printer cannot be started.
+void printPlan(const PagePlan &plan, QPrinter &printer);
+
+// Writes every page of a plan to a PDF file; throws when the file cannot be
+// written.
+void writePdf(const PagePlan &plan, const QString &fileName);
+
+// Test facility: when the environment variable KAZETOVNA_REPORT_PDF_DIR names
+// a folder, every print and every preview writes a PDF file there instead of
+// going to the printer or the preview window. Empty when it is not set.
+QString pdfOutputFolder();
+// The next free file name for one output of a report in that folder:
+// <report>-<preview|print>-<n>.pdf.
+QString nextPdfOutputFile(const QString &reportName, const QString &output);
+
+// Loads Qt's own Czech translations (buttons of message boxes, progress and
+// print dialogs) once; later calls do nothing.
+void installQtTranslation();
+
+} // namespace report

@@ -1,0 +1,79 @@
+#pragma once
+
+// Reads a PDF's words with their boxes (pdftotext -bbox from poppler-utils),
+// in millimetres from the sheet's top left corner, so tests can check what a
+// report printed and where, without looking at pixels.
+
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct PdfWord
+{
+    int page = 0; // from 0
+    QString text;
+    QRectF rectMm;
+};
+
+inline QVector<PdfWord> pdfWords(const QString &pdfFile)
+{
+    QProcess process;
+    process.start("pdftotext", {"-bbox", pdfFile, "-"});
+    process.waitForFinished(60000);
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    QVector<PdfWord> words;
+    static const QRegularExpression tag(
+        R"re(<page [^>]*>|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    int page = -1;
+    constexpr double mmPerPt = 25.4 / 72.0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace("&amp;", "&")
+            .replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"");
+        const double x1 = m.captured(1).toDouble() * mmPerPt,
+                     y1 = m.captured(2).toDouble() * mmPerPt;
+        const double x2 = m.captured(3).toDouble() * mmPerPt,
+                     y2 = m.captured(4).toDouble() * mmPerPt;
+        words.append({page, text, QRectF(QPointF(x1, y1), QPointF(x2, y2))});
+    }
+    return words;
+}
+
+inline int pdfPageCount(const QString &pdfFile)
+{
+    QProcess process;
+    process.start("pdfinfo", {pdfFile});
+    process.waitForFinished(60000);
+    static const QRegularExpression pages(R"(Pages:\s+(\d+))");
+    const auto m = pages.match(QString::fromUtf8(process.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The words of one page joined by blanks, in the order pdftotext reads them.
+inline QString pdfPageText(const QVector<PdfWord> &words, int page)
+{
+    QStringList texts;
+    for (const PdfWord &w : words)
+        if (w.page == page)
+            texts << w.text;
+    return texts.join(' ');
+}
+
+// The first word with that text (on any page when page is -1).
+inline const PdfWord *findPdfWord(const QVector<PdfWord> &words, const QString &text, int page = -1)
+{
+    for (const PdfWord &w : words)
+        if (w.text == text && (page < 0 || w.page == page))
+            return &w;
+    return nullptr;
+}
