@@ -1,0 +1,63 @@
+// The creation order of the program's long-lived objects. A form joins the
+// order by giving its row a factory; the rows without one are forms still
+// to be written, kept at their places so that the bar moves as it will.
+#include "app/Forms.h"
+
+#include "app/Hlavni.h"
+#include "app/Pomocnik.h"
+#include "data/Data.h"
+#include "reports/TiskSymbolu.h"
+
+namespace {
+
+template <class T> QObject *Make()
+{
+    return new T;
+}
+
+const CreationRow kOrder[] = {
+    {2, "DataModule1", &Make<TDataModule1>},
+    {5, "TiskCislaDialog", nullptr},
+    {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
+    {10, "TiskBokuDialog", nullptr},
+    {12, "TiskTeloDialog", nullptr},
+    {15, "TiskFotoDialog", nullptr},
+    {17, "TiskNavDialog", nullptr},
+    {20, "TiskFilmyDialog", nullptr},
+    {22, "HlavniDialog", &Make<THlavniDialog>},
+    {25, "DotazPrevodDialog", nullptr},
+    {27, "NahledDialog", nullptr},
+    {30, "PomocnaDialog", nullptr},
+    {32, "StitkyDialog", nullptr},
+    {35, "KartyDialog", nullptr},
+    {37, "DotazJmenoDialog", nullptr},
+    {40, "IniDialog", nullptr},
+    {42, "OtevreniDialog", nullptr},
+    {45, "VysledekDialog", nullptr},
+    {47, "PrevodVyberDialog", nullptr},
+    {50, "DotazOdstranitDialog", nullptr},
+    {52, "NovyDialog", nullptr},
+    {55, "DisketaDialog", nullptr},
+    {57, "DotazKonecDialog", nullptr},
+    {60, "EditaceDialog", nullptr},
+    {62, "VymazatDialog", nullptr},
+    {65, "TipyDialog", nullptr},
+    {67, "OProgramuDialog", nullptr},
+    {70, "NapovedaDialog", nullptr},
+    {75, "PomocnikDialog", &Make<TPomocnikDialog>},
+    {77, "UvitaniDialog", nullptr},
+    {80, "PrevodDialog", nullptr},
+    {82, "NajitDialog", nullptr},
+    {85, "SeznamDialog", nullptr},
+    {87, "JmenoDialog", nullptr},
+    {90, "ZrusitVolitelnyDialog", nullptr},
+    {93, "UplnyDialog", nullptr},
+    {98, "DotazVypujckaDialog", nullptr},
+};
+
+} // namespace
+
+std::span<const CreationRow> CreationOrder()
+{
+    return kOrder;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// One error boundary for every handler: a failure of a table, file or report
+// operation shows its message in a message box with OK and ends that handler;
+// the program goes on.
+namespace errorboundary {
+
+// The message a failure carries for the user.
+QString MessageOf(std::exception_ptr failure);
+// Shows the message (plain text, never rich text).
+void ShowFailure(const QString &message);
+// Tests catch the messages instead of showing a box; an empty sink restores
+// the box.
+void SetSink(std::function<void(const QString &)> sink);
+
+// Runs fn inside the boundary; false when it failed.
+template <class F> bool Run(F &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        ShowFailure(MessageOf(std::current_exception()));
+        return false;
+    }
+}
+
+} // namespace errorboundary
+
+// The program's application object: every event, and with it every handler,
+// is delivered inside the error boundary.
+class TApplication : public QApplication
+{
+public:
+    TApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

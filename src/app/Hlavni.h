@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/SingleInstance.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QTimer;
+namespace widgets {
+class HintTracker;
+class TDBEdit;
+class TDock97;
+class TLookOut;
+class TLookOutButton;
+class TLookOutPage;
+class TMDIImage;
+class TNStatusBar;
+class TToolbar97;
+class TToolbarButton97;
+} // namespace widgets
+
+// The main window: the frame of the record windows (MDI children) and the
+// holder of every command, built from the tables in HlavniTables.cpp.
+//
+// Components are found by name: Item("MS3") is a menu or popup item (a
+// submenu's item is its menu action), Button("TD1") a toolbar button,
+// LookOutButton("UD1") an Outlook button, Indicator(n) the picture SBOn.
+// Handlers are slots named as the commands name them; a handler of a later
+// part of the program is declared here and defined in the file that builds
+// it (HlavniMenu.cpp, HlavniRecord.cpp, HlavniHelp.cpp).
+class THlavniDialog : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit THlavniDialog(QWidget *parent = nullptr);
+    ~THlavniDialog() override;
+
+    QAction *Item(QStringView name) const;
+    QMenu *Menu(QStringView name) const;
+    widgets::TToolbarButton97 *Button(QStringView name) const;
+    widgets::TLookOutButton *LookOutButton(QStringView name) const;
+    widgets::TLookOutPage *LookOutPage(QStringView name) const;
+    widgets::TToolbar97 *Toolbar(QStringView name) const;
+    QLabel *Indicator(int number) const; // SBO1 to SBO10
+    QLabel *Catalogue(int number) const; // SBD1 to SBD4
+
+    // The status bar's panel texts (0 hint, 2 the active record window).
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString &text);
+
+    // Record windows are MDI children of the client area.
+    QMdiArea *ClientArea() const { return MdiArea; }
+    QMdiSubWindow *AddRecordWindow(QWidget *window);
+    // The active child window's form (nullptr when there is none).
+    QWidget *ActiveChild() const;
+
+    // Runs a handler by its name inside the error boundary.
+    void RunHandler(const char *name);
+
+    QMenuBar *MainMenu1;
+    QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
+    widgets::TDock97 *DockListy;
+    widgets::TDock97 *DockTipy;
+    widgets::TToolbar97 *StandardniL;
+    widgets::TToolbar97 *DatabazeL;
+    widgets::TToolbar97 *OknaL;
+    widgets::TToolbar97 *TipyDneL;
+    QLabel *Label1;
+    widgets::TDBEdit *DBEdit1;
+    widgets::TLookOut *LookOut1;
+    widgets::TNStatusBar *StavovyRadek;
+    QLabel *Image1;
+    widgets::TMDIImage *OB1;
+    QMdiArea *MdiArea;
+    QTimer *Timer1;
+    QWidget *PanelHorni, *PanelDolni, *PanelLevy, *PanelStredni, *PanelPravy;
+
+public slots:
+    // This window's own handlers.
+    void FormCreate();
+    void FormShow();
+    void PN1Click();
+    void PN2Click();
+    void PN3Click();
+    void PN4Click();
+    void MZ2Click();
+    void MZ3Click();
+    void StandardniLClose();
+    void DatabazeLClose();
+    void OknaLClose();
+    void TipyDneLClose();
+    void StandardniLDockChanged();
+    void DatabazeLDockChanged();
+    void OknaLDockChanged();
+    void TipyDneLDockChanged();
+    void LookOutPage1Click();
+    void DisplayHint();
+
+    // Menu commands (HlavniMenu.cpp).
+    void MS1Click();
+    void MS2Click();
+    void NastrojeClick();
+    void MN1Click();
+    void MN3Click();
+    void MN4Click();
+    void MN5Click();
+    void MN6Click();
+    void D0Click();
+    void DR1Click();
+    void DR2Click();
+    void DR3Click();
+    void DR4Click();
+    void DR5Click();
+    void DR6Click();
+    void DR7Click();
+    void DR8Click();
+    void DR9Click();
+    void DR10Click();
+    void DR11Click();
+    void DR12Click();
+    void DR13Click();
+    void DR14Click();
+    void DR15Click();
+    void DR16Click();
+    void DR17Click();
+    void DR18Click();
+    void DR19Click();
+    void DR20Click();
+    void DR21Click();
+    void DR22Click();
+    void DR23Click();
+    void DR24Click();
+    void DR25Click();
+    void DR26Click();
+    void DR27Click();
+    void DR28Click();
+    void DR29Click();
+    void DR30Click();
+    void OknoClick();
+    void MO1Click();
+    void MO2Click();
+    void MO3Click();
+    void MO4Click();
+    void MO5Click();
+    void o11Click();
+    void o21Click();
+    void o31Click();
+    void o41Click();
+    void OprogramuClick();
+
+    // Record commands, command states and closing (HlavniRecord.cpp).
+    void SouborClick();
+    void MS3Click();
+    void MS4Click();
+    void MS5Click();
+    void MS8Click();
+    void MS9Click();
+    void TD1Click();
+    void TD2Click();
+    void TD3Click();
+    void TD4Click();
+    void TD5Click();
+    void TD7Click();
+    void TD8Click();
+    void TD9Click();
+    void TD10Click();
+    void MU4Click();
+    void TS6Click();
+    void TS7Click();
+    void TS8Click();
+    void Timer1Timer();
+
+    // Help, the manual and the tips toolbar (HlavniHelp.cpp).
+    void Napoveda1Click();
+    void EMClick();
+    void EM1Click();
+    void TT1Click();
+    void TT2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildDocks();
+    void BuildLookOut();
+    void BuildStatusBar();
+    void BuildClientArea();
+    void OpenTipsTable();
+    void SetUpButton(QAbstractButton *button, const char *name, const char *hint, unsigned flags,
+                     const char *handler);
+    void ToggleBar(int setting);
+    void CloseBar(int setting);
+    void PutBackOnDock(widgets::TToolbar97 *toolbar, widgets::TDock97 *home);
+    QWidget *Bar(const char *name) const;
+
+    QHash<QString, QPointer<QAction>> m_items;
+    QHash<QString, QPointer<QMenu>> m_menus;
+    widgets::HintTracker *m_hints = nullptr;
+    bool m_shown = false;
+    // Marks to a second start that this copy's main window exists.
+    TSingleInstance m_instance;
+};

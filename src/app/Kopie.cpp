@@ -1,0 +1,115 @@
+#include "app/Kopie.h"
+
+#include "app/DialogRule.h"
+#include "app/FormEnabled.h"
+#include "app/Forms.h"
+#include "app/Pomocnik.h"
+#include "app/Shapes.h"
+#include "art/Art.h"
+#include "widgets/Colors.h"
+#include "widgets/FormShape.h"
+#include "widgets/OfficeButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, bool bold, QPoint at)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    label->setFont(font);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KopieDialog"));
+    setWindowTitle(QStringLiteral("Kazetovna 2000"));
+    resize(320, 97);
+
+    FormShape1 = new widgets::tformshape(this);
+    FormShape1->setObjectName(QStringLiteral("FormShape1"));
+    FormShape1->setBalloonPosition(widgets::bpRightTop);
+    FormShape1->setColor(widgets::tcolor(kDark));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(art::picture(QStringLiteral("Warning")));
+    Image1->setGeometry(5, 5, 35, 35);
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
+    Label2 = MakeLabel(this, "Label2",
+                       QStringLiteral("Pozor ! Již máte spuštěnu jednu kopii tohoto programu."),
+                       false, {5, 42});
+
+    Bevel1 = new TShape(TShape::HorizontalBevel, this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(5, 65, 292, 2);
+
+    OfficeButton2 = new widgets::TOfficeButton(QStringLiteral("Ok"), this);
+    OfficeButton2->setObjectName(QStringLiteral("OfficeButton2"));
+    OfficeButton2->setRoundSize(20);
+    OfficeButton2->setGeometry(119, 70, 64, 20);
+    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
+            &TKopieDialog::OfficeButton2Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TKopieDialog::Timer1Timer);
+    Timer1->start();
+
+    RegisterForm(this);
+    TDialogRule::Install(this);
+}
+
+int TKopieDialog::Color() const
+{
+    return widgets::tcolorValue(FormShape1->color());
+}
+
+void TKopieDialog::Timer1Timer()
+{
+    if (!isVisible())
+        return;
+    FormShape1->setColor(widgets::tcolor(Color() == kLight ? kDark : kLight));
+}
+
+void TKopieDialog::OfficeButton2Click()
+{
+    QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog");
+    SetFormEnabled(assistant, true);
+    if (assistant)
+        assistant->close();
+}
+
+void TKopieDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        OfficeButton2Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ShowSecondCopyWarning(TPomocnikDialog *assistant, TKopieDialog *warning)
+{
+    assistant->move(placement::CentredOnScreen(ScreenSize(), assistant->frameGeometry().size()));
+    warning->move(placement::SecondCopyWarning(assistant->frameGeometry(), warning->size()));
+    warning->show();
+    assistant->show();
+    warning->raise();
+    warning->activateWindow();
+}

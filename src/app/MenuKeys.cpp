@@ -1,0 +1,215 @@
+#include "app/MenuKeys.h"
+
+#include "app/FormEnabled.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVector>
+
+namespace menukeys {
+
+namespace {
+
+const char *const kKey = "kazetovnaMenuKey";
+
+struct Routing
+{
+    QHash<QWidget *, QPointer<QMenuBar>> mainMenus;
+    QHash<QWidget *, QPointer<QMenu>> scopeMenus;
+    QHash<QMenu *, std::function<void()>> clicks;
+};
+
+Routing &State()
+{
+    static Routing routing;
+    return routing;
+}
+
+// The path from the first menu level down to the item that carries the key.
+using Path = QVector<QAction *>;
+
+bool FindIn(const QList<QAction *> &actions, const QKeySequence &key, Path &path)
+{
+    for (QAction *action : actions) {
+        path.append(action);
+        if (action->menu()) {
+            if (FindIn(action->menu()->actions(), key, path))
+                return true;
+        } else if (!action->isSeparator() && Key(action) == key) {
+            return true;
+        }
+        path.removeLast();
+    }
+    return false;
+}
+
+void RunPath(const Path &path)
+{
+    for (QAction *action : path) {
+        if (!action->isEnabled())
+            return;
+        if (QMenu *menu = action->menu()) {
+            const auto it = State().clicks.constFind(menu);
+            if (it != State().clicks.constEnd() && it.value())
+                it.value()();
+        } else {
+            action->trigger();
+        }
+    }
+}
+
+bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
+{
+    if (!focus)
+        return false;
+    QWidget *window = focus->window();
+    if (!FormEnabled(window))
+        return false;
+    Routing &routing = State();
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        const auto it = routing.scopeMenus.constFind(w);
+        if (it != routing.scopeMenus.constEnd() && it.value()) {
+            Path found;
+            if (FindIn(it.value()->actions(), key, found)) {
+                *path = found;
+                return true;
+            }
+        }
+        if (w->isWindow())
+            break;
+    }
+    const auto bar = routing.mainMenus.constFind(window);
+    if (bar != routing.mainMenus.constEnd() && bar.value()) {
+        Path found;
+        if (FindIn(bar.value()->actions(), key, found)) {
+            *path = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+QKeySequence KeyOf(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
+        key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr)
+        return {};
+    // The keypad's Enter and Ins are the same keys to the menus.
+    Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    int k = key == Qt::Key_Enter ? int(Qt::Key_Return) : key;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(k)));
+}
+
+class Router : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        const QKeySequence key = KeyOf(static_cast<QKeyEvent *>(event));
+        if (key.isEmpty())
+            return false;
+        Path path;
+        if (!Handles(static_cast<QWidget *>(watched), key, &path))
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Keep Qt's own shortcuts (and the widget's) off this key: it
+            // comes back as a key press, which is routed below.
+            event->accept();
+            return true;
+        }
+        RunPath(path);
+        return true;
+    }
+};
+
+void EnsureRouter()
+{
+    static Router *router = nullptr;
+    if (router)
+        return;
+    router = new Router;
+    router->setParent(qApp);
+    qApp->installEventFilter(router);
+}
+
+} // namespace
+
+void SetKey(QAction *item, const QKeySequence &key, const QString &shown)
+{
+    item->setProperty(kKey, key);
+    QString text = item->text();
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        text.truncate(tab);
+    if (!key.isEmpty())
+        text +=
+            QLatin1Char('\t') + (shown.isEmpty() ? key.toString(QKeySequence::NativeText) : shown);
+    item->setText(text);
+}
+
+void SetChecked(QAction *item, bool checked)
+{
+    if (item->isChecked() == checked && item->isCheckable() == checked)
+        return;
+    if (checked)
+        item->setCheckable(true);
+    item->setChecked(checked);
+    if (!checked)
+        item->setCheckable(false);
+}
+
+QKeySequence Key(const QAction *item)
+{
+    return item->property(kKey).value<QKeySequence>();
+}
+
+void SetMenuClick(QMenu *menu, std::function<void()> click)
+{
+    EnsureRouter();
+    State().clicks.insert(menu, std::move(click));
+    QObject::connect(menu, &QObject::destroyed, qApp, [menu] { State().clicks.remove(menu); });
+}
+
+void SetMainMenu(QWidget *window, QMenuBar *bar)
+{
+    EnsureRouter();
+    State().mainMenus.insert(window, bar);
+    QObject::connect(window, &QObject::destroyed, qApp,
+                     [window] { State().mainMenus.remove(window); });
+}
+
+void SetScopeMenu(QWidget *scope, QMenu *popup)
+{
+    EnsureRouter();
+    if (!popup) {
+        State().scopeMenus.remove(scope);
+        return;
+    }
+    const bool known = State().scopeMenus.contains(scope);
+    State().scopeMenus.insert(scope, popup);
+    if (!known)
+        QObject::connect(scope, &QObject::destroyed, qApp,
+                         [scope] { State().scopeMenus.remove(scope); });
+}
+
+bool RouteKey(QWidget *focus, const QKeySequence &key)
+{
+    Path path;
+    if (!Handles(focus, key, &path))
+        return false;
+    RunPath(path);
+    return true;
+}
+
+} // namespace menukeys

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Menu keys. Qt would fire the shortcut of an item under a disabled submenu
+// and cannot let a record window's popup win over the main menu, so no menu
+// item registers a Qt shortcut: one application filter routes the keys.
+//
+// A key of an item is honoured only while the item and every menu above it
+// are enabled; the click handler of each menu above runs first, top down,
+// each after its own enabled test (so a menu's handler can enable the item
+// just in time). A key that names an item is used up even when the item is
+// disabled. While the focus is inside a scope that has a key menu (a record
+// window), that menu is asked first; then the window's main menu.
+namespace menukeys {
+
+// Shows the key beside the item's caption and makes the item answer it.
+void SetKey(QAction *item, const QKeySequence &key, const QString &shown = QString());
+QKeySequence Key(const QAction *item);
+
+// The handler run when the submenu's key path passes through it (and when it
+// opens, which the caller wires itself).
+void SetMenuClick(QMenu *menu, std::function<void()> click);
+
+// The main menu of a window: its keys act while the focus is in that window.
+void SetMainMenu(QWidget *window, QMenuBar *bar);
+// A popup whose keys win while the focus is inside scope. A null popup
+// removes the scope's menu.
+void SetScopeMenu(QWidget *scope, QMenu *popup);
+
+// Check marks as the menus show them: an unchecked item shows no box, and
+// choosing an item never checks it by itself: its handler decides.
+void SetChecked(QAction *item, bool checked);
+
+// Runs an item the way its key does; true when some menu has the key.
+bool RouteKey(QWidget *focus, const QKeySequence &key);
+
+} // namespace menukeys

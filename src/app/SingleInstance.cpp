@@ -1,0 +1,90 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+QString &OverridePath()
+{
+    static QString path;
+    return path;
+}
+
+constexpr int Busy = -2;
+
+// Opens the lock file and tries to lock it: the descriptor holding the lock,
+// Busy when someone else holds it, -1 when the file cannot be made (then no
+// copy can be told apart, and the program starts as the first).
+int TryLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Busy;
+    }
+    return fd;
+}
+
+} // namespace
+
+QString TSingleInstance::DefaultLockPath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/Kazetovna2000-%1.lock").arg(::getuid());
+}
+
+void TSingleInstance::SetLockPath(const QString &path)
+{
+    OverridePath() = path;
+}
+
+QString TSingleInstance::LockPath()
+{
+    return OverridePath().isEmpty() ? DefaultLockPath() : OverridePath();
+}
+
+bool TSingleInstance::OtherCopyRunning()
+{
+    const QString path = LockPath();
+    if (!QFile::exists(path))
+        return false;
+    const int fd = TryLock(path);
+    if (fd == Busy)
+        return true;
+    if (fd >= 0)
+        ::close(fd); // closing drops the probe's own lock at once
+    return false;
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    Release();
+}
+
+bool TSingleInstance::Acquire()
+{
+    if (m_fd >= 0)
+        return true;
+    const int fd = TryLock(LockPath());
+    m_fd = fd >= 0 ? fd : -1;
+    return m_fd >= 0;
+}
+
+void TSingleInstance::Release()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}

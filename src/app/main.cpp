@@ -1,0 +1,97 @@
+#include "app/ErrorBoundary.h"
+#include "app/Forms.h"
+#include "app/Hlavni.h"
+#include "app/Kopie.h"
+#include "app/Pomocnik.h"
+#include "app/SingleInstance.h"
+#include "app/Spusteni.h"
+#include "widgets/ErrorReport.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QWindow>
+
+namespace {
+
+// Balloons and the assistant stand at absolute screen positions, which only
+// X11 lets a program choose: on a Wayland desktop ask for XWayland.
+void PreferX11()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+        qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// The fonts the forms name, on a machine without them.
+void SubstituteFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+int RunSecondCopy(TApplication &app)
+{
+    TPomocnikDialog assistant;
+    TKopieDialog warning;
+    // Closing the assistant, the application's main window here, ends the copy.
+    QObject::connect(&assistant, &TPomocnikDialog::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    ShowSecondCopyWarning(&assistant, &warning);
+    return app.exec();
+}
+
+int RunFirstCopy(TApplication &app)
+{
+    auto *startup = new TSpusteniDialog;
+    startup->show();
+    // On the screen before the building starts, which gives the event loop
+    // no other chance to paint it.
+    QElapsedTimer waited;
+    waited.start();
+    while (startup->windowHandle() && !startup->windowHandle()->isExposed() &&
+           waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    startup->repaint();
+
+    errorboundary::Run([&] { CreateForms([&](int bar) { startup->SetBar(bar); }); });
+
+    startup->hide();
+    delete startup;
+
+    int result = 1;
+    if (auto *main = FindForm<THlavniDialog>(u"HlavniDialog")) {
+        main->showMaximized();
+        result = app.exec();
+    }
+    DestroyForms();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    PreferX11();
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kazetovna2000"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kazetovna 2000"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStringLiteral("Windows"));
+    SubstituteFonts();
+    // A control's own failure (a value its field cannot take) shows like
+    // every other failure.
+    widgets::setErrorReporter(
+        [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
+    // The forms' own font, and the menus' as on the system the program knew.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    if (TSingleInstance::OtherCopyRunning())
+        return RunSecondCopy(app);
+    return RunFirstCopy(app);
+}

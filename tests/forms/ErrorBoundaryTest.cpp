@@ -1,0 +1,38 @@
+#include "app/ErrorBoundary.h"
+
+#include "dbase/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+TEST(ErrorBoundary, FailureShowsItsMessageAndEndsOnlyThatHandler)
+{
+    QStringList shown;
+    errorboundary::SetSink([&](const QString &message) { shown << message; });
+    int after = 0;
+    struct Case
+    {
+        std::function<void()> handler;
+        const char *message;
+    } cases[] = {
+        {[] { throw dbase::Error(QStringLiteral("'x' is not a valid integer value")); },
+         "'x' is not a valid integer value"},
+        {[] { throw std::runtime_error("Cannot open file Obrazky/Drama.bmp"); },
+         "Cannot open file Obrazky/Drama.bmp"},
+        {[] { throw 42; }, "Neznámá chyba"},
+    };
+    for (const Case &c : cases) {
+        shown.clear();
+        const bool ok = errorboundary::Run([&] {
+            c.handler();
+            ++after;
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(errorboundary::Run([&] { ++after; }));
+    EXPECT_EQ(after, 1);
+    errorboundary::SetSink({});
+}

@@ -1,0 +1,77 @@
+#include "app/SingleInstance.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class SingleInstanceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        TSingleInstance::SetLockPath(dir.filePath("Kazetovna2000.lock"));
+    }
+    void TearDown() override { TSingleInstance::SetLockPath(QString()); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstanceTest, HeldExactlyWhileAcquired)
+{
+    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+    {
+        TSingleInstance first;
+        ASSERT_TRUE(first.Acquire());
+        EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+        // Probing does not take the lock away from its holder.
+        EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+
+        TSingleInstance second;
+        EXPECT_FALSE(second.Acquire());
+        EXPECT_FALSE(second.IsHeld());
+
+        first.Release();
+        EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+        EXPECT_TRUE(second.Acquire());
+    }
+    // Destroying the holder releases it.
+    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+}
+
+TEST_F(SingleInstanceTest, CrashedHolderLeavesNothingBehind)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TSingleInstance held;
+        const char ok = held.Acquire() ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance next;
+    EXPECT_TRUE(next.Acquire());
+}
+
+TEST_F(SingleInstanceTest, UnusableLockFolderLetsTheProgramStart)
+{
+    TSingleInstance::SetLockPath(dir.filePath("missing/folder/Kazetovna2000.lock"));
+    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+}
