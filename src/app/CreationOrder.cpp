@@ -6,6 +6,7 @@
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
 #include "data/Data.h"
+#include "data/Otevreni.h"
 #include "reports/TiskSymbolu.h"
 
 namespace {
@@ -32,7 +33,7 @@ const CreationRow kOrder[] = {
     {35, "KartyDialog", nullptr},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", nullptr},
-    {42, "OtevreniDialog", nullptr},
+    {42, "OtevreniDialog", &Make<TOtevreniDialog>},
     {45, "VysledekDialog", nullptr},
     {47, "PrevodVyberDialog", nullptr},
     {50, "DotazOdstranitDialog", nullptr},

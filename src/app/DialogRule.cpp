@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Sounds.h"
+#include "records/Databaze1.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -152,14 +153,7 @@ bool TDialogRule::RecordWindowOpen()
 
 bool TDialogRule::CatalogueOpen()
 {
-    if (RecordWindowOpen())
-        return true;
-    const IniFile ini = IniFile::product();
-    for (int n = 1; n <= 4; ++n)
-        if (ini.readInteger(QStringLiteral("Otevreni"), QStringLiteral("Databaze%1").arg(n), 0) ==
-            1)
-            return true;
-    return false;
+    return IsAnyCatalogueOpen();
 }
 
 void SetIndicator(int number, bool visible)

@@ -1,154 +1,345 @@
-// The main menu's commands: the dialog openers, the tools and window menus
-// and the genre filter. Each waits for the dialog or window it works on.
+// The main menu's commands that open the catalogues and arrange their
+// windows: the open-database command, the tools menu's enabled states, the
+// genre filter, the window menu and the window list.
+#include "app/DialogRule.h"
+#include "app/FindFile.h"
+#include "app/Forms.h"
 #include "app/Hlavni.h"
+#include "app/MenuKeys.h"
+#include "records/Arrangement.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The record windows among the main window's child windows, in the order of
+// the given list.
+QList<QMdiSubWindow *> RecordSubWindows(const QMdiArea *area, QMdiArea::WindowOrder order)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : area->subWindowList(order))
+        if (auto *window = qobject_cast<TDatabaze1Dialog *>(sub->widget()))
+            if (!window->Released())
+                windows.append(sub);
+    return windows;
+}
+
+void PlaceDialog(const char16_t *name, placement::BubbleKind kind)
+{
+    if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
+        PlaceBubbleBesideAssistant(dialog, kind);
+}
+
+void ShowDialog(const char16_t *name)
+{
+    if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
+        ShowForm(dialog);
+}
+
+void OpenConversion(const QString &title)
+{
+    for (const char16_t *name : {u"PrevodVyberDialog", u"PrevodDialog"})
+        if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("Label1")))
+                label->setText(title);
+    PlaceDialog(u"PrevodDialog", placement::BubbleKind::WorkDialog);
+}
+
+// The old versions' tables in their default installation folders; the root
+// of the drive is the root of the file system here.
+const QString kVersion4Data = QStringLiteral("/Program Files/Lomar Studio/Kazetovna_4_0/Data/");
+const QString kVersion3Data = QStringLiteral("/Program Files/Lomar Studio/Kazetovna_3_0/Data/");
+
+// The genre filter: exactly one of D0 and DR1 .. DR30 is checked.
+void SelectGenre(THlavniDialog *main, QStringView name)
+{
+    menukeys::SetChecked(main->Item(u"D0"), name == u"D0");
+    for (int genre = 1; genre <= 30; ++genre) {
+        const QString item = QStringLiteral("DR%1").arg(genre);
+        menukeys::SetChecked(main->Item(item), name == item);
+    }
+}
+
+// Lays the record windows that are not minimised out as strips or columns,
+// leaving the icons of the minimised ones their rows at the bottom.
+void TileRecordWindows(QMdiArea *area, bool strips)
+{
+    QList<QMdiSubWindow *> shown;
+    QList<QMdiSubWindow *> icons;
+    for (QMdiSubWindow *sub : RecordSubWindows(area, QMdiArea::CreationOrder))
+        (sub->isMinimized() ? icons : shown).append(sub);
+    if (shown.isEmpty())
+        return;
+    QRect room = area->viewport()->rect();
+    if (!icons.isEmpty())
+        room.setBottom(room.bottom() -
+                       arrangement::IconRows(room, icons.first()->size(), int(icons.size())));
+    const QList<QRect> rects = strips ? arrangement::Strips(room, int(shown.size()))
+                                      : arrangement::Columns(room, int(shown.size()));
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i]->isMaximized())
+            shown[i]->showNormal();
+        shown[i]->setGeometry(rects[i]);
+    }
+}
+
+} // namespace
+
+// Dialog openers -------------------------------------------------------------------
 
 void THlavniDialog::MS1Click()
 {
+    PlaceDialog(u"NovyDialog", placement::BubbleKind::WorkDialog);
 }
+
 void THlavniDialog::MS2Click()
 {
+    PlaceDialog(u"OtevreniDialog", placement::BubbleKind::WorkDialog);
 }
-void THlavniDialog::NastrojeClick()
-{
-}
+
 void THlavniDialog::MN1Click()
 {
+    PlaceDialog(u"VymazatDialog", placement::BubbleKind::Question);
 }
-void THlavniDialog::MN3Click()
-{
-}
-void THlavniDialog::MN4Click()
-{
-}
+
 void THlavniDialog::MN5Click()
 {
+    PlaceDialog(u"IniDialog", placement::BubbleKind::Question);
 }
+
+void THlavniDialog::MN3Click()
+{
+    OpenConversion(QStringLiteral("Převod databází z verze 4.0"));
+}
+
 void THlavniDialog::MN6Click()
 {
+    OpenConversion(QStringLiteral("Převod databází z verze 3.0"));
 }
+
+void THlavniDialog::MN4Click()
+{
+    ShowDialog(u"TipyDialog");
+}
+
+void THlavniDialog::OprogramuClick()
+{
+    ShowDialog(u"OProgramuDialog");
+}
+
+// The tools menu --------------------------------------------------------------------
+
+void THlavniDialog::NastrojeClick()
+{
+    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    Item(u"MN5")->setEnabled(!recordWindow);
+    Item(u"MN7")->setEnabled(recordWindow);
+    Item(u"MN3")->setEnabled(!FindFile(QStringLiteral("Standard.dbf"), kVersion4Data).isEmpty());
+    Item(u"MN6")->setEnabled(!FindFile(QStringLiteral("Video.dbf"), kVersion3Data).isEmpty());
+    // Clearing the standard database while its table is open would pull the
+    // files from under its window.
+    Item(u"MN1")->setEnabled(!IsCatalogueOpen(1));
+}
+
 void THlavniDialog::D0Click()
 {
+    SelectGenre(this, u"D0");
 }
 void THlavniDialog::DR1Click()
 {
+    SelectGenre(this, u"DR1");
 }
 void THlavniDialog::DR2Click()
 {
+    SelectGenre(this, u"DR2");
 }
 void THlavniDialog::DR3Click()
 {
+    SelectGenre(this, u"DR3");
 }
 void THlavniDialog::DR4Click()
 {
+    SelectGenre(this, u"DR4");
 }
 void THlavniDialog::DR5Click()
 {
+    SelectGenre(this, u"DR5");
 }
 void THlavniDialog::DR6Click()
 {
+    SelectGenre(this, u"DR6");
 }
 void THlavniDialog::DR7Click()
 {
+    SelectGenre(this, u"DR7");
 }
 void THlavniDialog::DR8Click()
 {
+    SelectGenre(this, u"DR8");
 }
 void THlavniDialog::DR9Click()
 {
+    SelectGenre(this, u"DR9");
 }
 void THlavniDialog::DR10Click()
 {
+    SelectGenre(this, u"DR10");
 }
 void THlavniDialog::DR11Click()
 {
+    SelectGenre(this, u"DR11");
 }
 void THlavniDialog::DR12Click()
 {
+    SelectGenre(this, u"DR12");
 }
 void THlavniDialog::DR13Click()
 {
+    SelectGenre(this, u"DR13");
 }
 void THlavniDialog::DR14Click()
 {
+    SelectGenre(this, u"DR14");
 }
 void THlavniDialog::DR15Click()
 {
+    SelectGenre(this, u"DR15");
 }
 void THlavniDialog::DR16Click()
 {
+    SelectGenre(this, u"DR16");
 }
 void THlavniDialog::DR17Click()
 {
+    SelectGenre(this, u"DR17");
 }
 void THlavniDialog::DR18Click()
 {
+    SelectGenre(this, u"DR18");
 }
 void THlavniDialog::DR19Click()
 {
+    SelectGenre(this, u"DR19");
 }
 void THlavniDialog::DR20Click()
 {
+    SelectGenre(this, u"DR20");
 }
 void THlavniDialog::DR21Click()
 {
+    SelectGenre(this, u"DR21");
 }
 void THlavniDialog::DR22Click()
 {
+    SelectGenre(this, u"DR22");
 }
 void THlavniDialog::DR23Click()
 {
+    SelectGenre(this, u"DR23");
 }
 void THlavniDialog::DR24Click()
 {
+    SelectGenre(this, u"DR24");
 }
 void THlavniDialog::DR25Click()
 {
+    SelectGenre(this, u"DR25");
 }
 void THlavniDialog::DR26Click()
 {
+    SelectGenre(this, u"DR26");
 }
 void THlavniDialog::DR27Click()
 {
+    SelectGenre(this, u"DR27");
 }
 void THlavniDialog::DR28Click()
 {
+    SelectGenre(this, u"DR28");
 }
 void THlavniDialog::DR29Click()
 {
+    SelectGenre(this, u"DR29");
 }
 void THlavniDialog::DR30Click()
 {
+    SelectGenre(this, u"DR30");
 }
+
+// The window menu --------------------------------------------------------------------
+
 void THlavniDialog::OknoClick()
 {
+    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    Item(u"N10")->setVisible(recordWindow);
+    for (const char16_t *name : {u"MO1", u"MO2", u"MO3", u"MO4", u"MO5"})
+        Item(QStringView(name))->setEnabled(recordWindow);
 }
+
 void THlavniDialog::MO1Click()
 {
+    TileRecordWindows(MdiArea, true);
 }
+
 void THlavniDialog::MO2Click()
 {
+    TileRecordWindows(MdiArea, false);
 }
+
 void THlavniDialog::MO3Click()
 {
+    MdiArea->cascadeSubWindows();
+    for (QMdiSubWindow *sub : RecordSubWindows(MdiArea, QMdiArea::CreationOrder))
+        if (auto *window = qobject_cast<TDatabaze1Dialog *>(sub->widget())) {
+            window->SetClientHeight(431);
+            window->SetClientWidth(517);
+        }
 }
+
 void THlavniDialog::MO4Click()
 {
+    // From the last of the main window's children to the first: the window
+    // on top is minimised last.
+    for (QMdiSubWindow *sub : RecordSubWindows(MdiArea, QMdiArea::StackingOrder))
+        sub->showMinimized();
 }
+
 void THlavniDialog::MO5Click()
 {
+    QList<QMdiSubWindow *> icons;
+    QList<QSize> sizes;
+    for (QMdiSubWindow *sub : RecordSubWindows(MdiArea, QMdiArea::CreationOrder))
+        if (sub->isMinimized()) {
+            icons.append(sub);
+            sizes.append(sub->size());
+        }
+    const QList<QRect> rects = arrangement::Icons(MdiArea->viewport()->rect(), sizes);
+    for (int i = 0; i < icons.size(); ++i)
+        icons[i]->move(rects[i].topLeft());
 }
+
 void THlavniDialog::o11Click()
 {
+    if (TDatabaze1Dialog *window = RecordWindow(1))
+        window->ShowWindow();
 }
 void THlavniDialog::o21Click()
 {
+    if (TDatabaze1Dialog *window = RecordWindow(2))
+        window->ShowWindow();
 }
 void THlavniDialog::o31Click()
 {
+    if (TDatabaze1Dialog *window = RecordWindow(3))
+        window->ShowWindow();
 }
 void THlavniDialog::o41Click()
 {
-}
-void THlavniDialog::OprogramuClick()
-{
+    if (TDatabaze1Dialog *window = RecordWindow(4))
+        window->ShowWindow();
 }

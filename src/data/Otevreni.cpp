@@ -1,0 +1,288 @@
+#include "data/Otevreni.h"
+
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/Forms.h"
+#include "app/IniFile.h"
+#include "data/Data.h"
+#include "data/InfoOtevrit.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
+#include "widgets/Animate.h"
+#include "widgets/Colors.h"
+#include "widgets/FormShape.h"
+#include "widgets/GradProgress.h"
+#include "widgets/Hint.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QShowEvent>
+
+namespace {
+
+struct EntryRow
+{
+    QRect rect;
+    const char *hint;
+    QRect lines[2];
+};
+
+// The entries and the red lines that cross out their two text lines.
+const EntryRow kEntries[4] = {
+    {{5, 40, 188, 33}, "Otevře Standardní databázi", {{4, 47, 189, 2}, {5, 63, 188, 2}}},
+    {{4, 72, 189, 33},
+     "Otevře uživatelsky definovatelnou databázi číslo 1",
+     {{5, 79, 188, 2}, {5, 95, 188, 2}}},
+    {{5, 104, 188, 33},
+     "Otevře uživatelsky definovatelnou databázi číslo 2",
+     {{5, 111, 188, 2}, {5, 127, 188, 2}}},
+    {{4, 136, 189, 33},
+     "Otevře uživatelsky definovatelnou databázi číslo 3",
+     {{5, 143, 188, 2}, {5, 159, 188, 2}}},
+};
+
+// Where the bar of the opening run stands after each step.
+enum Step {
+    Started = 14,
+    IniOpened = 28,
+    KeyWritten = 42,
+    TableOpening = 56,
+    TableOpened = 70,
+    WindowMaking = 84,
+    Done = 100
+};
+
+QFont Times(bool bold)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+void SetBar(TInfoDialog *progress, int position)
+{
+    progress->Indikator->setPosition(position);
+}
+
+} // namespace
+
+TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OtevreniDialog"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(203, 221);
+    setFont(Times(false));
+    widgets::setHint(this, QStringLiteral("Výběr databáze"));
+    formshape1 = new widgets::tformshape(this);
+    formshape1->setBalloonPosition(widgets::bpBottomRight);
+    connect(formshape1, &widgets::tformshape::keyDown, this,
+            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
+
+    Label1 = new QLabel(QStringLiteral("Vyberte databázi, kterou si přejete otevřít"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(Times(true));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setGeometry(18, 5, 165, 33);
+
+    widgets::TOfficeLabel **entries[4] = {&OfficeLabel1, &OfficeLabel2, &OfficeLabel3,
+                                          &OfficeLabel4};
+    QFrame **lines[8] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8};
+    const char *const handlers[4] = {"OfficeLabel1Click", "OfficeLabel2Click", "OfficeLabel3Click",
+                                     "OfficeLabel4Click"};
+    for (int i = 0; i < 4; ++i) {
+        const EntryRow &row = kEntries[i];
+        auto *entry = new widgets::TOfficeLabel(
+            i == 0 ? StandardDisplayName.toString() : OptionalDatabaseDefaultName, this);
+        entry->setObjectName(QStringLiteral("OfficeLabel%1").arg(i + 1));
+        entry->setFont(Times(false));
+        entry->setWordWrap(true);
+        entry->setAlignment(Qt::AlignCenter);
+        entry->setGeometry(row.rect);
+        widgets::setHint(entry, QString::fromUtf8(row.hint));
+        const char *handler = handlers[i];
+        connect(entry, &widgets::TOfficeLabel::clicked, this,
+                [this, handler] { RunHandler(handler); });
+        *entries[i] = entry;
+        for (int k = 0; k < 2; ++k) {
+            auto *line = new QFrame(this);
+            line->setObjectName(QStringLiteral("C%1").arg(2 * i + k + 1));
+            line->setAutoFillBackground(true);
+            widgets::setBackgroundColor(line, Qt::red);
+            line->setGeometry(row.lines[k]);
+            line->hide();
+            *lines[2 * i + k] = line;
+        }
+    }
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel1->setGeometry(10, 176, 181, 1);
+
+    OfficeButton1 = new widgets::TOfficeButton(QStringLiteral("Storno"), this);
+    OfficeButton1->setObjectName(QStringLiteral("OfficeButton1"));
+    OfficeButton1->setGeometry(70, 181, 64, 20);
+    widgets::setHint(OfficeButton1, QStringLiteral("Uzavře dialogové okno"));
+    connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
+            [this] { RunHandler("OfficeButton1Click"); });
+
+    // Showing disables the main window and the assistant, shows SBO3 and
+    // plays "Dialog.wav"; closing gives them back.
+    TDialogRule::Install(this);
+}
+
+widgets::TOfficeLabel *TOtevreniDialog::Entry(int number) const
+{
+    switch (number) {
+    case 1:
+        return OfficeLabel1;
+    case 2:
+        return OfficeLabel2;
+    case 3:
+        return OfficeLabel3;
+    case 4:
+        return OfficeLabel4;
+    }
+    return nullptr;
+}
+
+QList<QFrame *> TOtevreniDialog::Lines(int number) const
+{
+    const QList<QFrame *> all = {C1, C2, C3, C4, C5, C6, C7, C8};
+    return all.mid(2 * (number - 1), 2);
+}
+
+void TOtevreniDialog::RunHandler(const char *name)
+{
+    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
+}
+
+void TOtevreniDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        RunHandler("FormShow");
+}
+
+void TOtevreniDialog::FormShow()
+{
+    if (DataModule1) {
+        const QString data = GetPath() + QStringLiteral("Data");
+        for (const CatalogueInfo &catalogue : Catalogues)
+            if (auto *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString()))
+                table->setDatabaseName(data);
+    }
+    const IniFile ini = IniFile::product();
+    for (const CatalogueInfo &catalogue : Catalogues) {
+        widgets::TOfficeLabel *entry = Entry(catalogue.number);
+        if (catalogue.number > 1)
+            entry->setCaption(
+                ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()));
+        // An open catalogue cannot be opened again, nor an optional database
+        // that has not been created.
+        const bool openable =
+            !IsCatalogueOpen(catalogue.number) &&
+            (catalogue.number == 1 || entry->caption() != OptionalDatabaseDefaultName);
+        for (QFrame *line : Lines(catalogue.number))
+            line->setVisible(!openable);
+        entry->setEnabled(openable);
+    }
+}
+
+void TOtevreniDialog::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+        close();
+}
+
+void TOtevreniDialog::OfficeButton1Click()
+{
+    close();
+}
+
+void TOtevreniDialog::OfficeLabel1Click()
+{
+    OpenCatalogue(1);
+}
+void TOtevreniDialog::OfficeLabel2Click()
+{
+    OpenCatalogue(2);
+}
+void TOtevreniDialog::OfficeLabel3Click()
+{
+    OpenCatalogue(3);
+}
+void TOtevreniDialog::OfficeLabel4Click()
+{
+    OpenCatalogue(4);
+}
+
+void TOtevreniDialog::OpenCatalogue(int number)
+{
+    const CatalogueInfo &catalogue = *FindCatalogue(number);
+    const QString name = Entry(number)->caption();
+    const QString section = OtevreniSection.toString();
+    const QString key = catalogue.iniKey.toString();
+    close();
+
+    if (TDatabaze1Dialog *window = RecordWindow(number)) {
+        IniFile::product().writeInteger(section, key, 1);
+        window->ShowWindow();
+        return;
+    }
+
+    auto *progress = new TInfoOtevritDialog;
+    progress->Animate1->play();
+    progress->Label2->setText(name);
+    progress->ShowNow();
+
+    SetBar(progress, Started);
+    IniFile ini = IniFile::product();
+    SetBar(progress, IniOpened);
+    ini.writeInteger(section, key, 1);
+    SetBar(progress, KeyWritten);
+
+    dbase::Table *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString());
+    TDatabaze1Dialog *window = nullptr;
+    try {
+        SetBar(progress, TableOpening);
+        table->open();
+        SetBar(progress, TableOpened);
+        table->first();
+        SetBar(progress, WindowMaking);
+        window = new TDatabaze1Dialog(number);
+    } catch (...) {
+        // Nothing was opened: the catalogue must not look open, and the main
+        // window must not stay disabled behind a progress window.
+        table->close();
+        progress->Animate1->stop();
+        progress->close();
+        ini.writeInteger(section, key, 0);
+        throw;
+    }
+    if (number != 1)
+        window->setWindowTitle(name);
+    SetBar(progress, Done);
+    progress->Animate1->stop();
+    progress->close();
+    window->ShowWindow();
+}
+
+QString CatalogueDisplayName(int number)
+{
+    if (auto *dialog = FindForm<TOtevreniDialog>(u"OtevreniDialog"))
+        if (widgets::TOfficeLabel *entry = dialog->Entry(number))
+            return entry->caption();
+    const CatalogueInfo *catalogue = FindCatalogue(number);
+    if (!catalogue)
+        return QString();
+    if (number == 1)
+        return StandardDisplayName.toString();
+    return IniFile::product().readString(VolitelneSection.toString(),
+                                         catalogue->volitelneKey.toString());
+}

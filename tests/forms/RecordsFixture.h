@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ShellFixture.h"
+
+#include "app/Forms.h"
+#include "app/Hlavni.h"
+#include "data/Data.h"
+#include "data/Layouts.h"
+#include "data/Otevreni.h"
+#include "dbase/Table.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+// The main window, the data module and the open-database dialog over a
+// program folder whose four catalogues hold a few cassettes each; the
+// optional databases are named in section Volitelne.
+class RecordsFixture : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        // Cassettes written out of number order: the window opens on the
+        // lowest number, the first row of the CISLO index.
+        for (const CatalogueInfo &catalogue : Catalogues)
+            WriteCatalogue(catalogue.baseName.toString(),
+                           {30 + catalogue.number, 10 + catalogue.number, 20 + catalogue.number});
+        IniFile ini = Ini();
+        ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data1"),
+                        QStringLiteral("Filmy & seriály"));
+        ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data2"),
+                        QStringLiteral("Koncerty"));
+        ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data3"),
+                        QStringLiteral("Pohádky"));
+
+        module = std::make_unique<TDataModule1>();
+        main = std::make_unique<THlavniDialog>();
+        otevreni = std::make_unique<TOtevreniDialog>();
+        RegisterForm(otevreni.get());
+        main->resize(1000, 800);
+        main->show();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        otevreni.reset();
+        main.reset();
+        module.reset();
+        ShellFixture::TearDown();
+    }
+
+public:
+    // The product ini of the test's program folder.
+    IniFile Ini() const { return Product(); }
+
+    QString DataPath(const QString &file) const
+    {
+        return folder.filePath(QStringLiteral("Data/") + file);
+    }
+
+    // A catalogue table with one cassette (and a title) per number.
+    void WriteCatalogue(const QString &baseName, const QList<int> &numbers)
+    {
+        const QString path = DataPath(baseName + QStringLiteral(".dbf"));
+        dbase::Table::create(path, layout::cassette());
+        dbase::Table table;
+        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
+        table.setTableName(baseName + QStringLiteral(".dbf"));
+        table.open();
+        for (int number : numbers) {
+            table.append();
+            table.fieldByName(QStringLiteral("CISLO")).setAsInteger(number);
+            table.fieldByName(QStringLiteral("FILM1"))
+                .setAsString(QStringLiteral("Film kazety %1").arg(number));
+            table.fieldByName(QStringLiteral("DELKA")).setAsInteger(240);
+            table.post();
+        }
+        table.close();
+    }
+
+    // The main window's open command, then a click on the entry.
+    void ShowOpenDialog() { main->MS2Click(); }
+    TDatabaze1Dialog *Open(int number)
+    {
+        ShowOpenDialog();
+        QTest::mouseClick(otevreni->Entry(number), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return RecordWindow(number);
+    }
+
+    // Closing as the frame's close button does; the window is destroyed
+    // once the event loop runs.
+    bool CloseWindow(TDatabaze1Dialog *window)
+    {
+        const bool closed = window->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return closed;
+    }
+
+    int IniKey(int number) const
+    {
+        return Product().readInteger(QStringLiteral("Otevreni"),
+                                     QStringLiteral("Databaze%1").arg(number), -1);
+    }
+
+    QAction *Item(const char *name) const { return main->Item(QString::fromLatin1(name)); }
+
+    std::unique_ptr<TDataModule1> module;
+    std::unique_ptr<THlavniDialog> main;
+    std::unique_ptr<TOtevreniDialog> otevreni;
+};
