@@ -1,8 +1,8 @@
 #include "records/ClipboardTarget.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -15,7 +15,7 @@ namespace {
 // The clipboard's text; empty when it holds none.
 QString ClipboardText()
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
     return data && data->hasText() ? data->text() : QString();
 }
 
@@ -105,6 +105,19 @@ void KeepSelection(QLineEdit *edit)
         return;
     edit->setProperty("keepsSelection", true);
     new SelectionKeeper(edit);
+}
+
+ActiveControl::ActiveControl(QWidget *window) : QObject(window), m_window(window)
+{
+    connect(qApp, &QApplication::focusChanged, this, &ActiveControl::FocusChanged);
+}
+
+void ActiveControl::FocusChanged(QWidget *old, QWidget *now)
+{
+    if (now && m_window->isAncestorOf(now))
+        m_control = now;
+    else if (old && old == m_control && (!old->isEnabled() || !old->isVisible()))
+        m_control = nullptr;
 }
 
 } // namespace clipboardtarget
