@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -211,6 +212,24 @@ TEST_F(RecordClipboardTest, SpeedChoicesAndLoanCardFieldsChangeNothing)
     Enter(card);
     EXPECT_EQ(Commands(window), All(false));
     EXPECT_EQ(Marked(window), QStringList{"H2"});
+}
+
+TEST_F(RecordClipboardTest, ClickingAPageTabEntersNoField)
+{
+    TDatabaze1Dialog *window = OpenEditing(1);
+    ASSERT_TRUE(window);
+    Enter(window, "H2");
+    QTabBar *tabs = window->Zalozky->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(window->Zalozky->currentIndex(), 0);
+    EXPECT_EQ(Marked(window), QStringList{"H2"});
+    EXPECT_EQ(Commands(window), All(true));
+    Enter(window, "F1");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Marked(window), QStringList{"H2"});
+    EXPECT_EQ(Commands(window), All(false));
 }
 
 TEST_F(RecordClipboardTest, PopupCutTakesTheKeptSelectionOfTheTargetWithoutFocus)
