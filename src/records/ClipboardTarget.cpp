@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace clipboardtarget {
 
@@ -67,7 +66,8 @@ public:
         m_inside = true;
         static_cast<QObject *>(edit)->event(event);
         m_inside = false;
-        if (edit->text() == text && edit->selectionLength() != length) {
+        if (edit->text() == text &&
+            (edit->selectionStart() != start || edit->selectionLength() != length)) {
             if (backwards)
                 edit->setSelection(start + length, -length);
             else
@@ -94,8 +94,6 @@ void Perform(QWidget *field, Operation operation)
             edit->insert(FirstLine(text));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
         Run(memo, operation);
-    } else if (auto *rich = qobject_cast<QTextEdit *>(field)) {
-        Run(rich, operation);
     }
 }
 
