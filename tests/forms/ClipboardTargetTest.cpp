@@ -29,7 +29,8 @@ protected:
         layout->addWidget(m_memo);
         clipboardtarget::KeepSelection(m_edit);
         m_window.show();
-        QApplication::setActiveWindow(&m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        m_window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
         Clipboard()->setText(QStringLiteral("schránka"));
     }
