@@ -198,14 +198,22 @@ void THlavniDialog::MU4Click()
     if (TDatabaze1Dialog *window = ActiveRecordWindow())
         window->MP4Click();
 }
+// Cut, copy and paste of the menu and the toolbar: those of the active
+// record window's popup, on that window's target.
 void THlavniDialog::TS6Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP1Click();
 }
 void THlavniDialog::TS7Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP2Click();
 }
 void THlavniDialog::TS8Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP3Click();
 }
 void THlavniDialog::Timer1Timer()
 {

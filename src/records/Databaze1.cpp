@@ -96,6 +96,7 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
                 &TDatabaze1Dialog::SubWindowActivated);
     }
     FormCreate();
+    SetUpTapeAndClipboard();
     if (sub)
         sub->show();
     else

@@ -16,6 +16,10 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class THlavniDialog;
+class TTapeDisplay;
+namespace clipboardtarget {
+class ActiveControl;
+} // namespace clipboardtarget
 namespace dbase {
 class DataSource;
 class Table;
@@ -119,6 +123,10 @@ public:
     // was minimised).
     void ShowWindow();
 
+    // The timer's refresh of the tape bars, the speed boxes, the lent mark
+    // and the loan card's "Zpět".
+    TTapeDisplay *TapeDisplay() const { return m_tapeDisplay; }
+
     widgets::TDBEdit *C1 = nullptr;
     widgets::TDBEdit *DELKA1 = nullptr;
     widgets::TDBEdit *Zbytek1 = nullptr;
@@ -192,6 +200,8 @@ private:
     // The close that ends the window: a failure leaves it open.
     void Release();
     void SetMainBarsEnabled(bool enabled);
+    // The tape refresh and the clipboard target's parts (Databaze1Bars.cpp).
+    void SetUpTapeAndClipboard();
 
     const CatalogueInfo &m_catalogue;
     QWidget *m_contents = nullptr;
@@ -203,6 +213,8 @@ private:
     QMenu *m_popup = nullptr;
     bool m_active = false;
     bool m_released = false;
+    TTapeDisplay *m_tapeDisplay = nullptr;
+    clipboardtarget::ActiveControl *m_activeControl = nullptr;
 };
 
 // The four windows are one class; each catalogue names its own.

@@ -3,5 +3,6 @@ list(APPEND FORMS_SOURCES records/Catalogues.cpp records/Databaze1Layout.cpp rec
 list(APPEND FORMS_SOURCES records/Databaze1.cpp records/Databaze1Build.cpp)
 list(APPEND FORMS_SOURCES records/Databaze1Commands.cpp records/Databaze1Bars.cpp)
 list(APPEND FORMS_SOURCES records/Databaze1Loan.cpp)
+list(APPEND FORMS_SOURCES records/TapeBars.cpp records/TapeDisplay.cpp records/ClipboardTarget.cpp)
 list(APPEND FORMS_SOURCES records/FreeTime.cpp records/QuestionLook.cpp)
 list(APPEND FORMS_SOURCES records/DotazKonec.cpp records/DotazOdstranit.cpp)

@@ -590,25 +590,28 @@ TEST_F(RecordCommandsTest, KeysFromInsideAnEditAComboBoxAndAMemo)
         Type(control, value);
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus && (focus == control || control->isAncestorOf(focus))) << name;
+        // The clipboard commands follow the field entered (on in a text
+        // field); both ways are tried in every field, the routing is the same.
         for (bool clipboardOn : {false, true}) {
-            // The clipboard commands follow the field entered; here they are
-            // set as the field's entry would set them.
-            for (const char16_t *item : {u"MP1", u"MP2", u"MP3"})
-                window->Item(QStringView(item))->setEnabled(clipboardOn);
             for (const Key &key : keys) {
                 ran.clear();
                 QApplication::clipboard()->setText(QStringLiteral("schránka"));
+                Type(control, value);
+                for (const char16_t *item : {u"MP1", u"MP2", u"MP3"})
+                    window->Item(QStringView(item))->setEnabled(clipboardOn);
                 // Everything selected: the control's own cut, copy, paste or
                 // delete would show at once.
                 SelectAll(control);
                 QTest::keyClick(focus, key.key.key(), key.key.keyboardModifiers());
                 const bool clipboardKey = QByteArrayList{"MP1", "MP2", "MP3"}.contains(key.item);
-                const QStringList expected =
-                    clipboardKey && clipboardOn ? QStringList{key.item} : QStringList{};
-                EXPECT_EQ(ran, expected) << name << " " << key.item;
-                EXPECT_EQ(Text(control), value) << name << " " << key.item;
-                EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("schránka"))
+                const bool runs = clipboardKey && clipboardOn;
+                EXPECT_EQ(ran, runs ? QStringList{key.item} : QStringList{})
                     << name << " " << key.item;
+                if (!runs) {
+                    EXPECT_EQ(Text(control), value) << name << " " << key.item;
+                    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("schránka"))
+                        << name << " " << key.item;
+                }
                 EXPECT_TRUE(window->EditMode());
             }
         }

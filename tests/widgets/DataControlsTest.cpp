@@ -160,6 +160,17 @@ TEST_F(DataControls, ShowTheCurrentRowAndNothingForAClosedTableOrDisabledSource)
     EXPECT_EQ(title->text(), QStringLiteral("Pelíšky"));
 }
 
+TEST_F(DataControls, ALongValueShowsFromItsBeginning)
+{
+    table.edit();
+    table.fieldByName(QStringLiteral("FILM1"))
+        .setAsString(
+            QStringLiteral("Miroslav Donutil, Jiří Kodet, Emília Vášáryová, Boleslav Polívka"));
+    table.post();
+    title->resize(80, title->height());
+    EXPECT_EQ(title->cursorPosition(), 0);
+}
+
 TEST_F(DataControls, TypingStartsEditingAndLeavingWritesTheField)
 {
     title->setFocus();

@@ -37,6 +37,9 @@ void TDBEdit::showField()
     if (value != text()) {
         m_showing = true;
         setText(value);
+        // A value longer than the box shows from its beginning, as a title
+        // or a list of actors is read.
+        setCursorPosition(0);
         m_showing = false;
     }
 }
