@@ -15,11 +15,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -32,6 +34,64 @@ template <class T> void SetEnabled(T *command, commandstates::Setting setting)
         command->setEnabled(setting == commandstates::On);
 }
 
+// Qt's printer dialog offers more than a printer set-up: copies, page
+// ranges, margins, pages per sheet and the job's own options belong to a
+// print. They stay out of sight, leaving the printer, its paper and the
+// orientation. (Parts Qt may not have are simply not found.)
+class PrinterSetupLimits : public QObject
+{
+public:
+    explicit PrinterSetupLimits(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
+            for (QAbstractButton *button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                    button->hide();
+            // It confirms the choice; it prints nothing.
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        }
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The printer's properties open in a window of their own.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && window != m_dialog && OpenedFromTheDialog(window))
+                LimitProperties(window);
+        }
+        return false;
+    }
+
+private:
+    bool OpenedFromTheDialog(const QWidget *window) const
+    {
+        for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+            if (w == m_dialog)
+                return true;
+        return false;
+    }
+
+    static void LimitProperties(QWidget *properties)
+    {
+        QWidget *page = properties->findChild<QWidget *>(QStringLiteral("pageSetup"));
+        if (!page)
+            return;
+        for (QTabWidget *tabs : properties->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                tabs->setTabVisible(i, tabs->widget(i)->isAncestorOf(page));
+        if (QWidget *margin = page->findChild<QWidget *>(QStringLiteral("topMargin")))
+            margin->parentWidget()->hide();
+        if (QWidget *sheet = page->findChild<QWidget *>(QStringLiteral("pagesPerSheetButtonGroup")))
+            sheet->hide();
+    }
+
+    QDialog *m_dialog;
+};
+
 // The system's printer set-up: the printer, its paper and orientation. The
 // printer chosen is the one every later print goes to.
 void RunPrinterSetup(QWidget *parent)
@@ -41,16 +101,7 @@ void RunPrinterSetup(QWidget *parent)
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog.setWindowTitle(QStringLiteral("Nastavení tiskárny"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    // Copies, ranges and the like belong to a print, not to the set-up: the
-    // button that unfolds them stays hidden, and the dialog confirms
-    // rather than prints.
-    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
-        for (QAbstractButton *button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
-                button->hide();
-        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    }
+    new PrinterSetupLimits(&dialog);
     dialog.exec();
 }
 

@@ -29,7 +29,9 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
     Image1 = MakePicture(this);
     Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 9});
     Label3 = MakeText(this, "Label3", QString(), true, {45, 25});
+    // A name longer than the label shows its first line.
     Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setFixedSize(220, 15);
     Label2 =
         MakeText(this, "Label2", QStringLiteral("Chcete uložit právě prováděné změny v databázi ?"),

@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -390,24 +393,62 @@ TEST_F(QuestionsTest, ClosingTheMainWindowWithNoWindowResetsTheIni)
 
 TEST_F(QuestionsTest, PrinterSetUpWorksOnTheCurrentPrinterWithoutAnyWindow)
 {
-    bool seen = false;
+    // What the set-up shows of Qt's printer dialog and of the printer's
+    // properties: the printer, its paper and the orientation, nothing of a
+    // print's own settings.
+    QStringList seen;
+    QPointer<QPrintDialog> dialog;
     QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        seen = true;
+        dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen << "dialog";
         EXPECT_EQ(dialog->printer(), &report::currentPrinter());
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Nastavení tiskárny"));
-        // Copies and ranges stay folded away.
-        if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
             for (QAbstractButton *button : buttons->buttons()) {
                 if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole) {
                     EXPECT_TRUE(button->isHidden());
                 }
             }
-        dialog->reject();
+        }
+        auto *properties = dialog->findChild<QPushButton *>(QStringLiteral("properties"));
+        if (!properties) {
+            dialog->reject();
+            return;
+        }
+        seen << "properties button";
+        QTimer::singleShot(0, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (window && window != dialog) {
+                seen << "properties";
+                auto visible = [window](const char *name) {
+                    QWidget *part = window->findChild<QWidget *>(QLatin1String(name));
+                    return part && part->isVisibleTo(window);
+                };
+                EXPECT_TRUE(visible("pageSizeCombo"));
+                EXPECT_TRUE(visible("portrait"));
+                EXPECT_TRUE(visible("landscape"));
+                EXPECT_FALSE(visible("topMargin"));
+                EXPECT_FALSE(visible("pagesPerSheetCombo"));
+                for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+                    for (int i = 0; i < tabs->count(); ++i)
+                        EXPECT_EQ(tabs->isTabVisible(i),
+                                  tabs->widget(i)->isAncestorOf(
+                                      window->findChild<QWidget *>(QStringLiteral("pageSetup"))));
+                window->close();
+            }
+            QTimer::singleShot(0, [&] {
+                if (dialog)
+                    dialog->reject();
+            });
+        });
+        properties->click();
     });
     main->MS9Click();
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(seen.contains("dialog")) << seen.join(' ').toStdString();
+    EXPECT_EQ(seen.contains("properties button"), seen.contains("properties"))
+        << seen.join(' ').toStdString();
     EXPECT_TRUE(Item("MS9")->isEnabled());
     EXPECT_TRUE(main->Button(u"TS4")->isEnabled());
 }
