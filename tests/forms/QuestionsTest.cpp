@@ -236,6 +236,28 @@ TEST_F(QuestionsTest, NewCassetteStoredByTheQuestionHasItsFreeTime)
     EXPECT_FALSE(RecordWindow(1));
 }
 
+TEST_F(QuestionsTest, WithTheLoanCardInEditTheAnswerKeepsTableAndWindow)
+{
+    for (Answer answer : {Answer::YesButton, Answer::EscKey}) {
+        TDatabaze1Dialog *window = RecordWindow(3) ? RecordWindow(3) : Open(3);
+        ASSERT_TRUE(window);
+        window->MP5Click();
+        Type(window, "J1", "Kolja");
+        window->TD5->setEnabled(true); // the loan card in edit
+        window->SubWindow()->close();
+        ASSERT_TRUE(konec->isVisible());
+        Give(answer, konec.get(), konec->OfficeButton1, konec->OfficeButton2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(konec->isVisible()) << NameOf(answer);
+        EXPECT_EQ(RecordWindow(3), window) << NameOf(answer);
+        EXPECT_FALSE(window->EditMode()) << NameOf(answer);
+        EXPECT_TRUE(window->Table()->isActive()) << NameOf(answer);
+        EXPECT_EQ(IniKey(3), 1);
+        window->TD5->setEnabled(false);
+    }
+    EXPECT_EQ(Stored("Video2", "FILM1").value(13), QStringLiteral("Kolja"));
+}
+
 TEST_F(QuestionsTest, StoreThatFailsLeavesTheWindowEditing)
 {
     TDatabaze1Dialog *window = Open(4);

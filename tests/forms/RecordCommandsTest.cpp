@@ -190,10 +190,16 @@ TEST_F(CommandStateTest, SwitchingWindowsSwitchesTheCommandsWithinOneTick)
 TEST_F(CommandStateTest, TipsTextAndToolbarsOfTheUpperDock)
 {
     main->showNormal();
-    main->resize(600, 500);
-    QCoreApplication::processEvents();
-    Tick();
-    EXPECT_EQ(main->DBEdit1->width(), main->width() - 156);
+    // Wider, then narrower again (the status bar's panels want 672 pixels):
+    // the tips text never holds the window wide.
+    for (int width : {1100, 800}) {
+        main->resize(width, 500);
+        QCoreApplication::processEvents();
+        Tick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->width(), width);
+        EXPECT_EQ(main->DBEdit1->width(), width - 156);
+    }
 
     struct Case
     {
@@ -416,6 +422,20 @@ TEST_F(RecordCommandsTest, NewOnAnEmptyCatalogueAndEditThereStartTheFirstCassett
     EXPECT_EQ(window->Table()->recordCount(), 1);
     EXPECT_FALSE(window->EditMode());
     EXPECT_EQ(Stored("Video3", "DATUM"), (QMap<int, QString>{{1, TodayText()}}));
+}
+
+TEST_F(RecordCommandsTest, CassetteWithoutANumberIsStoredAsTyped)
+{
+    TDatabaze1Dialog *window = Open(1);
+    ASSERT_TRUE(window);
+    window->MP12Click();
+    Type(window, "J1", "Bez čísla");
+    window->MP6Click();
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(window->Table()->recordCount(), 4);
+    EXPECT_EQ(window->C1->text(), QString());
+    EXPECT_EQ(Field(window, "FILM1"), QStringLiteral("Bez čísla"));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 // Revert -----------------------------------------------------------------------------
