@@ -6,9 +6,12 @@
 
 namespace widgets {
 
-TMDIImage::TMDIImage(QMdiArea *area) : QObject(area), m_area(area)
+TMDIImage::TMDIImage(QMdiArea *area) : QObject(area), m_area(area), m_viewport(area->viewport())
 {
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    // The viewport is still sent events while the area's base classes delete
+    // it; the area must not be reached then.
+    connect(m_viewport, &QObject::destroyed, this, [this] { m_area = nullptr; });
     rebuild();
 }
 
@@ -38,7 +41,9 @@ void TMDIImage::rebuild()
 {
     // QMdiArea tiles its background brush from the top left corner; a
     // texture the size of the area shows the picture exactly once.
-    const QSize size = m_area->viewport()->size().expandedTo(QSize(1, 1));
+    if (!m_area)
+        return;
+    const QSize size = m_viewport->size().expandedTo(QSize(1, 1));
     QPixmap background(size);
     background.fill(m_color);
     if (!m_picture.isNull()) {
@@ -50,7 +55,7 @@ void TMDIImage::rebuild()
 
 bool TMDIImage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         rebuild();
     return false;
 }

@@ -104,6 +104,14 @@ public:
         m_body = layout;
     }
 
+    // The toolbar must not reach this window through its pointer while the
+    // window's base class is deleting it as a child.
+    ~FloatingToolWindow() override
+    {
+        if (m_toolbar && m_toolbar->m_float == this)
+            m_toolbar->m_float = nullptr;
+    }
+
     void take(TToolbar97 *toolbar) { m_body->addWidget(toolbar); }
 
     QRect closeBox() const
@@ -167,7 +175,7 @@ protected:
     }
 
 private:
-    TToolbar97 *m_toolbar;
+    QPointer<TToolbar97> m_toolbar;
     QVBoxLayout *m_body;
     bool m_closing = false;
 };

@@ -31,6 +31,7 @@ protected:
 private:
     void rebuild();
     QMdiArea *m_area;
+    QWidget *m_viewport;
     QPixmap m_picture;
     QPoint m_offset{3, 3};
     QColor m_color{128, 128, 128};
