@@ -1,5 +1,5 @@
-// The free-time rule and the whole numbers it reads, on the examples of the
-// program's description and on the edges of 32-bit lengths.
+// The free-time rule and the whole numbers it reads: tapes in SP and LP,
+// empty lengths, and the edges of 32-bit lengths.
 #include "records/FreeTime.h"
 #include "dbase/Error.h"
 
@@ -42,7 +42,7 @@ QString FailureOf(const std::function<void()> &fn)
 
 } // namespace
 
-TEST(FreeTime, ExamplesOfBothDescriptions)
+TEST(FreeTime, TapesInSpAndLp)
 {
     struct Case
     {

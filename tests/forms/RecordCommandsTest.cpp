@@ -17,8 +17,8 @@ namespace {
 
 using RecordCommandsTest = CommandsFixture;
 
-// The instances of each record command: main menu, toolbar, Outlook bar,
-// popup; as the command-state table of the program's description lists them.
+// The instances of each record command in the main menu, on the toolbars,
+// on the Outlook bar and in the record window's popup.
 struct Command
 {
     const char *name;
