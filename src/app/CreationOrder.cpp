@@ -7,6 +7,8 @@
 #include "app/Pomocnik.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
+#include "records/DotazKonec.h"
+#include "records/DotazOdstranit.h"
 #include "reports/TiskSymbolu.h"
 
 namespace {
@@ -36,10 +38,10 @@ const CreationRow kOrder[] = {
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
     {45, "VysledekDialog", nullptr},
     {47, "PrevodVyberDialog", nullptr},
-    {50, "DotazOdstranitDialog", nullptr},
+    {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
     {52, "NovyDialog", nullptr},
     {55, "DisketaDialog", nullptr},
-    {57, "DotazKonecDialog", nullptr},
+    {57, "DotazKonecDialog", &Make<TDotazKonecDialog>},
     {60, "EditaceDialog", nullptr},
     {62, "VymazatDialog", nullptr},
     {65, "TipyDialog", nullptr},

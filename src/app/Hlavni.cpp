@@ -465,9 +465,11 @@ void THlavniDialog::OpenTipsTable()
 
 void THlavniDialog::closeEvent(QCloseEvent *event)
 {
-    QMainWindow::closeEvent(event);
+    bool accept = false;
+    errorboundary::Run([&] { accept = FormClose(); });
+    event->setAccepted(accept);
     // The main window's close ends the run.
-    if (event->isAccepted())
+    if (accept)
         QCoreApplication::quit();
 }
 

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAbstractButton;
 class QAction;
 class QLabel;
@@ -14,6 +16,7 @@ class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class TDatabaze1Dialog;
 namespace widgets {
 class HintTracker;
 class TDBEdit;
@@ -61,6 +64,9 @@ public:
     QMdiSubWindow *AddRecordWindow(QWidget *window);
     // The active child window's form (nullptr when there is none).
     QWidget *ActiveChild() const;
+    // The active child as a record window: nullptr when no child is active
+    // or the active one is closing.
+    TDatabaze1Dialog *ActiveRecordWindow() const;
 
     // Runs a handler by its name inside the error boundary.
     void RunHandler(const char *name);
@@ -178,6 +184,9 @@ public slots:
     void TS7Click();
     void TS8Click();
     void Timer1Timer();
+    // Whether the main window may close now; refused while a record window
+    // edits a record or a loan card (that window is asked to close instead).
+    bool FormClose();
 
     // Help, the manual and the tips toolbar (HlavniHelp.cpp).
     void Napoveda1Click();
@@ -203,6 +212,11 @@ private:
     void CloseBar(int setting);
     void PutBackOnDock(widgets::TToolbar97 *toolbar, widgets::TDock97 *home);
     QWidget *Bar(const char *name) const;
+
+    // The record commands' instances, found once for the command states
+    // (HlavniRecord.cpp).
+    struct RecordCommands;
+    std::shared_ptr<RecordCommands> m_recordCommands;
 
     QHash<QString, QPointer<QAction>> m_items;
     QHash<QString, QPointer<QMenu>> m_menus;

@@ -1,92 +1,344 @@
 // The record commands of the main window, acting on the active record
 // window, the command states kept by Timer1, and closing the main window.
 #include "app/Hlavni.h"
+
+#include "app/CommandStates.h"
+#include "app/Forms.h"
+#include "app/IniFile.h"
+#include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
+#include "report/Output.h"
+#include "widgets/DBEdit.h"
+#include "widgets/LookOut.h"
+#include "widgets/Toolbar97.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
-// The active child when it is a record window, known by its form name.
-TDatabaze1Dialog *ActiveRecordWindow(const THlavniDialog *main)
+// Six blanks keep the caption clear of the catalogue's picture.
+const QString kSixBlanks = QStringLiteral("      ");
+
+template <class T> void SetEnabled(T *command, commandstates::Setting setting)
 {
-    const QWidget *child = main->ActiveChild();
-    if (!child)
-        return nullptr;
-    for (const CatalogueInfo &catalogue : Catalogues)
-        if (child->objectName() == catalogue.form)
-            return RecordWindow(catalogue.number);
-    return nullptr;
+    if (command && setting != commandstates::Untouched)
+        command->setEnabled(setting == commandstates::On);
+}
+
+// Qt's printer dialog offers more than a printer set-up: copies, page
+// ranges, margins, pages per sheet and the job's own options belong to a
+// print. They stay out of sight, leaving the printer, its paper and the
+// orientation. (Parts Qt may not have are simply not found.)
+class PrinterSetupLimits : public QObject
+{
+public:
+    explicit PrinterSetupLimits(QDialog *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
+            for (QAbstractButton *button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                    button->hide();
+            // It confirms the choice; it prints nothing.
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        }
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The printer's properties open in a window of their own.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && window != m_dialog && OpenedFromTheDialog(window))
+                LimitProperties(window);
+        }
+        return false;
+    }
+
+private:
+    bool OpenedFromTheDialog(const QWidget *window) const
+    {
+        for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+            if (w == m_dialog)
+                return true;
+        return false;
+    }
+
+    static void LimitProperties(QWidget *properties)
+    {
+        QWidget *page = properties->findChild<QWidget *>(QStringLiteral("pageSetup"));
+        if (!page)
+            return;
+        for (QTabWidget *tabs : properties->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                tabs->setTabVisible(i, tabs->widget(i)->isAncestorOf(page));
+        if (QWidget *margin = page->findChild<QWidget *>(QStringLiteral("topMargin")))
+            margin->parentWidget()->hide();
+        if (QWidget *sheet = page->findChild<QWidget *>(QStringLiteral("pagesPerSheetButtonGroup")))
+            sheet->hide();
+    }
+
+    QDialog *m_dialog;
+};
+
+// The system's printer set-up: the printer, its paper and orientation. The
+// printer chosen is the one every later print goes to.
+void RunPrinterSetup(QWidget *parent)
+{
+    report::installQtTranslation();
+    QPrintDialog dialog(&report::currentPrinter(), parent);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Nastavení tiskárny"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    new PrinterSetupLimits(&dialog);
+    dialog.exec();
 }
 
 } // namespace
 
+// The command states run sixty-odd times a second: the instances of every
+// command are found once, the popup items of a record window once per
+// window.
+struct THlavniDialog::RecordCommands
+{
+    struct Instances
+    {
+        QList<QAction *> items;
+        QList<QWidget *> buttons;
+        qsizetype firstPopupItem = 0, endPopupItem = 0;
+    };
+
+    explicit RecordCommands(const THlavniDialog *main)
+    {
+        for (const commandstates::Row &row : commandstates::Rows()) {
+            Instances instances;
+            for (const char *name : row.menuItems)
+                if (name)
+                    instances.items.append(main->Item(QString::fromLatin1(name)));
+            for (const char *name : row.toolButtons)
+                if (name)
+                    instances.buttons.append(main->Button(QString::fromLatin1(name)));
+            if (row.outlookButton)
+                instances.buttons.append(
+                    main->LookOutButton(QString::fromLatin1(row.outlookButton)));
+            instances.firstPopupItem = popupNames.size();
+            for (const char *name : row.popupItems)
+                if (name)
+                    popupNames.append(QLatin1String(name));
+            instances.endPopupItem = popupNames.size();
+            rows.append(instances);
+        }
+        for (const char16_t *name : {u"TO1", u"TO2", u"TO3", u"TO4"})
+            windowButtons.append(main->Button(QStringView(name)));
+        for (const char16_t *name : {u"OO1", u"OO2", u"OO3", u"OO4"})
+            windowButtons.append(main->LookOutButton(QStringView(name)));
+    }
+
+    // The popup items of the rows, in row order, of that window.
+    const QList<QAction *> &Popup(TDatabaze1Dialog *window)
+    {
+        if (window != popupOf) {
+            popupOf = window;
+            popup.clear();
+            for (const QString &name : std::as_const(popupNames))
+                popup.append(window->Item(name));
+        }
+        return popup;
+    }
+
+    QList<Instances> rows;
+    QStringList popupNames;
+    QList<QWidget *> windowButtons;
+    QPointer<TDatabaze1Dialog> popupOf;
+    QList<QAction *> popup;
+};
+
+// The active child as a record window; none while no child is active or the
+// active one is closing.
+TDatabaze1Dialog *THlavniDialog::ActiveRecordWindow() const
+{
+    QWidget *child = ActiveChild();
+    if (!child || !CatalogueNumberOfForm(child->objectName()))
+        return nullptr;
+    auto *window = qobject_cast<TDatabaze1Dialog *>(child);
+    return window && !window->Released() ? window : nullptr;
+}
+
 void THlavniDialog::SouborClick()
 {
+    Item(u"MS3")->setEnabled(ActiveRecordWindow() != nullptr);
 }
 void THlavniDialog::MS3Click()
 {
+    // As the window's own close button: its close handler decides.
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->SubWindow()->close();
 }
 void THlavniDialog::MS4Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP0Click();
 }
 void THlavniDialog::MS5Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP01Click();
 }
 void THlavniDialog::MS9Click()
 {
+    RunPrinterSetup(this);
 }
 void THlavniDialog::TD1Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP8Click();
 }
 void THlavniDialog::TD2Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP9Click();
 }
 void THlavniDialog::TD3Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP10Click();
 }
 void THlavniDialog::TD4Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP11Click();
 }
 void THlavniDialog::TD5Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP12Click();
 }
 void THlavniDialog::TD7Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP5Click();
 }
 void THlavniDialog::TD8Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP6Click();
 }
 void THlavniDialog::TD9Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP7Click();
 }
 void THlavniDialog::TD10Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP13Click();
 }
 void THlavniDialog::MU4Click()
 {
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        window->MP4Click();
 }
 // Cut, copy and paste of the menu and the toolbar: those of the active
 // record window's popup, on that window's target.
 void THlavniDialog::TS6Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow(this))
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
         window->MP1Click();
 }
 void THlavniDialog::TS7Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow(this))
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
         window->MP2Click();
 }
 void THlavniDialog::TS8Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow(this))
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
         window->MP3Click();
 }
 void THlavniDialog::Timer1Timer()
 {
+    using namespace commandstates;
+    if (!m_recordCommands)
+        m_recordCommands = std::make_shared<RecordCommands>(this);
+    RecordCommands &commands = *m_recordCommands;
+    TDatabaze1Dialog *window = ActiveRecordWindow();
+    if (window) {
+        SetPanelText(2, kSixBlanks + window->windowTitle());
+        const dbase::Table *table = window->Table();
+        const CommandState state = Derive(window->EditMode(), table->bof(), table->eof());
+        const QList<QAction *> &popup = commands.Popup(window);
+        for (qsizetype i = 0; i < commands.rows.size(); ++i) {
+            const Row &row = Rows()[i];
+            const RecordCommands::Instances &instances = commands.rows[i];
+            const Setting main = MainSetting(row, state);
+            for (QAction *item : instances.items)
+                SetEnabled(item, main);
+            for (QWidget *button : instances.buttons)
+                SetEnabled(button, main);
+            const Setting own = PopupSetting(row, state);
+            for (qsizetype k = instances.firstPopupItem; k < instances.endPopupItem; ++k)
+                SetEnabled(popup[k], own);
+        }
+    }
+
+    for (QWidget *button : commands.windowButtons)
+        button->setEnabled(window != nullptr);
+
+    const int tips = TipsTextWidth(width());
+    if (DBEdit1->minimumWidth() != tips || DBEdit1->maximumWidth() != tips)
+        DBEdit1->setFixedWidth(tips);
+
+    auto present = [this](const widgets::TToolbar97 *toolbar) {
+        return toolbar->dockedTo() == DockListy && !toolbar->isHidden();
+    };
+    const ToolbarLineUp lineUp =
+        LineUp(present(StandardniL), StandardniL->width(), present(DatabazeL), DatabazeL->width());
+    StandardniL->setDockPos(lineUp.standard);
+    if (lineUp.database)
+        DatabazeL->setDockPos(*lineUp.database);
+    OknaL->setDockPos(lineUp.windows);
 }
 
 void THlavniDialog::MS8Click()
 {
     close();
+}
+
+bool THlavniDialog::FormClose()
+{
+    // An editing record window is asked to close instead, which brings up
+    // its save question; all four are looked at before any loan card. A
+    // mark left at 1 without its window counts for nothing here.
+    const char16_t *const questions[] = {u"DotazKonecDialog", u"DotazVypujckaDialog"};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CatalogueInfo &catalogue : Catalogues) {
+            TDatabaze1Dialog *window = RecordWindow(catalogue.number);
+            if (!window || !IsCatalogueOpen(catalogue.number))
+                continue;
+            if (pass == 0 ? !window->EditMode() : !window->LoanCardEditing())
+                continue;
+            if (QWidget *question = FindForm<QWidget>(QStringView(questions[pass])))
+                if (auto *kontrola = question->findChild<QLabel *>(QStringLiteral("Kontrola")))
+                    kontrola->setText(catalogue.numberText.toString());
+            window->SubWindow()->close();
+            return false;
+        }
+
+    IniFile ini = IniFile::product();
+    for (const CatalogueInfo &catalogue : Catalogues)
+        ini.writeInteger(OtevreniSection.toString(), catalogue.iniKey.toString(), 0);
+    ini.writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 0);
+    ini.writeString(QStringLiteral("Kontrola"), QStringLiteral("Tipy"), QStringLiteral("0"));
+    return true;
 }

@@ -266,7 +266,7 @@ const LookOutButton kLookOutButtons[] = {
      "Umožní editaci aktuálního záznamu ve vybrané databázi", Disabled},
     {"LookOutPage2", "UD8", "Uložit záznam", "TD8Click", 10,
      "Uloží změny aktuálního záznamu ve vybrané databázi", Disabled},
-    {"LookOutPage2", "UD10", "Zpět", nullptr, 25,
+    {"LookOutPage2", "UD10", "Zpět", "TD10Click", 25,
      "Vrátí změny aktuálního záznamu ve vybrané databázi", Disabled},
     {"LookOutPage2", "UD9", "Najít ...", "TD9Click", 11, "Vyhledá záznam ve vybrané databázi",
      Disabled},

@@ -16,6 +16,7 @@ namespace menukeys {
 namespace {
 
 const char *const kKey = "kazetovnaMenuKey";
+const char *const kAliases = "kazetovnaMenuKeyAliases";
 
 struct Routing
 {
@@ -40,7 +41,9 @@ bool FindIn(const QList<QAction *> &actions, const QKeySequence &key, Path &path
         if (action->menu()) {
             if (FindIn(action->menu()->actions(), key, path))
                 return true;
-        } else if (!action->isSeparator() && Key(action) == key) {
+        } else if (!action->isSeparator() &&
+                   (Key(action) == key ||
+                    action->property(kAliases).value<QList<QKeySequence>>().contains(key))) {
             return true;
         }
         path.removeLast();
@@ -172,6 +175,11 @@ void SetChecked(QAction *item, bool checked)
 QKeySequence Key(const QAction *item)
 {
     return item->property(kKey).value<QKeySequence>();
+}
+
+void SetKeyAliases(QAction *item, const QList<QKeySequence> &keys)
+{
+    item->setProperty(kAliases, QVariant::fromValue(keys));
 }
 
 void SetMenuClick(QMenu *menu, std::function<void()> click)

@@ -25,6 +25,8 @@ namespace menukeys {
 // Shows the key beside the item's caption and makes the item answer it.
 void SetKey(QAction *item, const QKeySequence &key, const QString &shown = QString());
 QKeySequence Key(const QAction *item);
+// Further keys the item answers, not shown beside its caption.
+void SetKeyAliases(QAction *item, const QList<QKeySequence> &keys);
 
 // The handler run when the submenu's key path passes through it (and when it
 // opens, which the caller wires itself).

@@ -355,5 +355,10 @@ void TDatabaze1Dialog::BuildPopupMenus()
             action->setEnabled(row.enabled);
             m_items.insert(action->objectName(), action);
         }
+    // The edits' own Shift+Del and Shift+Ins cut and paste as the popup's
+    // Ctrl+X and Ctrl+V do: on the marked text field, and only while the
+    // commands are on.
+    menukeys::SetKeyAliases(Item(u"MP1"), {QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+    menukeys::SetKeyAliases(Item(u"MP3"), {QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     SetPopupMenu(PopupMenu1);
 }

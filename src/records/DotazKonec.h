@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/AppPath.h"
+
+#include <QWidget>
+
+class QLabel;
+class TShape;
+namespace widgets {
+class TOfficeButton;
+class tformshape;
+} // namespace widgets
+
+// The save question of a record window closed while it edits a record:
+// "Chcete uložit právě prováděné změny v databázi ?". The closing window
+// writes its catalogue number ("1" to "4") into Kontrola, places the
+// question beside the assistant and shows it. "Ano" or Enter stores the
+// record (with today's date and its free time) and closes the window; "Ne"
+// or Esc drops the changes and closes the window. Either closes the
+// catalogue's table too, unless the window's loan card is being edited.
+// When the store fails, the message is shown, the question closes and the
+// window stays open in edit mode. Made once at start; the dialog rule shows
+// SBO6, plays "Dotaz.wav" and disables the main window and the assistant.
+class TDotazKonecDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDotazKonecDialog(QWidget *parent = nullptr);
+
+    widgets::tformshape *FormShape1;
+    QLabel *Image1;
+    QLabel *Label1;
+    QLabel *Label3;
+    QLabel *Label2;
+    TShape *Bevel1;
+    widgets::TOfficeButton *OfficeButton1;
+    widgets::TOfficeButton *OfficeButton2;
+    QLabel *Kontrola;
+    QLabel *Kontrola2;
+    TAppPath AppPath1;
+
+public slots:
+    void FormShow();
+    void OfficeButton1Click();
+    void OfficeButton2Click();
+    void FormKeyDown(int key);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void RunHandler(const char *name);
+    // Runs an answer on the record window named in Kontrola and closes it.
+    void Answer(bool store);
+};

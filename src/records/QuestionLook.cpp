@@ -1,0 +1,60 @@
+#include "records/QuestionLook.h"
+
+#include "art/Art.h"
+#include "widgets/FormShape.h"
+#include "widgets/Hint.h"
+#include "widgets/OfficeButton.h"
+
+#include <QLabel>
+
+namespace questionlook {
+
+widgets::tformshape *MakeBalloon(QWidget *form, int width, int height)
+{
+    form->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    form->setWindowTitle(QStringLiteral("Kazetovna 2000"));
+    form->setFixedSize(width, height);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    form->setFont(font);
+    auto *shape = new widgets::tformshape(form);
+    shape->setObjectName(QStringLiteral("FormShape1"));
+    shape->setBalloonPosition(widgets::bpRightTop);
+    return shape;
+}
+
+QLabel *MakePicture(QWidget *form)
+{
+    auto *image = new QLabel(form);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(art::picture(QStringLiteral("Question")));
+    image->setGeometry(5, 5, 35, 35);
+    return image;
+}
+
+QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold, QPoint at)
+{
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    label->setFont(font);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
+                                   const QString &hint, QPoint at)
+{
+    auto *button = new widgets::TOfficeButton(caption, form);
+    button->setObjectName(QLatin1String(name));
+    button->setRoundSize(20);
+    button->setGeometry(at.x(), at.y(), 64, 20);
+    widgets::setHint(button, hint);
+    return button;
+}
+
+} // namespace questionlook

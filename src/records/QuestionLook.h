@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QLabel;
+class QWidget;
+namespace widgets {
+class TOfficeButton;
+class tformshape;
+} // namespace widgets
+
+// The common look of the record windows' questions: a light-yellow balloon
+// with its tail at the right near the top, the question picture, texts in
+// Times New Roman 13 and flat buttons with corner size 20 (64 x 20).
+namespace questionlook {
+
+// Shapes the form as a question balloon of that size in the form font
+// (MS Sans Serif 11).
+widgets::tformshape *MakeBalloon(QWidget *form, int width, int height);
+// The 35 x 35 question picture at 5, 5.
+QLabel *MakePicture(QWidget *form);
+// A text label; the size is taken from the text.
+QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold, QPoint at);
+widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
+                                   const QString &hint, QPoint at);
+
+} // namespace questionlook
