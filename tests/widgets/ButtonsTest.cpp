@@ -97,6 +97,15 @@ TEST_P(HotTracking, LightsUpUnderTheMouseOnlyWhenEnabled)
     leave(w.get());
     EXPECT_FALSE(c.hot(w.get())) << c.name;
 
+    // A control whose window is hidden under the mouse comes back dark.
+    QWidget window;
+    w->setParent(&window);
+    window.show();
+    enter(w.get());
+    window.hide();
+    EXPECT_FALSE(c.hot(w.get())) << c.name;
+    w->setParent(nullptr);
+
     // Disabling a lit control puts the light out; a disabled one stays dark.
     enter(w.get());
     w->setEnabled(false);

@@ -26,6 +26,9 @@ bool HotTracking::eventFilter(QObject *, QEvent *event)
         setHot(true);
         break;
     case QEvent::Leave:
+    case QEvent::Hide:
+        // A control hidden under the mouse (its balloon closed) gets no
+        // leave event; it must not come back lit.
         setHot(false);
         break;
     case QEvent::EnabledChange:
