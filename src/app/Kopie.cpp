@@ -1,11 +1,11 @@
 #include "app/Kopie.h"
 
+#include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/Pomocnik.h"
 #include "app/Shapes.h"
-#include "art/Art.h"
 #include "widgets/Colors.h"
 #include "widgets/FormShape.h"
 #include "widgets/OfficeButton.h"
@@ -13,24 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
-
-namespace {
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, bool bold, QPoint at)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    label->setFont(font);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
 
 TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
 {
@@ -43,24 +25,20 @@ TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
     FormShape1->setBalloonPosition(widgets::bpRightTop);
     FormShape1->setColor(widgets::tcolor(kDark));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(art::picture(QStringLiteral("Warning")));
-    Image1->setGeometry(5, 5, 35, 35);
+    Image1 = balloonlook::MakePicture(this, QStringLiteral("Warning"));
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
-    Label2 = MakeLabel(this, "Label2",
-                       QStringLiteral("Pozor ! Již máte spuštěnu jednu kopii tohoto programu."),
-                       false, {5, 42});
+    Label1 =
+        balloonlook::MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
+    Label2 = balloonlook::MakeText(
+        this, "Label2", QStringLiteral("Pozor ! Již máte spuštěnu jednu kopii tohoto programu."),
+        false, {5, 42});
 
     Bevel1 = new TShape(TShape::HorizontalBevel, this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(5, 65, 292, 2);
 
-    OfficeButton2 = new widgets::TOfficeButton(QStringLiteral("Ok"), this);
-    OfficeButton2->setObjectName(QStringLiteral("OfficeButton2"));
-    OfficeButton2->setRoundSize(20);
-    OfficeButton2->setGeometry(119, 70, 64, 20);
+    OfficeButton2 =
+        balloonlook::MakeButton(this, "OfficeButton2", QStringLiteral("Ok"), QString(), {119, 70});
     connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
             &TKopieDialog::OfficeButton2Click);
 

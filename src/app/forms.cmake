@@ -4,5 +4,5 @@ list(APPEND FORMS_SOURCES app/FormEnabled.cpp app/DialogRule.cpp app/MenuKeys.cp
 list(APPEND FORMS_SOURCES app/ErrorBoundary.cpp app/Shapes.cpp)
 list(APPEND FORMS_SOURCES app/HlavniTables.cpp app/Hlavni.cpp app/HlavniMenu.cpp)
 list(APPEND FORMS_SOURCES app/HlavniRecord.cpp app/HlavniHelp.cpp)
-list(APPEND FORMS_SOURCES app/Pomocnik.cpp app/Spusteni.cpp app/Kopie.cpp)
+list(APPEND FORMS_SOURCES app/Pomocnik.cpp app/Spusteni.cpp app/Kopie.cpp app/BalloonLook.cpp)
 list(APPEND FORMS_SOURCES app/Sounds.cpp)

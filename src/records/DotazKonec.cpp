@@ -1,5 +1,6 @@
 #include "records/DotazKonec.h"
 
+#include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
@@ -8,7 +9,6 @@
 #include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
-#include "records/QuestionLook.h"
 #include "records/RecordCommands.h"
 #include "widgets/FormShape.h"
 #include "widgets/OfficeButton.h"
@@ -17,7 +17,7 @@
 #include <QMdiSubWindow>
 #include <QShowEvent>
 
-using namespace questionlook;
+using namespace balloonlook;
 
 TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
 {

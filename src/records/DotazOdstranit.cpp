@@ -1,19 +1,19 @@
 #include "records/DotazOdstranit.h"
 
+#include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
 #include "data/Data.h"
 #include "records/Catalogues.h"
-#include "records/QuestionLook.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
 
 #include <QLabel>
 
-using namespace questionlook;
+using namespace balloonlook;
 
 TDotazOdstranitDialog::TDotazOdstranitDialog(QWidget *parent) : QWidget(parent)
 {

@@ -10,19 +10,19 @@ class TOfficeButton;
 class tformshape;
 } // namespace widgets
 
-// The common look of the record windows' questions: a light-yellow balloon
-// with its tail at the right near the top, the question picture, texts in
-// Times New Roman 13 and flat buttons with corner size 20 (64 x 20).
-namespace questionlook {
+// The common look of the balloon questions and notices: a light-yellow
+// balloon with its tail at the right near the top, a 35 x 35 picture, texts
+// in Times New Roman 13 and flat buttons with corner size 20 (64 x 20).
+namespace balloonlook {
 
 // Shapes the form as a question balloon of that size in the form font
 // (MS Sans Serif 11).
 widgets::tformshape *MakeBalloon(QWidget *form, int width, int height);
-// The 35 x 35 question picture at 5, 5.
-QLabel *MakePicture(QWidget *form);
+// The 35 x 35 picture of that name ("Question", "Notice", "Warning") at 5, 5.
+QLabel *MakePicture(QWidget *form, const QString &picture = QStringLiteral("Question"));
 // A text label; the size is taken from the text.
 QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold, QPoint at);
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
                                    const QString &hint, QPoint at);
 
-} // namespace questionlook
+} // namespace balloonlook

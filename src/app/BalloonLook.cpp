@@ -1,4 +1,4 @@
-#include "records/QuestionLook.h"
+#include "app/BalloonLook.h"
 
 #include "art/Art.h"
 #include "widgets/FormShape.h"
@@ -7,7 +7,7 @@
 
 #include <QLabel>
 
-namespace questionlook {
+namespace balloonlook {
 
 widgets::tformshape *MakeBalloon(QWidget *form, int width, int height)
 {
@@ -23,11 +23,11 @@ widgets::tformshape *MakeBalloon(QWidget *form, int width, int height)
     return shape;
 }
 
-QLabel *MakePicture(QWidget *form)
+QLabel *MakePicture(QWidget *form, const QString &picture)
 {
     auto *image = new QLabel(form);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(art::picture(QStringLiteral("Question")));
+    image->setPixmap(art::picture(picture));
     image->setGeometry(5, 5, 35, 35);
     return image;
 }
@@ -57,4 +57,4 @@ widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QStrin
     return button;
 }
 
-} // namespace questionlook
+} // namespace balloonlook
