@@ -1,5 +1,7 @@
 #include "dbase/Table.h"
 
+#include "FileNames.h"
+#include "LittleEndian.h"
 #include "NumberText.h"
 #include "SortKey.h"
 #include "TablePrivate.h"
@@ -22,31 +24,17 @@
 namespace dbase {
 
 using detail::Column;
+using detail::findCaseInsensitive;
 using detail::MemoFormat;
+using detail::normaliseFolder;
+using detail::readLe16;
+using detail::readLe32;
 using detail::SortIndex;
+using detail::writeLe32;
 
 namespace {
 
 const char *const NotEditing = "Dataset not in edit or insert mode";
-
-std::uint32_t readLe32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 |
-           std::uint32_t(u[3]) << 24;
-}
-
-std::uint16_t readLe16(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return std::uint16_t(u[0] | u[1] << 8);
-}
-
-void writeLe32(char *p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
 
 bool versionSupported(std::uint8_t version)
 {
@@ -61,31 +49,6 @@ bool versionSupported(std::uint8_t version)
     default:
         return false;
     }
-}
-
-QString normaliseFolder(QString folder)
-{
-    folder.replace(u'\\', u'/');
-    if (folder.isEmpty())
-        return folder;
-    folder = QDir::cleanPath(folder);
-    return folder;
-}
-
-// The name of an existing file in a folder matching 'name' without regard
-// to letter case, or 'name' itself when none does.
-QString findCaseInsensitive(const QString &folder, const QString &name)
-{
-    const QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
-    const QString exact = QDir(dir).filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(dir).filePath(entry);
-    }
-    return exact;
 }
 
 QString typeName(char type)
@@ -284,14 +247,7 @@ void TablePrivate::openFiles()
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".dbf");
     path = findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name);
-    const QByteArray native = QFile::encodeName(path);
-    readOnly = false;
-    fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        readOnly = true;
-    }
-    if (fd < 0) {
+    if (!file.open(path, true)) {
         if (errno == ENOENT)
             throw Error(
                 QStringLiteral("The table %1 does not exist.").arg(QDir::toNativeSeparators(path)));
@@ -299,51 +255,39 @@ void TablePrivate::openFiles()
             QStringLiteral("The table %1 cannot be opened: %2.")
                 .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    readOnly = !file.isWritable();
+    std::size_t fileSize = 0;
+    bool regular = false;
+    if (!file.status(fileSize, regular) || !regular)
         damaged(QStringLiteral("it is not a regular file"));
-    const std::size_t fileSize = std::size_t(st.st_size);
     char first[32] = {};
-    const ssize_t got = ::pread(fd, first, sizeof first, 0);
-    std::vector<char> header(first, first + std::max<ssize_t>(got, 0));
+    const std::size_t got = file.readAt(0, first, sizeof first);
+    std::vector<char> header(first, first + got);
     if (got == 32) {
         const std::size_t length = std::min<std::size_t>(readLe16(first + 8), fileSize);
         header.resize(std::max<std::size_t>(length, 32));
-        if (length > 32 && ::pread(fd, header.data() + 32, length - 32, 32) != ssize_t(length - 32))
+        if (length > 32 && file.readAt(32, header.data() + 32, length - 32) != length - 32)
             damaged(QStringLiteral("its header cannot be read"));
     }
     load(header.data(), header.size(), fileSize);
 
     const std::size_t bytes = std::size_t(count) * std::size_t(recordLength);
     rows.resize(bytes);
-    std::size_t done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::pread(fd, rows.data() + done, bytes - done, off_t(headerLength + done));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            damaged(QStringLiteral("its rows cannot be read"));
-        }
-        done += std::size_t(n);
-    }
+    if (file.readAt(std::size_t(headerLength), rows.data(), bytes) != bytes)
+        damaged(QStringLiteral("its rows cannot be read"));
 
     if (memoFormat != MemoFormat::None) {
         const QFileInfo info(path);
         memoPath =
             findCaseInsensitive(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
-        const QByteArray memoNative = QFile::encodeName(memoPath);
-        memoFd = ::open(memoNative.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-        if (memoFd < 0 && !readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-            memoFd = ::open(memoNative.constData(), O_RDONLY | O_CLOEXEC);
-            readOnly = true;
-        }
-        if (memoFd < 0)
+        if (!memoFile.open(memoPath, !readOnly))
             throw Error(
                 QStringLiteral("The memo file %1 of the table %2 is missing.")
                     .arg(QDir::toNativeSeparators(memoPath), QDir::toNativeSeparators(path)));
+        readOnly = readOnly || !memoFile.isWritable();
         char memoHeader[22];
-        const ssize_t got = ::pread(memoFd, memoHeader, sizeof memoHeader, 0);
-        readMemoHeader(memoHeader, got < 0 ? 0 : std::size_t(got));
+        const std::size_t got = memoFile.readAt(0, memoHeader, sizeof memoHeader);
+        readMemoHeader(memoHeader, got);
         memoLoaded = false;
     }
 }
@@ -387,23 +331,13 @@ void TablePrivate::loadMemo()
 {
     if (memoLoaded)
         return;
-    struct stat st;
-    if (memoFd < 0 || ::fstat(memoFd, &st) != 0)
+    std::size_t size = 0;
+    bool regular = false;
+    if (!memoFile.status(size, regular))
         throw Error(QStringLiteral("The memo file %1 cannot be read.")
                         .arg(QDir::toNativeSeparators(memoPath)));
-    const std::size_t size = std::size_t(st.st_size);
     memo.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(memoFd, memo.data() + done, size - done, off_t(done));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            memo.resize(done);
-            break;
-        }
-        done += std::size_t(n);
-    }
+    memo.resize(memoFile.readAt(0, memo.data(), size));
     memoFlushed = memo.size();
     memoLoaded = true;
 }
@@ -457,11 +391,8 @@ void TablePrivate::bindFields()
 
 void TablePrivate::closeFiles()
 {
-    if (fd >= 0)
-        ::close(fd);
-    if (memoFd >= 0)
-        ::close(memoFd);
-    fd = memoFd = -1;
+    file.close();
+    memoFile.close();
     rows.clear();
     memo.clear();
     memoLoaded = false;
@@ -832,24 +763,6 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
 
 // ---------------------------------------------------------------- writing
 
-void TablePrivate::writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
-                           const QString &name)
-{
-    if (file < 0)
-        return; // a table held in memory only
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(file, bytes + done, size - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw Error(QStringLiteral("Cannot write to %1: %2.")
-                            .arg(QDir::toNativeSeparators(name),
-                                 QString::fromLocal8Bit(std::strerror(errno))));
-        done += std::size_t(n);
-    }
-}
-
 std::uint32_t TablePrivate::appendMemo(const QByteArray &bytes)
 {
     loadMemo();
@@ -921,34 +834,28 @@ void TablePrivate::writeHeader()
     head[2] = char(today.month());
     head[3] = char(today.day());
     writeLe32(head + 4, flushed);
-    writeAt(fd, 0, head, sizeof head, path);
+    file.writeAt(0, head, sizeof head);
     headerDirty = false;
     touched = true;
 }
 
 void TablePrivate::flush()
 {
-    if (fd < 0)
+    if (!file.isOpen())
         return;
     if (memoLoaded && memo.size() > memoFlushed) {
-        writeAt(memoFd, memoFlushed, memo.data() + memoFlushed, memo.size() - memoFlushed,
-                memoPath);
+        memoFile.writeAt(memoFlushed, memo.data() + memoFlushed, memo.size() - memoFlushed);
         char next[4];
         writeLe32(next, memoNextBlock);
-        writeAt(memoFd, 0, next, 4, memoPath);
+        memoFile.writeAt(0, next, 4);
         memoFlushed = memo.size();
     }
     if (count > flushed) {
         const std::size_t start = std::size_t(flushed) * std::size_t(recordLength);
         const std::size_t size = std::size_t(count - flushed) * std::size_t(recordLength);
         const std::size_t offset = std::size_t(headerLength) + start;
-        char eofMark = 0x1A;
-        iovec parts[2] = {{rows.data() + start, size}, {&eofMark, 1}};
-        const ssize_t n = ::pwritev(fd, parts, 2, off_t(offset));
-        if (n != ssize_t(size + 1)) {
-            writeAt(fd, offset, rows.data() + start, size, path);
-            writeAt(fd, offset + size, &eofMark, 1, path);
-        }
+        const char eofMark = 0x1A;
+        file.writeAt(offset, rows.data() + start, size, &eofMark, 1);
         flushed = count;
         headerDirty = true;
     }
@@ -961,7 +868,7 @@ void TablePrivate::changedRows(bool keysOrText)
     if (keysOrText && indexClaim) {
         // the other programs' production index no longer matches the rows
         const char none = 0;
-        writeAt(fd, 28, &none, 1, path);
+        file.writeAt(28, &none, 1);
         indexClaim = false;
     }
 }
@@ -970,8 +877,8 @@ void TablePrivate::storeRecord(qint64 record, const char *bytes)
 {
     // the file first: a row that could not be written is not shown as stored
     if (record < qint64(flushed)) {
-        writeAt(fd, std::size_t(headerLength) + std::size_t(record) * std::size_t(recordLength),
-                bytes, std::size_t(recordLength), path);
+        file.writeAt(std::size_t(headerLength) + std::size_t(record) * std::size_t(recordLength),
+                     bytes, std::size_t(recordLength));
         if (!touched)
             headerDirty = true; // today's date
     }

@@ -3,6 +3,7 @@
 #include "ByteBuffer.h"
 #include "CodePage.h"
 #include "OrderedIndex.h"
+#include "PosixFile.h"
 #include "dbase/Table.h"
 
 #include <QByteArray>
@@ -75,8 +76,8 @@ public:
     // the open file
     bool active = false;
     bool readOnly = false;
-    int fd = -1;
-    int memoFd = -1;
+    detail::PosixFile file;
+    detail::PosixFile memoFile;
     QString path;
     QString memoPath;
     std::uint8_t version = 0x03;
@@ -184,8 +185,6 @@ public:
     void storeMemo(char *pointer, const QByteArray &bytes);
     void flush();
     void writeHeader();
-    void writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
-                 const QString &name);
     void changedRows(bool keysOrText);
 
     // --- indexes
