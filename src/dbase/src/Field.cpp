@@ -67,7 +67,7 @@ int Field::size() const
 {
     const TablePrivate *d = m_table.d.get();
     if (d->active && m_column >= 0)
-        return d->columns[std::size_t(m_column)].width;
+        return d->file.column(m_column).width;
     return m_def.width;
 }
 
@@ -75,7 +75,7 @@ int Field::decimals() const
 {
     const TablePrivate *d = m_table.d.get();
     if (d->active && m_column >= 0)
-        return d->columns[std::size_t(m_column)].decimals;
+        return d->file.column(m_column).decimals;
     return m_def.decimals;
 }
 
@@ -101,7 +101,7 @@ bool Field::isNull() const
     const char *record = this->record();
     if (!record)
         return true;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     const char *p = record + 1 + c.offset;
     switch (c.type) {
     case 'L':
@@ -132,7 +132,7 @@ double Field::asFloat() const
     const char *record = this->record();
     if (!record)
         return 0;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     switch (c.type) {
     case 'N':
     case 'F': {
@@ -160,7 +160,7 @@ int Field::asInteger() const
     const char *record = this->record();
     if (!record)
         return 0;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F' || c.type == 'L') {
         // to the nearest whole number, an exact half to the even neighbour
         const double value = std::nearbyint(asFloat());
@@ -184,7 +184,7 @@ bool Field::asBoolean() const
     const char *record = this->record();
     if (!record)
         return false;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     const char *p = record + 1 + c.offset;
     switch (c.type) {
     case 'L':
@@ -205,7 +205,7 @@ QDate Field::asDate() const
     const char *record = this->record();
     if (!record)
         return QDate();
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
         if (isNull())
             return QDate();
@@ -237,7 +237,7 @@ void Field::setAsFloat(double value)
 {
     TablePrivate *d = m_table.d.get();
     requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
         if (!std::isfinite(value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
@@ -253,7 +253,7 @@ void Field::setAsInteger(int value)
 {
     TablePrivate *d = m_table.d.get();
     requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
         d->setNumber(m_column, d->editRow(), double(value));
         d->modified = true;
@@ -272,7 +272,7 @@ void Field::setAsDate(const QDate &value)
 {
     TablePrivate *d = m_table.d.get();
     requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
         char *p = d->editRow() + 1 + c.offset;
         if (!value.isValid() || value.year() < 1 || value.year() > 9999) {

@@ -24,75 +24,21 @@
 namespace dbase {
 
 using detail::Column;
+using detail::compatible;
+using detail::fieldDefOf;
 using detail::findCaseInsensitive;
 using detail::MemoFormat;
 using detail::normaliseFolder;
 using detail::readLe16;
 using detail::readLe32;
 using detail::SortIndex;
+using detail::trimmedLength;
+using detail::typeName;
 using detail::writeLe32;
 
 namespace {
 
 const char *const NotEditing = "Dataset not in edit or insert mode";
-
-bool versionSupported(std::uint8_t version)
-{
-    switch (version) {
-    case 0x03: // dBase III+ / IV / V without memo
-    case 0x83: // dBase III+ with memo
-    case 0x8B: // dBase IV / V with memo
-    case 0x8E: // dBase IV / V with memo and SQL table
-    case 0x7B: // dBase IV with memo (some writers)
-    case 0xCB: // dBase IV SQL table with memo
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString typeName(char type)
-{
-    switch (type) {
-    case 'C':
-        return QStringLiteral("Character");
-    case 'N':
-    case 'F':
-        return QStringLiteral("Numeric");
-    case 'L':
-        return QStringLiteral("Logical");
-    case 'D':
-        return QStringLiteral("Date");
-    case 'M':
-        return QStringLiteral("Memo");
-    default:
-        return QStringLiteral("'%1'").arg(QChar(type));
-    }
-}
-
-char columnType(FieldType type)
-{
-    return char(type);
-}
-
-bool compatible(FieldType declared, const Column &c)
-{
-    if (!c.supported)
-        return false;
-    if (declared == FieldType::Numeric)
-        return c.type == 'N' || c.type == 'F';
-    return c.type == columnType(declared);
-}
-
-int trimmedLength(const char *p, int n)
-{
-    static const char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (n >= 8 && std::memcmp(p + n - 8, blanks, 8) == 0)
-        n -= 8;
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
-        --n;
-    return n;
-}
 
 class RecordView : public RowView
 {
@@ -130,160 +76,21 @@ QString memoTextForFile(const QString &text)
 
 // ---------------------------------------------------------------- opening
 
-void TablePrivate::damaged(const QString &what) const
-{
-    throw Error(
-        QStringLiteral("The table %1 is damaged: %2.").arg(QDir::toNativeSeparators(path), what));
-}
-
-int TablePrivate::columnOf(const QString &name) const
-{
-    return columnByName.value(name.trimmed().toUpper(), -1);
-}
-
-void TablePrivate::load(const char *h, std::size_t available, std::size_t fileSize)
-{
-    if (fileSize < 32 || available < 32)
-        damaged(QStringLiteral("the file is too short to hold a dBase header"));
-    version = std::uint8_t(h[0]);
-    if (!versionSupported(version))
-        throw Error(
-            QStringLiteral("The file %1 is not a dBase III, IV or V table (version byte 0x%2).")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(version, 2, 16, QLatin1Char('0')));
-    count = readLe32(h + 4);
-    headerLength = readLe16(h + 8);
-    recordLength = readLe16(h + 10);
-    indexClaim = (h[28] & 0x01) != 0;
-    languageDriver = std::uint8_t(h[29]);
-    codePage = &detail::CodePage::forLanguageDriver(languageDriver);
-    if (headerLength < 33)
-        damaged(QStringLiteral("its header length %1 is too small").arg(headerLength));
-    if (std::size_t(headerLength) > fileSize || std::size_t(headerLength) > available)
-        damaged(QStringLiteral("its header (%1 bytes) is longer than the file (%2 bytes)")
-                    .arg(headerLength)
-                    .arg(fileSize));
-
-    columns.clear();
-    columnByName.clear();
-    int offset = 0;
-    std::size_t at = 32;
-    bool terminated = false;
-    while (at < std::size_t(headerLength)) {
-        if (h[at] == 0x0D) {
-            terminated = true;
-            break;
-        }
-        if (at + 32 > std::size_t(headerLength))
-            damaged(QStringLiteral("its field descriptors run past the header"));
-        const char *f = h + at;
-        int nameLength = 0;
-        while (nameLength < 11 && f[nameLength] != '\0')
-            ++nameLength;
-        Column c;
-        c.name = codePage->decode(f, nameLength).trimmed();
-        c.type = char(std::toupper(static_cast<unsigned char>(f[11])));
-        c.width = static_cast<unsigned char>(f[16]);
-        c.decimals = static_cast<unsigned char>(f[17]);
-        c.offset = offset;
-        if (c.name.isEmpty())
-            damaged(QStringLiteral("field %1 has no name").arg(columns.size() + 1));
-        if (c.width == 0)
-            damaged(QStringLiteral("field %1 has no width").arg(c.name));
-        switch (c.type) {
-        case 'C':
-            c.decimals = 0;
-            break;
-        case 'N':
-        case 'F':
-            c.supported = c.width <= 32 && c.decimals < c.width;
-            break;
-        case 'L':
-            c.supported = c.width == 1;
-            break;
-        case 'D':
-            c.supported = c.width == 8;
-            break;
-        case 'M':
-            c.supported = c.width == 10;
-            break;
-        default:
-            c.supported = false;
-            break;
-        }
-        offset += c.width;
-        const QString key = c.name.toUpper();
-        if (!columnByName.contains(key))
-            columnByName.insert(key, int(columns.size()));
-        columns.push_back(c);
-        at += 32;
-    }
-    if (!terminated && at != std::size_t(headerLength))
-        damaged(QStringLiteral("its field descriptors run past the header"));
-    if (columns.empty())
-        damaged(QStringLiteral("it has no fields"));
-    if (offset + 1 != recordLength)
-        damaged(QStringLiteral("its record length %1 disagrees with its fields (%2 bytes)")
-                    .arg(recordLength)
-                    .arg(offset + 1));
-    const std::uint64_t needed =
-        std::uint64_t(headerLength) + std::uint64_t(count) * std::uint64_t(recordLength);
-    if (needed > fileSize)
-        damaged(QStringLiteral("its header promises %1 rows (%2 bytes) but the file has %3 bytes")
-                    .arg(count)
-                    .arg(needed)
-                    .arg(fileSize));
-
-    memoFormat = MemoFormat::None;
-    for (const Column &c : columns) {
-        if (c.supported && c.type == 'M')
-            memoFormat = (version & 0x08) ? MemoFormat::DBase4 : MemoFormat::DBase3;
-    }
-}
-
 void TablePrivate::openFiles()
 {
     QString name = tableName;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".dbf");
-    path = findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name);
-    if (!file.open(path, true)) {
-        if (errno == ENOENT)
-            throw Error(
-                QStringLiteral("The table %1 does not exist.").arg(QDir::toNativeSeparators(path)));
-        throw Error(
-            QStringLiteral("The table %1 cannot be opened: %2.")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    file.open(findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name));
     readOnly = !file.isWritable();
-    std::size_t fileSize = 0;
-    bool regular = false;
-    if (!file.status(fileSize, regular) || !regular)
-        damaged(QStringLiteral("it is not a regular file"));
-    char first[32] = {};
-    const std::size_t got = file.readAt(0, first, sizeof first);
-    std::vector<char> header(first, first + got);
-    if (got == 32) {
-        const std::size_t length = std::min<std::size_t>(readLe16(first + 8), fileSize);
-        header.resize(std::max<std::size_t>(length, 32));
-        if (length > 32 && file.readAt(32, header.data() + 32, length - 32) != length - 32)
-            damaged(QStringLiteral("its header cannot be read"));
-    }
-    load(header.data(), header.size(), fileSize);
-
-    const std::size_t bytes = std::size_t(count) * std::size_t(recordLength);
-    rows.resize(bytes);
-    if (file.readAt(std::size_t(headerLength), rows.data(), bytes) != bytes)
-        damaged(QStringLiteral("its rows cannot be read"));
-
+    memoFormat = file.header().memoFormat;
     if (memoFormat != MemoFormat::None) {
-        const QFileInfo info(path);
+        const QFileInfo info(file.path());
         memoPath =
             findCaseInsensitive(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
         if (!memoFile.open(memoPath, !readOnly))
-            throw Error(
-                QStringLiteral("The memo file %1 of the table %2 is missing.")
-                    .arg(QDir::toNativeSeparators(memoPath), QDir::toNativeSeparators(path)));
+            throw Error(QStringLiteral("The memo file %1 of the table %2 is missing.")
+                            .arg(QDir::toNativeSeparators(memoPath), file.nativePath()));
         readOnly = readOnly || !memoFile.isWritable();
         char memoHeader[22];
         const std::size_t got = memoFile.readAt(0, memoHeader, sizeof memoHeader);
@@ -313,14 +120,9 @@ void TablePrivate::readMemoHeader(const char *header, std::size_t size)
 void TablePrivate::activate()
 {
     bindFields();
-    live = 0;
-    for (std::uint32_t r = 0; r < count; ++r)
-        live += isLive(r) ? 1 : 0;
-    flushed = count;
     decimalPoint = QLocale().decimalPoint().at(0);
     state = TableState::Browse;
     active = true;
-    touched = false;
     if (!indexNames.isEmpty())
         index = indexFor(indexNames);
     if (filtered)
@@ -349,41 +151,34 @@ void TablePrivate::bindFields()
             const int column = columnOf(field->m_def.name);
             if (column < 0)
                 throw Error(QStringLiteral("Field '%1' not found in the table %2.")
-                                .arg(field->m_def.name, QDir::toNativeSeparators(path)));
-            const Column &c = columns[std::size_t(column)];
+                                .arg(field->m_def.name, file.nativePath()));
+            const Column &c = file.column(column);
             if (!compatible(field->m_def.type, c))
                 throw Error(
                     QStringLiteral(
                         "Type mismatch for field '%1' in the table %2, expecting: %3 actual: %4.")
-                        .arg(field->m_def.name, QDir::toNativeSeparators(path),
-                             typeName(columnType(field->m_def.type)), typeName(c.type)));
+                        .arg(field->m_def.name, file.nativePath(),
+                             typeName(char(field->m_def.type)), typeName(c.type)));
             field->m_column = column;
-            columns[std::size_t(column)].smallInt = field->m_def.smallInt;
+            file.setSmallInt(column, field->m_def.smallInt);
         }
         return;
     }
     std::vector<int> supported;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns[std::size_t(i)].supported)
+    for (int i = 0; i < int(file.columns().size()); ++i) {
+        if (file.column(i).supported)
             supported.push_back(i);
     }
     bool same = fields.size() == supported.size();
     for (std::size_t i = 0; same && i < supported.size(); ++i) {
-        const Column &c = columns[std::size_t(supported[i])];
+        const Column &c = file.column(supported[i]);
         same = fields[i]->m_def.name.compare(c.name, Qt::CaseInsensitive) == 0 &&
-               columnType(fields[i]->m_def.type) == (c.type == 'F' ? 'N' : c.type);
+               fields[i]->m_def.type == fieldDefOf(c).type;
     }
     if (!same) {
         fields.clear();
-        for (int i : supported) {
-            const Column &c = columns[std::size_t(i)];
-            FieldDef def;
-            def.name = c.name;
-            def.type = c.type == 'F' ? FieldType::Numeric : FieldType(c.type);
-            def.width = c.width;
-            def.decimals = c.decimals;
-            fields.emplace_back(new Field(*q, def));
-        }
+        for (int i : supported)
+            fields.emplace_back(new Field(*q, fieldDefOf(file.column(i))));
     }
     for (std::size_t i = 0; i < supported.size(); ++i)
         fields[i]->m_column = supported[i];
@@ -393,12 +188,8 @@ void TablePrivate::closeFiles()
 {
     file.close();
     memoFile.close();
-    rows.clear();
     memo.clear();
     memoLoaded = false;
-    count = live = flushed = 0;
-    columns.clear();
-    columnByName.clear();
     indexes.clear();
     index = nullptr;
     indexesStale = false;
@@ -411,7 +202,6 @@ void TablePrivate::closeFiles()
     bof = eof = true;
     state = TableState::Inactive;
     bulk = false;
-    headerDirty = touched = false;
     invalidateCount();
 }
 
@@ -419,13 +209,10 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
 {
     TablePrivate *d = table.d.get();
     table.close();
-    d->path = QStringLiteral("memory.dbf");
     d->memoPath = QStringLiteral("memory.dbt");
     try {
-        d->load(dbf.constData(), std::size_t(dbf.size()), std::size_t(dbf.size()));
-        d->rows.resize(std::size_t(d->count) * std::size_t(d->recordLength));
-        if (d->rows.size())
-            std::memcpy(d->rows.data(), dbf.constData() + d->headerLength, d->rows.size());
+        d->file.openFromMemory(QStringLiteral("memory.dbf"), dbf);
+        d->memoFormat = d->file.header().memoFormat;
         if (d->memoFormat != MemoFormat::None) {
             d->readMemoHeader(dbt.constData(), std::size_t(dbt.size()));
             d->memo.resize(std::size_t(dbt.size()));
@@ -451,32 +238,30 @@ const char *TablePrivate::currentRow() const
         return editBuffer.data();
     if (current < 0)
         return nullptr;
-    return row(current);
+    return file.row(current);
 }
 
 void TablePrivate::blankRecord(char *record) const
 {
-    std::memset(record, ' ', std::size_t(recordLength));
+    std::memset(record, ' ', std::size_t(file.recordLength()));
 }
 
 void TablePrivate::badValue(int column, const char *record) const
 {
-    const Column &c = columns[std::size_t(column)];
-    const QString bytes = codePage->decode(record + 1 + c.offset, c.width).trimmed();
-    qint64 number = -1;
-    if (record >= rows.data() && record < rows.data() + rows.size())
-        number = (record - rows.data()) / recordLength + 1;
+    const Column &c = file.column(column);
+    const QString bytes = file.codePage().decode(record + 1 + c.offset, c.width).trimmed();
+    const qint64 number = file.numberOf(record);
     throw Error(
         QStringLiteral(
             "The table %1 is damaged: field %2%3 holds '%4', which is not a valid %5 value.")
-            .arg(QDir::toNativeSeparators(path), c.name,
+            .arg(file.nativePath(), c.name,
                  number > 0 ? QStringLiteral(" of record %1").arg(number) : QString(), bytes,
                  c.type == 'D' ? QStringLiteral("date") : QStringLiteral("number")));
 }
 
 double TablePrivate::number(int column, const char *record, bool *empty) const
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     double value = 0;
     switch (detail::parseStoredNumber(record + 1 + c.offset, c.width, value)) {
     case detail::Parsed::Empty:
@@ -493,11 +278,11 @@ double TablePrivate::number(int column, const char *record, bool *empty) const
 
 QString TablePrivate::text(int column, const char *record)
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     const char *p = record + 1 + c.offset;
     switch (c.type) {
     case 'C':
-        return codePage->decode(p, trimmedLength(p, c.width));
+        return file.codePage().decode(p, trimmedLength(p, c.width));
     case 'N':
     case 'F': {
         QString out;
@@ -547,7 +332,7 @@ QString TablePrivate::memoText(int column, const char *record)
         if (it != editMemos.end())
             return it->second.text;
     }
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     const char *p = record + 1 + c.offset;
     int b = 0, e = c.width;
     while (b < e && (p[b] == ' ' || p[b] == '\0'))
@@ -561,8 +346,7 @@ QString TablePrivate::memoText(int column, const char *record)
         if (p[i] < '0' || p[i] > '9')
             throw Error(
                 QStringLiteral("The table %1 is damaged: the memo pointer of field %2 is '%3'.")
-                    .arg(QDir::toNativeSeparators(path), c.name,
-                         QString::fromLatin1(p + b, e - b)));
+                    .arg(file.nativePath(), c.name, QString::fromLatin1(p + b, e - b)));
         block = block * 10 + std::uint64_t(p[i] - '0');
         if (block > 0xFFFFFFFFu)
             break;
@@ -573,7 +357,7 @@ QString TablePrivate::memoText(int column, const char *record)
         throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
                         .arg(QDir::toNativeSeparators(memoPath), c.name));
     const std::string_view bytes = readMemo(std::uint32_t(block), column);
-    QString textValue = codePage->decode(bytes.data(), qsizetype(bytes.size()));
+    QString textValue = file.codePage().decode(bytes.data(), qsizetype(bytes.size()));
     if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()))
         textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return textValue;
@@ -582,7 +366,7 @@ QString TablePrivate::memoText(int column, const char *record)
 std::string_view TablePrivate::readMemo(std::uint32_t block, int column)
 {
     loadMemo();
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     const std::uint64_t blockSize =
         memoFormat == MemoFormat::DBase4 ? std::uint64_t(memoBlockSize) : 512;
     const std::uint64_t start = std::uint64_t(block) * blockSize;
@@ -615,25 +399,25 @@ std::string_view TablePrivate::readMemo(std::uint32_t block, int column)
 
 bool TablePrivate::smallInt(int column) const
 {
-    return columns[std::size_t(column)].smallInt;
+    return file.column(column).smallInt;
 }
 
 void TablePrivate::unrepresentable(int column, const QString &value, qsizetype at) const
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     const QChar ch = value.at(at);
     const QString shown = ch.isPrint() ? QStringLiteral("'%1' ").arg(ch) : QString();
     throw Error(
         QStringLiteral("The character %1(U+%2) cannot be stored in field %3 of the table %4: "
                        "its code page %5 has no such character.")
             .arg(shown, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
-                 c.name, QDir::toNativeSeparators(path))
-            .arg(codePage->number()));
+                 c.name, file.nativePath())
+            .arg(file.codePage().number()));
 }
 
 void TablePrivate::setNumber(int column, char *record, double value)
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     char *p = record + 1 + c.offset;
     if (smallInt(column)) {
         const double rounded = std::nearbyint(value);
@@ -661,13 +445,13 @@ void TablePrivate::setNumber(int column, char *record, double value)
 
 void TablePrivate::setText(int column, char *record, const QString &value, bool memoNow)
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     char *p = record + 1 + c.offset;
     switch (c.type) {
     case 'C': {
         const QStringView kept = QStringView(value).left(c.width);
         char bytes[256];
-        const qsizetype bad = codePage->encode(kept, bytes);
+        const qsizetype bad = file.codePage().encode(kept, bytes);
         if (bad >= 0)
             unrepresentable(column, kept.toString(), bad);
         std::memcpy(p, bytes, std::size_t(kept.size()));
@@ -740,14 +524,14 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
     case 'M': {
         const QString stored = memoTextForFile(value);
         QByteArray bytes(stored.size(), Qt::Uninitialized);
-        const qsizetype bad = codePage->encode(stored, bytes.data());
+        const qsizetype bad = file.codePage().encode(stored, bytes.data());
         if (bad >= 0)
             unrepresentable(column, stored, bad);
         if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
             throw Error(
                 QStringLiteral(
                     "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
-                    .arg(c.name, QDir::toNativeSeparators(path)));
+                    .arg(c.name, file.nativePath()));
         if (!memoNow) {
             editMemos[column] = {value, bytes};
             return;
@@ -757,7 +541,7 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
     }
     default:
         throw Error(QStringLiteral("Field %1 of the table %2 has a type this program cannot write.")
-                        .arg(c.name, QDir::toNativeSeparators(path)));
+                        .arg(c.name, file.nativePath()));
     }
 }
 
@@ -822,27 +606,14 @@ void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
 void TablePrivate::writeMemos(char *record)
 {
     for (const auto &[column, memoValue] : editMemos)
-        storeMemo(record + 1 + columns[std::size_t(column)].offset, memoValue.bytes);
-}
-
-void TablePrivate::writeHeader()
-{
-    char head[8];
-    head[0] = char(version);
-    const QDate today = QDate::currentDate();
-    head[1] = char(std::clamp(today.year() - 1900, 0, 255));
-    head[2] = char(today.month());
-    head[3] = char(today.day());
-    writeLe32(head + 4, flushed);
-    file.writeAt(0, head, sizeof head);
-    headerDirty = false;
-    touched = true;
+        storeMemo(record + 1 + file.column(column).offset, memoValue.bytes);
 }
 
 void TablePrivate::flush()
 {
-    if (!file.isOpen())
+    if (!file.hasFile())
         return;
+    // memo text first: a row must never point at text not yet written
     if (memoLoaded && memo.size() > memoFlushed) {
         memoFile.writeAt(memoFlushed, memo.data() + memoFlushed, memo.size() - memoFlushed);
         char next[4];
@@ -850,63 +621,30 @@ void TablePrivate::flush()
         memoFile.writeAt(0, next, 4);
         memoFlushed = memo.size();
     }
-    if (count > flushed) {
-        const std::size_t start = std::size_t(flushed) * std::size_t(recordLength);
-        const std::size_t size = std::size_t(count - flushed) * std::size_t(recordLength);
-        const std::size_t offset = std::size_t(headerLength) + start;
-        const char eofMark = 0x1A;
-        file.writeAt(offset, rows.data() + start, size, &eofMark, 1);
-        flushed = count;
-        headerDirty = true;
-    }
-    if (headerDirty)
-        writeHeader();
+    file.flush();
 }
 
 void TablePrivate::changedRows(bool keysOrText)
 {
-    if (keysOrText && indexClaim) {
-        // the other programs' production index no longer matches the rows
-        const char none = 0;
-        file.writeAt(28, &none, 1);
-        indexClaim = false;
-    }
+    if (keysOrText)
+        file.dropIndexClaim();
 }
 
 void TablePrivate::storeRecord(qint64 record, const char *bytes)
 {
-    // the file first: a row that could not be written is not shown as stored
-    if (record < qint64(flushed)) {
-        file.writeAt(std::size_t(headerLength) + std::size_t(record) * std::size_t(recordLength),
-                     bytes, std::size_t(recordLength));
-        if (!touched)
-            headerDirty = true; // today's date
-    }
-    char *target = rows.data() + std::size_t(record) * std::size_t(recordLength);
-    if (target != bytes)
-        std::memcpy(target, bytes, std::size_t(recordLength));
+    file.store(record, bytes);
     if (!bulk)
         flush();
 }
 
 void TablePrivate::appendRecord(const char *bytes)
 {
-    if (count == 0xFFFFFFFFu)
-        throw Error(QStringLiteral("The table %1 is full.").arg(QDir::toNativeSeparators(path)));
-    rows.append(bytes, std::size_t(recordLength));
-    ++count;
-    if (bytes[0] != '*')
-        ++live;
+    file.append(bytes);
     if (!bulk) {
         try {
             flush();
         } catch (...) {
-            --count;
-            if (flushed > count)
-                flushed = count;
-            rows.resize(rows.size() - std::size_t(recordLength));
-            if (bytes[0] != '*')
-                --live;
+            file.dropLast();
             throw;
         }
     }
@@ -916,7 +654,7 @@ void TablePrivate::appendRecord(const char *bytes)
 
 void TablePrivate::appendValueKey(int column, const QString &value, std::string &out) const
 {
-    const Column &c = columns[std::size_t(column)];
+    const Column &c = file.column(column);
     switch (c.type) {
     case 'C': {
         qsizetype n = value.size();
@@ -946,7 +684,7 @@ void TablePrivate::appendValueKey(int column, const QString &value, std::string 
         return;
     }
     case 'D': {
-        std::vector<char> record(std::size_t(recordLength), ' ');
+        std::vector<char> record(std::size_t(file.recordLength()), ' ');
         const_cast<TablePrivate *>(this)->setText(column, record.data(), value, false);
         const char *p = record.data() + 1 + c.offset;
         detail::appendDateKey(trimmedLength(p, 8) ? p : nullptr, out);
@@ -962,14 +700,14 @@ void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::stri
 {
     out.clear();
     for (int column : ix.columns) {
-        const Column &c = columns[std::size_t(column)];
+        const Column &c = file.column(column);
         const char *p = record + 1 + c.offset;
         switch (c.type) {
         case 'C': {
             thread_local std::vector<char16_t> buffer;
             const int n = trimmedLength(p, c.width);
             buffer.resize(std::size_t(std::max(n, 1)));
-            codePage->decodeInto(p, n, buffer.data());
+            file.codePage().decodeInto(p, n, buffer.data());
             detail::appendCzechKey(buffer.data(), n, out);
             break;
         }
@@ -1013,14 +751,14 @@ void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::stri
 void TablePrivate::buildIndex(SortIndex &ix)
 {
     ix.keys.clear();
-    ix.keys.resize(count);
+    ix.keys.resize(file.count());
     std::vector<std::uint32_t> records;
-    records.reserve(live);
+    records.reserve(file.live());
     std::string key;
-    for (std::uint32_t r = 0; r < count; ++r) {
-        if (!isLive(r))
+    for (std::uint32_t r = 0; r < file.count(); ++r) {
+        if (!file.isLive(r))
             continue;
-        computeKey(ix, row(r), key);
+        computeKey(ix, file.row(r), key);
         ix.keys.set(r, key);
         records.push_back(r);
     }
@@ -1044,11 +782,11 @@ SortIndex *TablePrivate::indexFor(const QString &names)
         const int column = columnOf(part);
         if (column < 0)
             throw Error(QStringLiteral("Field '%1' not found in the table %2.")
-                            .arg(part.trimmed(), QDir::toNativeSeparators(path)));
-        const Column &c = columns[std::size_t(column)];
+                            .arg(part.trimmed(), file.nativePath()));
+        const Column &c = file.column(column);
         if (!c.supported || c.type == 'M')
             throw Error(QStringLiteral("Field '%1' of the table %2 cannot be indexed.")
-                            .arg(c.name, QDir::toNativeSeparators(path)));
+                            .arg(c.name, file.nativePath()));
         ix->columns.push_back(column);
     }
     buildIndex(*ix);
@@ -1073,7 +811,7 @@ void TablePrivate::indexInsert(std::uint32_t record)
     }
     std::string key;
     for (auto &ix : indexes) {
-        computeKey(*ix, row(record), key);
+        computeKey(*ix, file.row(record), key);
         ix->keys.set(record, key);
         ix->order.insert(record);
     }
@@ -1104,7 +842,7 @@ void TablePrivate::compileFilter()
         throw Error(QStringLiteral(
                         "The filter \"%1\" of the table %2 is not valid: this program filters only "
                         "by FIELD = 'value'.")
-                        .arg(filterText, QDir::toNativeSeparators(path)));
+                        .arg(filterText, file.nativePath()));
     };
     qsizetype i = 0;
     while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_'))
@@ -1141,8 +879,8 @@ void TablePrivate::compileFilter()
         invalid();
     const int column = columnOf(name);
     if (column < 0)
-        throw Error(QStringLiteral("Field '%1' not found in the table %2.")
-                        .arg(name, QDir::toNativeSeparators(path)));
+        throw Error(
+            QStringLiteral("Field '%1' not found in the table %2.").arg(name, file.nativePath()));
     qsizetype n = literal.size();
     while (n > 0 && literal.at(n - 1) == u' ')
         --n;
@@ -1150,19 +888,19 @@ void TablePrivate::compileFilter()
     filter.column = column;
     filter.literal = literal;
     filter.bytes = QByteArray(literal.size(), Qt::Uninitialized);
-    filter.representable = codePage->encode(literal, filter.bytes.data()) < 0;
+    filter.representable = file.codePage().encode(literal, filter.bytes.data()) < 0;
     filterCompiled = true;
 }
 
 bool TablePrivate::passes(qint64 record)
 {
-    const char *r = row(record);
+    const char *r = file.row(record);
     if (r[0] == '*')
         return false;
     if (!filtered)
         return true;
     if (filter.column >= 0) {
-        const Column &c = columns[std::size_t(filter.column)];
+        const Column &c = file.column(filter.column);
         if (c.type == 'C') {
             if (!filter.representable)
                 return false;
@@ -1210,8 +948,8 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
         return -1;
     }
     const qint64 delta = forward ? 1 : -1;
-    qint64 r = from >= 0 ? from + delta : forward ? 0 : qint64(count) - 1;
-    for (; r >= 0 && r < qint64(count); r += delta) {
+    qint64 r = from >= 0 ? from + delta : forward ? 0 : qint64(file.count()) - 1;
+    for (; r >= 0 && r < qint64(file.count()); r += delta) {
         if (passes(r))
             return r;
     }
@@ -1243,8 +981,7 @@ void TablePrivate::checkActive() const
 void TablePrivate::checkWritable() const
 {
     if (readOnly)
-        throw Error(
-            QStringLiteral("The table %1 is read only.").arg(QDir::toNativeSeparators(path)));
+        throw Error(QStringLiteral("The table %1 is read only.").arg(file.nativePath()));
 }
 
 void TablePrivate::checkBrowseMode()
@@ -1339,7 +1076,7 @@ QString Table::tableName() const
 QString Table::filePath() const
 {
     if (d->active)
-        return d->path;
+        return d->file.path();
     return d->folderKey.isEmpty() ? d->tableName : QDir(d->folderKey).filePath(d->tableName);
 }
 
@@ -1356,15 +1093,9 @@ void Table::setFieldDefs(const QVector<FieldDef> &defs)
 QVector<FieldDef> Table::fileFieldDefs() const
 {
     QVector<FieldDef> defs;
-    for (const Column &c : d->columns) {
-        if (!c.supported)
-            continue;
-        FieldDef def;
-        def.name = c.name;
-        def.type = c.type == 'F' ? FieldType::Numeric : FieldType(c.type);
-        def.width = c.width;
-        def.decimals = c.decimals;
-        defs.push_back(def);
+    for (const Column &c : d->file.columns()) {
+        if (c.supported)
+            defs.push_back(detail::fieldDefOf(c));
     }
     return defs;
 }
@@ -1474,10 +1205,10 @@ int Table::recordCount() const
     if (!d->active)
         return 0;
     if (!d->filtered || (d->filter.column < 0 && !d->predicate))
-        return int(d->live);
+        return int(d->file.live());
     if (d->visibleCount < 0) {
         qint64 n = 0;
-        for (qint64 r = 0; r < qint64(d->count); ++r)
+        for (qint64 r = 0; r < qint64(d->file.count()); ++r)
             n += d->passes(r) ? 1 : 0;
         d->visibleCount = n;
     }
@@ -1494,7 +1225,7 @@ void Table::edit()
         return;
     }
     d->checkWritable();
-    d->editBuffer.assign(d->row(d->current), d->row(d->current) + d->recordLength);
+    d->editBuffer.assign(d->file.row(d->current), d->file.row(d->current) + d->file.recordLength());
     d->editMemos.clear();
     d->modified = false;
     d->state = TableState::Edit;
@@ -1509,7 +1240,7 @@ void Table::insert()
     d->savedCurrent = d->current;
     d->savedBof = d->bof;
     d->savedEof = d->eof;
-    d->editBuffer.assign(std::size_t(d->recordLength), ' ');
+    d->editBuffer.assign(std::size_t(d->file.recordLength()), ' ');
     d->editMemos.clear();
     d->modified = false;
     d->state = TableState::Insert;
@@ -1534,7 +1265,7 @@ void Table::post()
     d->writeMemos(record.data());
     if (d->state == TableState::Insert) {
         d->appendRecord(record.data());
-        const std::uint32_t r = d->count - 1;
+        const std::uint32_t r = d->file.count() - 1;
         d->changedRows(true);
         d->indexInsert(r);
         d->invalidateCount();
@@ -1549,10 +1280,10 @@ void Table::post()
         return;
     }
     const qint64 r = d->current;
-    const char *old = d->row(r);
-    if (std::memcmp(old, record.data(), std::size_t(d->recordLength)) != 0) {
+    const char *old = d->file.row(r);
+    if (std::memcmp(old, record.data(), std::size_t(d->file.recordLength())) != 0) {
         bool onlyFlags = true;
-        for (const Column &c : d->columns) {
+        for (const Column &c : d->file.columns()) {
             if (std::memcmp(old + 1 + c.offset, record.data() + 1 + c.offset,
                             std::size_t(c.width)) != 0 &&
                 !(c.supported && c.type == 'L'))
@@ -1644,18 +1375,16 @@ void Table::deleteRecord()
     qint64 following = d->scan(r, true);
     if (following < 0)
         following = d->scan(r, false);
-    char *mark = d->rows.data() + std::size_t(r) * std::size_t(d->recordLength);
     d->changedRows(true);
     d->indexRemove(std::uint32_t(r));
-    *mark = '*';
+    d->file.setMark(r, '*');
     try {
-        d->storeRecord(r, mark);
+        d->storeRecord(r, d->file.row(r));
     } catch (...) {
-        *mark = ' ';
+        d->file.setMark(r, ' ');
         d->indexesStale = !d->indexes.empty();
         throw;
     }
-    --d->live;
     d->invalidateCount();
     const bool wasEditing = d->state == TableState::Edit;
     d->editBuffer.clear();
@@ -1732,7 +1461,7 @@ std::string TablePrivate::searchKey(const QString &value)
     checkBrowseMode();
     if (!index)
         throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
-                        .arg(QDir::toNativeSeparators(path)));
+                        .arg(file.nativePath()));
     ensureIndexes();
     std::string key;
     appendValueKey(index->columns.front(), value, key);
@@ -1837,9 +1566,8 @@ void Table::gotoBookmark(Bookmark bookmark)
 {
     d->checkActive();
     d->checkBrowseMode();
-    if (bookmark < 0 || bookmark >= qint64(d->count) || !d->isLive(bookmark))
-        throw Error(QStringLiteral("Record not found in the table %1.")
-                        .arg(QDir::toNativeSeparators(d->path)));
+    if (bookmark < 0 || bookmark >= qint64(d->file.count()) || !d->file.isLive(bookmark))
+        throw Error(QStringLiteral("Record not found in the table %1.").arg(d->file.nativePath()));
     d->setCurrent(bookmark, false, false);
 }
 
@@ -1882,7 +1610,7 @@ void Table::endBulkAppend()
 
 int Table::codePage() const
 {
-    return d->active ? d->codePage->number() : 0;
+    return d->active ? d->file.codePage().number() : 0;
 }
 
 // ---------------------------------------------------------------- create
@@ -2030,23 +1758,24 @@ void BatchMove::execute()
         s->checkBrowseMode();
         t->checkBrowseMode();
         t->checkWritable();
-        const std::size_t pairs = std::min(s->columns.size(), t->columns.size());
-        std::vector<char> record(std::size_t(t->recordLength));
+        const std::size_t pairs = std::min(s->file.columns().size(), t->file.columns().size());
+        std::vector<char> record(std::size_t(t->file.recordLength()));
         const bool wasBulk = t->bulk;
         t->bulk = true;
         std::uint32_t added = 0;
         try {
             for (qint64 r = s->scan(-1, true); r >= 0; r = s->scan(r, true)) {
-                const char *from = s->row(r);
+                const char *from = s->file.row(r);
                 t->blankRecord(record.data());
                 for (std::size_t i = 0; i < pairs; ++i) {
-                    const Column &a = s->columns[i];
-                    const Column &b = t->columns[i];
+                    const Column &a = s->file.column(int(i));
+                    const Column &b = t->file.column(int(i));
                     if (!a.supported || !b.supported)
                         continue;
-                    const bool sameBytes = a.type == b.type && a.width == b.width &&
-                                           a.decimals == b.decimals && a.type != 'M' &&
-                                           (a.type != 'C' || s->codePage == t->codePage);
+                    const bool sameBytes =
+                        a.type == b.type && a.width == b.width && a.decimals == b.decimals &&
+                        a.type != 'M' &&
+                        (a.type != 'C' || &s->file.codePage() == &t->file.codePage());
                     if (sameBytes) {
                         std::memcpy(record.data() + 1 + b.offset, from + 1 + a.offset,
                                     std::size_t(a.width));

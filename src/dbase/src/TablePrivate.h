@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ByteBuffer.h"
-#include "CodePage.h"
 #include "OrderedIndex.h"
 #include "PosixFile.h"
+#include "RecordFile.h"
 #include "dbase/Table.h"
 
 #include <QByteArray>
@@ -20,20 +20,6 @@
 namespace dbase {
 
 namespace detail {
-
-// One column of the open file.
-struct Column
-{
-    QString name;
-    char type = 'C';
-    int offset = 0; // in the record, after the delete mark
-    int width = 0;
-    int decimals = 0;
-    bool supported = true; // types we neither read nor write are kept as they are
-    bool smallInt = false; // bound to a field read and written as a 16-bit integer
-};
-
-enum class MemoFormat { None, DBase3, DBase4 };
 
 // An index chosen by field names: the sort key of every live record and
 // the records in key order.
@@ -76,26 +62,10 @@ public:
     // the open file
     bool active = false;
     bool readOnly = false;
-    detail::PosixFile file;
+    detail::RecordFile file;
     detail::PosixFile memoFile;
-    QString path;
     QString memoPath;
-    std::uint8_t version = 0x03;
-    std::uint8_t languageDriver = 0;
-    bool indexClaim = false;
-    int headerLength = 0;
-    int recordLength = 0;
-    std::vector<detail::Column> columns;
-    QHash<QString, int> columnByName; // upper-case name -> column
-    const detail::CodePage *codePage = &detail::CodePage::windows1250();
     QChar decimalPoint = u'.';
-
-    detail::ByteBuffer rows;   // every record of the file, delete marks included
-    std::uint32_t count = 0;   // records in rows
-    std::uint32_t live = 0;    // records without the delete mark
-    std::uint32_t flushed = 0; // records whose bytes are on disk
-    bool headerDirty = false;
-    bool touched = false; // the date in the header is today's
     bool bulk = false;
 
     detail::MemoFormat memoFormat = detail::MemoFormat::None;
@@ -135,19 +105,12 @@ public:
 
     // --- opening and closing
     void openFiles();
-    void load(const char *header, std::size_t headerSize, std::size_t fileSize);
     void bindFields();
     void readMemoHeader(const char *header, std::size_t size);
     void activate(); // after the files are read: fields, counts, index, filter
     void closeFiles();
-    [[noreturn]] void damaged(const QString &what) const;
 
     // --- rows
-    const char *row(qint64 record) const
-    {
-        return rows.data() + std::size_t(record) * std::size_t(recordLength);
-    }
-    bool isLive(qint64 record) const { return row(record)[0] != '*'; }
     const char *currentRow() const;
     char *editRow() { return editBuffer.data(); }
     void blankRecord(char *record) const;
@@ -184,7 +147,6 @@ public:
     std::uint32_t appendMemo(const QByteArray &bytes);
     void storeMemo(char *pointer, const QByteArray &bytes);
     void flush();
-    void writeHeader();
     void changedRows(bool keysOrText);
 
     // --- indexes
@@ -204,7 +166,7 @@ public:
     void emitStateChanged();
     void emitFieldChanged(Field *field);
 
-    int columnOf(const QString &name) const;
+    int columnOf(const QString &name) const { return file.columnOf(name); }
 };
 
 namespace detail {
