@@ -83,37 +83,10 @@ void TablePrivate::openFiles()
         name += QStringLiteral(".dbf");
     file.open(findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name));
     readOnly = !file.isWritable();
-    memoFormat = file.header().memoFormat;
-    if (memoFormat != MemoFormat::None) {
-        const QFileInfo info(file.path());
-        memoPath =
-            findCaseInsensitive(info.path(), info.completeBaseName() + QStringLiteral(".dbt"));
-        if (!memoFile.open(memoPath, !readOnly))
-            throw Error(QStringLiteral("The memo file %1 of the table %2 is missing.")
-                            .arg(QDir::toNativeSeparators(memoPath), file.nativePath()));
-        readOnly = readOnly || !memoFile.isWritable();
-        char memoHeader[22];
-        const std::size_t got = memoFile.readAt(0, memoHeader, sizeof memoHeader);
-        readMemoHeader(memoHeader, got);
-        memoLoaded = false;
-    }
-}
-
-void TablePrivate::readMemoHeader(const char *header, std::size_t size)
-{
-    if (size < 22)
-        throw Error(QStringLiteral("The memo file %1 is damaged: it is too short.")
-                        .arg(QDir::toNativeSeparators(memoPath)));
-    memoNextBlock = readLe32(header);
-    memoBlockSize = 512;
-    if (memoFormat == MemoFormat::DBase4) {
-        const int blockSize = readLe16(header + 20);
-        memoBlockSize = blockSize == 0 ? 512 : blockSize;
-        if (memoBlockSize < 64)
-            throw Error(
-                QStringLiteral("The memo file %1 is damaged: its block size %2 is too small.")
-                    .arg(QDir::toNativeSeparators(memoPath))
-                    .arg(memoBlockSize));
+    const MemoFormat format = file.header().memoFormat;
+    if (format != MemoFormat::None) {
+        memo.open(file.path(), format, !readOnly);
+        readOnly = readOnly || !memo.isWritable();
     }
 }
 
@@ -127,21 +100,6 @@ void TablePrivate::activate()
         index = indexFor(indexNames);
     if (filtered)
         compileFilter();
-}
-
-void TablePrivate::loadMemo()
-{
-    if (memoLoaded)
-        return;
-    std::size_t size = 0;
-    bool regular = false;
-    if (!memoFile.status(size, regular))
-        throw Error(QStringLiteral("The memo file %1 cannot be read.")
-                        .arg(QDir::toNativeSeparators(memoPath)));
-    memo.resize(size);
-    memo.resize(memoFile.readAt(0, memo.data(), size));
-    memoFlushed = memo.size();
-    memoLoaded = true;
 }
 
 void TablePrivate::bindFields()
@@ -187,9 +145,7 @@ void TablePrivate::bindFields()
 void TablePrivate::closeFiles()
 {
     file.close();
-    memoFile.close();
-    memo.clear();
-    memoLoaded = false;
+    memo.close();
     indexes.clear();
     index = nullptr;
     indexesStale = false;
@@ -209,17 +165,11 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
 {
     TablePrivate *d = table.d.get();
     table.close();
-    d->memoPath = QStringLiteral("memory.dbt");
     try {
         d->file.openFromMemory(QStringLiteral("memory.dbf"), dbf);
-        d->memoFormat = d->file.header().memoFormat;
-        if (d->memoFormat != MemoFormat::None) {
-            d->readMemoHeader(dbt.constData(), std::size_t(dbt.size()));
-            d->memo.resize(std::size_t(dbt.size()));
-            std::memcpy(d->memo.data(), dbt.constData(), std::size_t(dbt.size()));
-            d->memoLoaded = true;
-            d->memoFlushed = d->memo.size();
-        }
+        const MemoFormat format = d->file.header().memoFormat;
+        if (format != MemoFormat::None)
+            d->memo.openFromMemory(QStringLiteral("memory.dbt"), dbt, format);
         d->readOnly = false; // changes stay in memory
         d->activate();
         d->setCurrent(d->scan(-1, true), true, false);
@@ -355,46 +305,12 @@ QString TablePrivate::memoText(int column, const char *record)
         return QString();
     if (block > 0xFFFFFFFFu)
         throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
-                        .arg(QDir::toNativeSeparators(memoPath), c.name));
-    const std::string_view bytes = readMemo(std::uint32_t(block), column);
+                        .arg(QDir::toNativeSeparators(memo.path()), c.name));
+    const std::string_view bytes = memo.read(std::uint32_t(block), c.name);
     QString textValue = file.codePage().decode(bytes.data(), qsizetype(bytes.size()));
     if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()))
         textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return textValue;
-}
-
-std::string_view TablePrivate::readMemo(std::uint32_t block, int column)
-{
-    loadMemo();
-    const Column &c = file.column(column);
-    const std::uint64_t blockSize =
-        memoFormat == MemoFormat::DBase4 ? std::uint64_t(memoBlockSize) : 512;
-    const std::uint64_t start = std::uint64_t(block) * blockSize;
-    const std::uint64_t size = memo.size();
-    auto pastEnd = [&]() {
-        throw Error(QStringLiteral(
-                        "The memo file %1 is damaged: field %2 points to block %3, past its end.")
-                        .arg(QDir::toNativeSeparators(memoPath), c.name)
-                        .arg(block));
-    };
-    if (start >= size)
-        pastEnd();
-    const char *base = memo.data();
-    if (memoFormat == MemoFormat::DBase4 && start + 8 <= size &&
-        std::memcmp(base + start, "\xFF\xFF\x08\x00", 4) == 0) {
-        const std::uint32_t length = readLe32(base + start + 4);
-        if (length < 8)
-            return {};
-        if (start + length > size)
-            pastEnd();
-        const char *text = base + start + 8;
-        const char *end = static_cast<const char *>(std::memchr(text, 0x1A, length - 8));
-        return std::string_view(text, end ? std::size_t(end - text) : std::size_t(length - 8));
-    }
-    // dBase III: the text runs to the end-of-text mark
-    const char *text = base + start;
-    const char *end = static_cast<const char *>(std::memchr(text, 0x1A, std::size_t(size - start)));
-    return std::string_view(text, end ? std::size_t(end - text) : std::size_t(size - start));
 }
 
 bool TablePrivate::smallInt(int column) const
@@ -547,52 +463,15 @@ void TablePrivate::setText(int column, char *record, const QString &value, bool 
 
 // ---------------------------------------------------------------- writing
 
-std::uint32_t TablePrivate::appendMemo(const QByteArray &bytes)
-{
-    loadMemo();
-    const std::size_t blockSize =
-        memoFormat == MemoFormat::DBase4 ? std::size_t(memoBlockSize) : 512;
-    const std::size_t used = (memo.size() + blockSize - 1) / blockSize;
-    // New text always goes after everything in the file: a damaged header's
-    // next block, or a dBase IV free list, can point anywhere.
-    const std::size_t block = std::max<std::size_t>(used, 1);
-    if (block > 0xFFFFFFF0u)
-        throw Error(
-            QStringLiteral("The memo file %1 is full.").arg(QDir::toNativeSeparators(memoPath)));
-    const std::size_t start = block * blockSize;
-    const std::size_t old = memo.size();
-    if (start > old) {
-        memo.resize(start);
-        std::memset(memo.data() + old, 0, start - old);
-    }
-    if (memoFlushed > start)
-        memoFlushed = start;
-    if (memoFormat == MemoFormat::DBase4) {
-        char head[8] = {'\xFF', '\xFF', '\x08', '\x00'};
-        writeLe32(head + 4, std::uint32_t(bytes.size() + 8));
-        memo.append(head, 8);
-        memo.append(bytes.constData(), std::size_t(bytes.size()));
-    } else {
-        memo.append(bytes.constData(), std::size_t(bytes.size()));
-        memo.append("\x1A\x1A", 2);
-    }
-    const std::size_t end = (memo.size() + blockSize - 1) / blockSize * blockSize;
-    const std::size_t filled = memo.size();
-    memo.resize(end);
-    std::memset(memo.data() + filled, 0, end - filled);
-    memoNextBlock = std::uint32_t(end / blockSize);
-    if (!bulk)
-        flush();
-    return std::uint32_t(block);
-}
-
 void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
 {
     if (bytes.isEmpty()) {
         std::memset(pointer, ' ', 10);
         return;
     }
-    std::uint32_t block = appendMemo(bytes);
+    std::uint32_t block = memo.append(bytes);
+    if (!bulk)
+        flush();
     // the block number right-aligned in ten characters
     std::memset(pointer, ' ', 10);
     for (int i = 9; i >= 0; --i) {
@@ -614,13 +493,7 @@ void TablePrivate::flush()
     if (!file.hasFile())
         return;
     // memo text first: a row must never point at text not yet written
-    if (memoLoaded && memo.size() > memoFlushed) {
-        memoFile.writeAt(memoFlushed, memo.data() + memoFlushed, memo.size() - memoFlushed);
-        char next[4];
-        writeLe32(next, memoNextBlock);
-        memoFile.writeAt(0, next, 4);
-        memoFlushed = memo.size();
-    }
+    memo.flush();
     file.flush();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ByteBuffer.h"
+#include "MemoFile.h"
 #include "OrderedIndex.h"
-#include "PosixFile.h"
 #include "RecordFile.h"
 #include "dbase/Table.h"
 
@@ -63,17 +63,9 @@ public:
     bool active = false;
     bool readOnly = false;
     detail::RecordFile file;
-    detail::PosixFile memoFile;
-    QString memoPath;
+    detail::MemoFile memo;
     QChar decimalPoint = u'.';
     bool bulk = false;
-
-    detail::MemoFormat memoFormat = detail::MemoFormat::None;
-    int memoBlockSize = 512;
-    bool memoLoaded = false;
-    detail::ByteBuffer memo; // the whole memo file once read
-    std::size_t memoFlushed = 0;
-    std::uint32_t memoNextBlock = 1;
 
     // cursor
     TableState state = TableState::Inactive;
@@ -106,7 +98,6 @@ public:
     // --- opening and closing
     void openFiles();
     void bindFields();
-    void readMemoHeader(const char *header, std::size_t size);
     void activate(); // after the files are read: fields, counts, index, filter
     void closeFiles();
 
@@ -135,8 +126,6 @@ public:
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
     bool smallInt(int column) const;
     QString memoText(int column, const char *record);
-    std::string_view readMemo(std::uint32_t block, int column);
-    void loadMemo();
     double number(int column, const char *record, bool *empty) const;
     [[noreturn]] void badValue(int column, const char *record) const;
 
@@ -144,7 +133,6 @@ public:
     void storeRecord(qint64 record, const char *bytes);
     void appendRecord(const char *bytes);
     void writeMemos(char *record);
-    std::uint32_t appendMemo(const QByteArray &bytes);
     void storeMemo(char *pointer, const QByteArray &bytes);
     void flush();
     void changedRows(bool keysOrText);
