@@ -137,7 +137,7 @@ double Field::asFloat() const
     case 'N':
     case 'F': {
         bool empty = false;
-        const double value = d->number(m_column, record, &empty);
+        const double value = d->values.number(m_column, record, &empty);
         return empty ? 0 : value;
     }
     case 'L':
@@ -147,7 +147,7 @@ double Field::asFloat() const
         if (text.trimmed().isEmpty())
             return 0;
         double value = 0;
-        if (!detail::parseUserNumber(text, d->decimalPoint, value))
+        if (!detail::parseUserNumber(text, d->values.decimalPoint(), value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return value;
     }
@@ -212,7 +212,7 @@ QDate Field::asDate() const
         const QDate date = QDate::fromString(QString::fromLatin1(record + 1 + c.offset, 8),
                                              QStringLiteral("yyyyMMdd"));
         if (!date.isValid())
-            d->badValue(m_column, record);
+            d->values.badValue(m_column, record);
         return date;
     }
     const QString text = asString().trimmed();
@@ -241,12 +241,12 @@ void Field::setAsFloat(double value)
     if (c.type == 'N' || c.type == 'F') {
         if (!std::isfinite(value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
-        d->setNumber(m_column, d->editRow(), value);
+        d->values.setNumber(m_column, d->editRow(), value);
         d->modified = true;
         d->emitFieldChanged(this);
         return;
     }
-    setAsString(detail::numberText(value, d->decimalPoint));
+    setAsString(detail::numberText(value, d->values.decimalPoint()));
 }
 
 void Field::setAsInteger(int value)
@@ -255,7 +255,7 @@ void Field::setAsInteger(int value)
     requireEditing(d);
     const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
-        d->setNumber(m_column, d->editRow(), double(value));
+        d->values.setNumber(m_column, d->editRow(), double(value));
         d->modified = true;
         d->emitFieldChanged(this);
         return;
@@ -274,13 +274,7 @@ void Field::setAsDate(const QDate &value)
     requireEditing(d);
     const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
-        char *p = d->editRow() + 1 + c.offset;
-        if (!value.isValid() || value.year() < 1 || value.year() > 9999) {
-            std::memset(p, ' ', 8);
-        } else {
-            const QByteArray digits = value.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-            std::memcpy(p, digits.constData(), 8);
-        }
+        detail::ValueCodec::setDate(c.in(d->editRow()), value);
         d->modified = true;
         d->emitFieldChanged(this);
         return;

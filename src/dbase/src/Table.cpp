@@ -57,21 +57,6 @@ private:
     const char *record;
 };
 
-QString memoTextForFile(const QString &text)
-{
-    // dBase memos keep CR LF line ends; the program's controls use LF
-    if (!text.contains(u'\n'))
-        return text;
-    QString out;
-    out.reserve(text.size() + text.count(u'\n'));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-            out += u'\r';
-        out += text[i];
-    }
-    return out;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- opening
@@ -93,7 +78,7 @@ void TablePrivate::openFiles()
 void TablePrivate::activate()
 {
     bindFields();
-    decimalPoint = QLocale().decimalPoint().at(0);
+    values.setDecimalPoint(QLocale().decimalPoint().at(0));
     state = TableState::Browse;
     active = true;
     if (!indexNames.isEmpty())
@@ -196,83 +181,11 @@ void TablePrivate::blankRecord(char *record) const
     std::memset(record, ' ', std::size_t(file.recordLength()));
 }
 
-void TablePrivate::badValue(int column, const char *record) const
-{
-    const Column &c = file.column(column);
-    const QString bytes = file.codePage().decode(record + 1 + c.offset, c.width).trimmed();
-    const qint64 number = file.numberOf(record);
-    throw Error(
-        QStringLiteral(
-            "The table %1 is damaged: field %2%3 holds '%4', which is not a valid %5 value.")
-            .arg(file.nativePath(), c.name,
-                 number > 0 ? QStringLiteral(" of record %1").arg(number) : QString(), bytes,
-                 c.type == 'D' ? QStringLiteral("date") : QStringLiteral("number")));
-}
-
-double TablePrivate::number(int column, const char *record, bool *empty) const
-{
-    const Column &c = file.column(column);
-    double value = 0;
-    switch (detail::parseStoredNumber(record + 1 + c.offset, c.width, value)) {
-    case detail::Parsed::Empty:
-        *empty = true;
-        return 0;
-    case detail::Parsed::Number:
-        *empty = false;
-        return value;
-    case detail::Parsed::Invalid:
-        break;
-    }
-    badValue(column, record);
-}
-
 QString TablePrivate::text(int column, const char *record)
 {
-    const Column &c = file.column(column);
-    const char *p = record + 1 + c.offset;
-    switch (c.type) {
-    case 'C':
-        return file.codePage().decode(p, trimmedLength(p, c.width));
-    case 'N':
-    case 'F': {
-        QString out;
-        if (!detail::storedNumberText(p, c.width, decimalPoint, out))
-            badValue(column, record);
-        if (c.smallInt && out.contains(decimalPoint)) {
-            // a foreign file's fraction in a field read as an integer
-            bool empty = false;
-            return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
-        }
-        return out;
-    }
-    case 'L':
-        switch (*p) {
-        case 'T':
-        case 't':
-        case 'Y':
-        case 'y':
-            return QStringLiteral("True");
-        case 'F':
-        case 'f':
-        case 'N':
-        case 'n':
-            return QStringLiteral("False");
-        default:
-            return QString();
-        }
-    case 'D': {
-        if (trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0)
-            return QString();
-        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
-        if (!date.isValid())
-            badValue(column, record);
-        return date.toString(shortDateFormat());
-    }
-    case 'M':
+    if (file.column(column).type == 'M')
         return memoText(column, record);
-    default:
-        return QString();
-    }
+    return values.text(column, record);
 }
 
 QString TablePrivate::memoText(int column, const char *record)
@@ -282,204 +195,41 @@ QString TablePrivate::memoText(int column, const char *record)
         if (it != editMemos.end())
             return it->second.text;
     }
-    const Column &c = file.column(column);
-    const char *p = record + 1 + c.offset;
-    int b = 0, e = c.width;
-    while (b < e && (p[b] == ' ' || p[b] == '\0'))
-        ++b;
-    while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0'))
-        --e;
-    if (b == e)
-        return QString();
-    std::uint64_t block = 0;
-    for (int i = b; i < e; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            throw Error(
-                QStringLiteral("The table %1 is damaged: the memo pointer of field %2 is '%3'.")
-                    .arg(file.nativePath(), c.name, QString::fromLatin1(p + b, e - b)));
-        block = block * 10 + std::uint64_t(p[i] - '0');
-        if (block > 0xFFFFFFFFu)
-            break;
-    }
+    const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)
         return QString();
+    const Column &c = file.column(column);
     if (block > 0xFFFFFFFFu)
         throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
                         .arg(QDir::toNativeSeparators(memo.path()), c.name));
-    const std::string_view bytes = memo.read(std::uint32_t(block), c.name);
-    QString textValue = file.codePage().decode(bytes.data(), qsizetype(bytes.size()));
-    if (!bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()))
-        textValue.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return textValue;
-}
-
-bool TablePrivate::smallInt(int column) const
-{
-    return file.column(column).smallInt;
-}
-
-void TablePrivate::unrepresentable(int column, const QString &value, qsizetype at) const
-{
-    const Column &c = file.column(column);
-    const QChar ch = value.at(at);
-    const QString shown = ch.isPrint() ? QStringLiteral("'%1' ").arg(ch) : QString();
-    throw Error(
-        QStringLiteral("The character %1(U+%2) cannot be stored in field %3 of the table %4: "
-                       "its code page %5 has no such character.")
-            .arg(shown, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
-                 c.name, file.nativePath())
-            .arg(file.codePage().number()));
-}
-
-void TablePrivate::setNumber(int column, char *record, double value)
-{
-    const Column &c = file.column(column);
-    char *p = record + 1 + c.offset;
-    if (smallInt(column)) {
-        const double rounded = std::nearbyint(value);
-        if (!(rounded >= -32768 && rounded <= 32767) || c.width < 6) {
-            const double low = c.width >= 6 ? -32768 : -std::pow(10.0, c.width - 1) + 1;
-            const double high = c.width >= 5 ? 32767 : std::pow(10.0, c.width) - 1;
-            if (!(rounded >= low && rounded <= high))
-                throw Error(
-                    QStringLiteral(
-                        "%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                        .arg(QString::number(value, 'g', 15), c.name, QString::number(low, 'g', 15),
-                             QString::number(high, 'g', 15)));
-        }
-        value = rounded;
-    }
-    if (!detail::formatNumber(value, c.width, c.decimals, p)) {
-        const double high = std::pow(10.0, c.width) - 1;
-        const double low = -std::pow(10.0, c.width - 1) + 1;
-        throw Error(
-            QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                .arg(QString::number(value, 'g', 15), c.name, QString::number(low, 'g', 15),
-                     QString::number(high, 'g', 15)));
-    }
+    return values.memoText(memo.read(std::uint32_t(block), c.name));
 }
 
 void TablePrivate::setText(int column, char *record, const QString &value, bool memoNow)
 {
     const Column &c = file.column(column);
-    char *p = record + 1 + c.offset;
-    switch (c.type) {
-    case 'C': {
-        const QStringView kept = QStringView(value).left(c.width);
-        char bytes[256];
-        const qsizetype bad = file.codePage().encode(kept, bytes);
-        if (bad >= 0)
-            unrepresentable(column, kept.toString(), bad);
-        std::memcpy(p, bytes, std::size_t(kept.size()));
-        std::memset(p + kept.size(), ' ', std::size_t(c.width - kept.size()));
+    if (c.type != 'M') {
+        values.setText(column, record, value);
         return;
     }
-    case 'N':
-    case 'F': {
-        if (value.trimmed().isEmpty()) {
-            std::memset(p, ' ', std::size_t(c.width));
-            return;
-        }
-        if (smallInt(column)) {
-            qint64 v = 0;
-            if (!detail::parseUserInteger(value, v))
-                throw Error(QStringLiteral("'%1' is not a valid integer value").arg(value));
-            setNumber(column, record, double(v));
-            return;
-        }
-        double v = 0;
-        if (!detail::parseUserNumber(value, decimalPoint, v))
-            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
-        setNumber(column, record, v);
-        return;
-    }
-    case 'L': {
-        const QString t = value.trimmed();
-        if (t.isEmpty()) {
-            *p = ' ';
-            return;
-        }
-        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
-            t.compare(u"T", Qt::CaseInsensitive) == 0 ||
-            t.compare(u"Y", Qt::CaseInsensitive) == 0) {
-            *p = 'T';
-            return;
-        }
-        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
-            t.compare(u"F", Qt::CaseInsensitive) == 0 ||
-            t.compare(u"N", Qt::CaseInsensitive) == 0) {
-            *p = 'F';
-            return;
-        }
-        throw Error(QStringLiteral("'%1' is not a valid boolean value").arg(value));
-    }
-    case 'D': {
-        const QString t = value.trimmed();
-        if (t.isEmpty()) {
-            std::memset(p, ' ', 8);
-            return;
-        }
-        const QString format = shortDateFormat();
-        QDate date = QDate::fromString(t, format);
-        if (!date.isValid()) {
-            QString loose = format;
-            loose.replace(QStringLiteral("dd"), QStringLiteral("d"))
-                .replace(QStringLiteral("MM"), QStringLiteral("M"));
-            date = QDate::fromString(t, loose);
-        }
-        if (!date.isValid())
-            date = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-        if (!date.isValid())
-            date = QDate::fromString(t, Qt::ISODate);
-        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-            throw Error(QStringLiteral("'%1' is not a valid date").arg(value));
-        const QByteArray digits = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        std::memcpy(p, digits.constData(), 8);
-        return;
-    }
-    case 'M': {
-        const QString stored = memoTextForFile(value);
-        QByteArray bytes(stored.size(), Qt::Uninitialized);
-        const qsizetype bad = file.codePage().encode(stored, bytes.data());
-        if (bad >= 0)
-            unrepresentable(column, stored, bad);
-        if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
-            throw Error(
-                QStringLiteral(
-                    "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
-                    .arg(c.name, file.nativePath()));
-        if (!memoNow) {
-            editMemos[column] = {value, bytes};
-            return;
-        }
-        storeMemo(p, bytes);
-        return;
-    }
-    default:
-        throw Error(QStringLiteral("Field %1 of the table %2 has a type this program cannot write.")
-                        .arg(c.name, file.nativePath()));
-    }
+    const QByteArray bytes = values.memoBytes(column, value);
+    if (memoNow)
+        storeMemo(c.in(record), bytes);
+    else
+        editMemos[column] = {value, bytes};
 }
 
 // ---------------------------------------------------------------- writing
 
 void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
 {
-    if (bytes.isEmpty()) {
-        std::memset(pointer, ' ', 10);
-        return;
+    std::uint32_t block = 0;
+    if (!bytes.isEmpty()) {
+        block = memo.append(bytes);
+        if (!bulk)
+            flush();
     }
-    std::uint32_t block = memo.append(bytes);
-    if (!bulk)
-        flush();
-    // the block number right-aligned in ten characters
-    std::memset(pointer, ' ', 10);
-    for (int i = 9; i >= 0; --i) {
-        pointer[i] = char('0' + block % 10);
-        block /= 10;
-        if (block == 0)
-            break;
-    }
+    detail::ValueCodec::setMemoBlock(pointer, block);
 }
 
 void TablePrivate::writeMemos(char *record)
@@ -543,7 +293,7 @@ void TablePrivate::appendValueKey(int column, const QString &value, std::string 
             return;
         }
         double v = 0;
-        if (!detail::parseUserNumber(value, decimalPoint, v))
+        if (!detail::parseUserNumber(value, values.decimalPoint(), v))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
         detail::appendNumberKey(v, out);
         return;
@@ -558,7 +308,7 @@ void TablePrivate::appendValueKey(int column, const QString &value, std::string 
     }
     case 'D': {
         std::vector<char> record(std::size_t(file.recordLength()), ' ');
-        const_cast<TablePrivate *>(this)->setText(column, record.data(), value, false);
+        values.setText(column, record.data(), value);
         const char *p = record.data() + 1 + c.offset;
         detail::appendDateKey(trimmedLength(p, 8) ? p : nullptr, out);
         return;
@@ -587,7 +337,7 @@ void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::stri
         case 'N':
         case 'F': {
             bool empty = false;
-            const double v = number(column, record, &empty);
+            const double v = values.number(column, record, &empty);
             if (empty)
                 detail::appendEmptyKey(out);
             else
@@ -607,7 +357,7 @@ void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::stri
             if (!empty) {
                 for (int i = 0; i < 8; ++i) {
                     if (p[i] < '0' || p[i] > '9')
-                        badValue(column, record);
+                        values.badValue(column, record);
                 }
             }
             detail::appendDateKey(empty ? nullptr : p, out);
@@ -1655,9 +1405,9 @@ void BatchMove::execute()
                     } else if ((a.type == 'N' || a.type == 'F') &&
                                (b.type == 'N' || b.type == 'F')) {
                         bool empty = false;
-                        const double v = s->number(int(i), from, &empty);
+                        const double v = s->values.number(int(i), from, &empty);
                         if (!empty)
-                            t->setNumber(int(i), record.data(), v);
+                            t->values.setNumber(int(i), record.data(), v);
                     } else {
                         t->setText(int(i), record.data(), s->text(int(i), from), true);
                     }

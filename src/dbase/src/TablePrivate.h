@@ -4,6 +4,7 @@
 #include "MemoFile.h"
 #include "OrderedIndex.h"
 #include "RecordFile.h"
+#include "ValueCodec.h"
 #include "dbase/Table.h"
 
 #include <QByteArray>
@@ -64,7 +65,7 @@ public:
     bool readOnly = false;
     detail::RecordFile file;
     detail::MemoFile memo;
-    QChar decimalPoint = u'.';
+    detail::ValueCodec values{file};
     bool bulk = false;
 
     // cursor
@@ -122,12 +123,7 @@ public:
     // --- field values
     QString text(int column, const char *record);
     void setText(int column, char *record, const QString &value, bool memoNow);
-    void setNumber(int column, char *record, double value);
-    [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
-    bool smallInt(int column) const;
     QString memoText(int column, const char *record);
-    double number(int column, const char *record, bool *empty) const;
-    [[noreturn]] void badValue(int column, const char *record) const;
 
     // --- writing
     void storeRecord(qint64 record, const char *bytes);
