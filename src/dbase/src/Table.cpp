@@ -82,7 +82,7 @@ void TablePrivate::activate()
     state = TableState::Browse;
     active = true;
     if (!indexNames.isEmpty())
-        index = indexFor(indexNames);
+        index = indexes.indexFor(indexNames);
     if (filtered)
         compileFilter();
 }
@@ -133,7 +133,6 @@ void TablePrivate::closeFiles()
     memo.close();
     indexes.clear();
     index = nullptr;
-    indexesStale = false;
     filterCompiled = false;
     editBuffer.clear();
     editMemos.clear();
@@ -275,179 +274,20 @@ void TablePrivate::appendRecord(const char *bytes)
 
 // ---------------------------------------------------------------- indexes
 
-void TablePrivate::appendValueKey(int column, const QString &value, std::string &out) const
-{
-    const Column &c = file.column(column);
-    switch (c.type) {
-    case 'C': {
-        qsizetype n = value.size();
-        while (n > 0 && value.at(n - 1) == u' ')
-            --n;
-        detail::appendCzechKey(reinterpret_cast<const char16_t *>(value.utf16()), n, out);
-        return;
-    }
-    case 'N':
-    case 'F': {
-        if (value.trimmed().isEmpty()) {
-            detail::appendEmptyKey(out);
-            return;
-        }
-        double v = 0;
-        if (!detail::parseUserNumber(value, values.decimalPoint(), v))
-            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
-        detail::appendNumberKey(v, out);
-        return;
-    }
-    case 'L': {
-        const QString t = value.trimmed();
-        if (t.isEmpty())
-            detail::appendLogicalKey(-1, out);
-        else
-            detail::appendLogicalKey(QStringLiteral("TtYy").contains(t.at(0)) ? 1 : 0, out);
-        return;
-    }
-    case 'D': {
-        std::vector<char> record(std::size_t(file.recordLength()), ' ');
-        values.setText(column, record.data(), value);
-        const char *p = record.data() + 1 + c.offset;
-        detail::appendDateKey(trimmedLength(p, 8) ? p : nullptr, out);
-        return;
-    }
-    default:
-        detail::appendEmptyKey(out);
-        return;
-    }
-}
-
-void TablePrivate::computeKey(const SortIndex &ix, const char *record, std::string &out)
-{
-    out.clear();
-    for (int column : ix.columns) {
-        const Column &c = file.column(column);
-        const char *p = record + 1 + c.offset;
-        switch (c.type) {
-        case 'C': {
-            thread_local std::vector<char16_t> buffer;
-            const int n = trimmedLength(p, c.width);
-            buffer.resize(std::size_t(std::max(n, 1)));
-            file.codePage().decodeInto(p, n, buffer.data());
-            detail::appendCzechKey(buffer.data(), n, out);
-            break;
-        }
-        case 'N':
-        case 'F': {
-            bool empty = false;
-            const double v = values.number(column, record, &empty);
-            if (empty)
-                detail::appendEmptyKey(out);
-            else
-                detail::appendNumberKey(v, out);
-            break;
-        }
-        case 'L': {
-            const char b = *p;
-            detail::appendLogicalKey(std::strchr("TtYy", b) && b   ? 1
-                                     : std::strchr("FfNn", b) && b ? 0
-                                                                   : -1,
-                                     out);
-            break;
-        }
-        case 'D': {
-            const bool empty = trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0;
-            if (!empty) {
-                for (int i = 0; i < 8; ++i) {
-                    if (p[i] < '0' || p[i] > '9')
-                        values.badValue(column, record);
-                }
-            }
-            detail::appendDateKey(empty ? nullptr : p, out);
-            break;
-        }
-        default:
-            detail::appendEmptyKey(out);
-            break;
-        }
-        out.push_back('\0');
-    }
-}
-
-void TablePrivate::buildIndex(SortIndex &ix)
-{
-    ix.keys.clear();
-    ix.keys.resize(file.count());
-    std::vector<std::uint32_t> records;
-    records.reserve(file.live());
-    std::string key;
-    for (std::uint32_t r = 0; r < file.count(); ++r) {
-        if (!file.isLive(r))
-            continue;
-        computeKey(ix, file.row(r), key);
-        ix.keys.set(r, key);
-        records.push_back(r);
-    }
-    ix.order.build(std::move(records));
-}
-
-SortIndex *TablePrivate::indexFor(const QString &names)
-{
-    const QString wanted = names.trimmed().toUpper();
-    if (wanted.isEmpty())
-        return nullptr;
-    ensureIndexes();
-    for (auto &ix : indexes) {
-        if (ix->names == wanted)
-            return ix.get();
-    }
-    auto ix = std::make_unique<SortIndex>();
-    ix->names = wanted;
-    const QStringList parts = wanted.split(u';');
-    for (const QString &part : parts) {
-        const int column = columnOf(part);
-        if (column < 0)
-            throw Error(QStringLiteral("Field '%1' not found in the table %2.")
-                            .arg(part.trimmed(), file.nativePath()));
-        const Column &c = file.column(column);
-        if (!c.supported || c.type == 'M')
-            throw Error(QStringLiteral("Field '%1' of the table %2 cannot be indexed.")
-                            .arg(c.name, file.nativePath()));
-        ix->columns.push_back(column);
-    }
-    buildIndex(*ix);
-    indexes.push_back(std::move(ix));
-    return indexes.back().get();
-}
-
-void TablePrivate::ensureIndexes()
-{
-    if (!indexesStale)
-        return;
-    indexesStale = false;
-    for (auto &ix : indexes)
-        buildIndex(*ix);
-}
-
 void TablePrivate::indexInsert(std::uint32_t record)
 {
-    if (indexesStale || bulk) {
-        indexesStale = !indexes.empty();
-        return;
-    }
-    std::string key;
-    for (auto &ix : indexes) {
-        computeKey(*ix, file.row(record), key);
-        ix->keys.set(record, key);
-        ix->order.insert(record);
-    }
+    if (bulk)
+        indexes.markStale();
+    else
+        indexes.added(record);
 }
 
 void TablePrivate::indexRemove(std::uint32_t record)
 {
-    if (indexesStale || bulk) {
-        indexesStale = !indexes.empty();
-        return;
-    }
-    for (auto &ix : indexes)
-        ix->order.remove(record);
+    if (bulk)
+        indexes.markStale();
+    else
+        indexes.removed(record);
 }
 
 // ---------------------------------------------------------------- filters
@@ -554,7 +394,7 @@ bool TablePrivate::passes(qint64 record)
 qint64 TablePrivate::scan(qint64 from, bool forward)
 {
     if (index) {
-        ensureIndexes();
+        indexes.refresh();
         const detail::OrderedIndex &order = index->order;
         auto step = [&](detail::OrderedIndex::Pos pos) {
             return forward ? order.next(pos) : order.prior(pos);
@@ -913,41 +753,23 @@ void Table::post()
                 onlyFlags = false;
         }
         // new keys first: a damaged value fails before anything is written
-        std::vector<std::string> keys;
-        std::vector<bool> moved;
-        if (!d->indexesStale && !d->bulk) {
-            for (auto &ix : d->indexes) {
-                std::string key;
-                d->computeKey(*ix, record.data(), key);
-                moved.push_back(key != ix->keys.get(std::uint32_t(r)));
-                keys.push_back(std::move(key));
-            }
-        }
+        const bool followed = !d->indexes.isStale() && !d->bulk;
+        detail::KeyChange change;
+        if (followed)
+            change = d->indexes.keysAfterChange(std::uint32_t(r), record.data());
         d->changedRows(!onlyFlags);
-        if (!d->indexesStale && !d->bulk) {
-            for (std::size_t i = 0; i < d->indexes.size(); ++i) {
-                if (moved[i])
-                    d->indexes[i]->order.remove(std::uint32_t(r));
-            }
-        }
+        if (followed)
+            d->indexes.takeOut(change, std::uint32_t(r));
         try {
             d->storeRecord(r, record.data());
         } catch (...) {
-            d->indexesStale = !d->indexes.empty(); // rebuilt from the rows as they are
+            d->indexes.markStale(); // rebuilt from the rows as they are
             throw;
         }
-        if (!d->indexesStale && !d->bulk) {
-            for (std::size_t i = 0; i < d->indexes.size(); ++i) {
-                if (!moved[i])
-                    continue;
-                d->indexes[i]->keys.set(std::uint32_t(r), keys[i]);
-                d->indexes[i]->order.insert(std::uint32_t(r));
-                if (d->indexes[i].get() == d->index)
-                    d->bof = d->eof = false;
-            }
-        } else {
-            d->indexesStale = !d->indexes.empty();
-        }
+        if (!followed)
+            d->indexes.markStale();
+        else if (d->indexes.putBack(change, std::uint32_t(r), d->index))
+            d->bof = d->eof = false;
         d->invalidateCount();
     }
     d->editBuffer.clear();
@@ -1005,7 +827,7 @@ void Table::deleteRecord()
         d->storeRecord(r, d->file.row(r));
     } catch (...) {
         d->file.setMark(r, ' ');
-        d->indexesStale = !d->indexes.empty();
+        d->indexes.markStale();
         throw;
     }
     d->invalidateCount();
@@ -1065,7 +887,7 @@ void Table::setIndexFieldNames(const QString &names)
         return;
     }
     d->checkBrowseMode();
-    detail::SortIndex *ix = d->indexFor(names);
+    detail::SortIndex *ix = d->indexes.indexFor(names);
     d->indexNames = names;
     d->index = ix;
     if (d->current >= 0)
@@ -1085,9 +907,9 @@ std::string TablePrivate::searchKey(const QString &value)
     if (!index)
         throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
                         .arg(file.nativePath()));
-    ensureIndexes();
+    indexes.refresh();
     std::string key;
-    appendValueKey(index->columns.front(), value, key);
+    keys.ofValue(index->columns.front(), value, key);
     return key;
 }
 
@@ -1419,7 +1241,7 @@ void BatchMove::execute()
             t->bulk = wasBulk;
             if (added)
                 t->changedRows(true);
-            t->indexesStale = !t->indexes.empty();
+            t->indexes.markStale();
             if (!t->bulk)
                 t->flush();
             throw;
@@ -1427,7 +1249,7 @@ void BatchMove::execute()
         t->bulk = wasBulk;
         if (added) {
             t->changedRows(true);
-            t->indexesStale = !t->indexes.empty();
+            t->indexes.markStale();
             t->invalidateCount();
         }
         if (!t->bulk)

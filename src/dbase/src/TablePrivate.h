@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteBuffer.h"
+#include "IndexSet.h"
 #include "MemoFile.h"
 #include "OrderedIndex.h"
 #include "RecordFile.h"
@@ -21,16 +22,6 @@
 namespace dbase {
 
 namespace detail {
-
-// An index chosen by field names: the sort key of every live record and
-// the records in key order.
-struct SortIndex
-{
-    QString names; // as given, for comparison upper-cased
-    std::vector<int> columns;
-    KeyStore keys;
-    OrderedIndex order{keys};
-};
 
 struct Filter
 {
@@ -85,9 +76,9 @@ public:
     bool savedBof = true;
     bool savedEof = true;
 
-    std::vector<std::unique_ptr<detail::SortIndex>> indexes;
-    detail::SortIndex *index = nullptr;
-    bool indexesStale = false;
+    detail::IndexKeys keys{file, values};
+    detail::IndexSet indexes{file, keys};
+    detail::SortIndex *index = nullptr; // the order the cursor follows; nullptr: record order
     detail::Filter filter;
     bool filterCompiled = false;
     qint64 visibleCount = -1;
@@ -134,13 +125,8 @@ public:
     void changedRows(bool keysOrText);
 
     // --- indexes
-    detail::SortIndex *indexFor(const QString &names);
-    void computeKey(const detail::SortIndex &index, const char *record, std::string &out);
-    void appendValueKey(int column, const QString &value, std::string &out) const;
-    void buildIndex(detail::SortIndex &index);
     void indexInsert(std::uint32_t record);
     void indexRemove(std::uint32_t record);
-    void ensureIndexes();
 
     // --- filters
     void compileFilter();
