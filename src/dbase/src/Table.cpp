@@ -40,23 +40,6 @@ namespace {
 
 const char *const NotEditing = "Dataset not in edit or insert mode";
 
-class RecordView : public RowView
-{
-public:
-    RecordView(TablePrivate *d, const char *record) : d(d), record(record) {}
-    QString asString(const QString &fieldName) const override
-    {
-        const int column = d->columnOf(fieldName);
-        if (column < 0)
-            throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
-        return d->text(column, record);
-    }
-
-private:
-    TablePrivate *d;
-    const char *record;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- opening
@@ -83,8 +66,8 @@ void TablePrivate::activate()
     active = true;
     if (!indexNames.isEmpty())
         index = indexes.indexFor(indexNames);
-    if (filtered)
-        compileFilter();
+    if (filter.enabled)
+        filter.compile(file);
 }
 
 void TablePrivate::bindFields()
@@ -133,7 +116,6 @@ void TablePrivate::closeFiles()
     memo.close();
     indexes.clear();
     index = nullptr;
-    filterCompiled = false;
     editBuffer.clear();
     editMemos.clear();
     for (auto &field : fields)
@@ -292,101 +274,12 @@ void TablePrivate::indexRemove(std::uint32_t record)
 
 // ---------------------------------------------------------------- filters
 
-void TablePrivate::compileFilter()
-{
-    filterCompiled = false;
-    filter = {};
-    const QString text = filterText.trimmed();
-    if (text.isEmpty()) {
-        filterCompiled = true;
-        return;
-    }
-    auto invalid = [&]() {
-        throw Error(QStringLiteral(
-                        "The filter \"%1\" of the table %2 is not valid: this program filters only "
-                        "by FIELD = 'value'.")
-                        .arg(filterText, file.nativePath()));
-    };
-    qsizetype i = 0;
-    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_'))
-        ++i;
-    const QString name = text.left(i);
-    if (name.isEmpty())
-        invalid();
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i >= text.size() || text[i] != u'=')
-        invalid();
-    ++i;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i >= text.size() || text[i] != u'\'')
-        invalid();
-    ++i;
-    QString literal;
-    bool closed = false;
-    while (i < text.size()) {
-        if (text[i] == u'\'') {
-            if (i + 1 < text.size() && text[i + 1] == u'\'') {
-                literal += u'\'';
-                i += 2;
-                continue;
-            }
-            closed = true;
-            ++i;
-            break;
-        }
-        literal += text[i++];
-    }
-    if (!closed || i != text.size())
-        invalid();
-    const int column = columnOf(name);
-    if (column < 0)
-        throw Error(
-            QStringLiteral("Field '%1' not found in the table %2.").arg(name, file.nativePath()));
-    qsizetype n = literal.size();
-    while (n > 0 && literal.at(n - 1) == u' ')
-        --n;
-    literal.truncate(n);
-    filter.column = column;
-    filter.literal = literal;
-    filter.bytes = QByteArray(literal.size(), Qt::Uninitialized);
-    filter.representable = file.codePage().encode(literal, filter.bytes.data()) < 0;
-    filterCompiled = true;
-}
-
 bool TablePrivate::passes(qint64 record)
 {
     const char *r = file.row(record);
     if (r[0] == '*')
         return false;
-    if (!filtered)
-        return true;
-    if (filter.column >= 0) {
-        const Column &c = file.column(filter.column);
-        if (c.type == 'C') {
-            if (!filter.representable)
-                return false;
-            const char *p = r + 1 + c.offset;
-            const int n = trimmedLength(p, c.width);
-            if (n != filter.bytes.size() ||
-                std::memcmp(p, filter.bytes.constData(), std::size_t(n)) != 0)
-                return false;
-        } else {
-            QString value = text(filter.column, r);
-            qsizetype n = value.size();
-            while (n > 0 && value.at(n - 1) == u' ')
-                --n;
-            if (QStringView(value).left(n) != filter.literal)
-                return false;
-        }
-    }
-    if (predicate) {
-        const RecordView view(this, r);
-        if (!predicate(view))
-            return false;
-    }
-    return true;
+    return !filter.enabled || filter.matches(r, *this);
 }
 
 // ---------------------------------------------------------------- cursor
@@ -667,7 +560,7 @@ int Table::recordCount() const
 {
     if (!d->active)
         return 0;
-    if (!d->filtered || (d->filter.column < 0 && !d->predicate))
+    if (!d->filter.enabled || d->filter.passesAll())
         return int(d->file.live());
     if (d->visibleCount < 0) {
         qint64 n = 0;
@@ -946,17 +839,17 @@ void Table::findNearest(const QString &value)
 
 void Table::setFilter(const QString &text)
 {
-    if (text == d->filterText)
+    if (text == d->filter.text)
         return;
-    const QString previous = d->filterText;
-    d->filterText = text;
-    if (d->active && d->filtered) {
+    const QString previous = d->filter.text;
+    d->filter.text = text;
+    if (d->active && d->filter.enabled) {
         d->checkBrowseMode();
         try {
-            d->compileFilter();
+            d->filter.compile(d->file);
         } catch (...) {
-            d->filterText = previous;
-            d->compileFilter();
+            d->filter.text = previous;
+            d->filter.compile(d->file);
             throw;
         }
         d->invalidateCount();
@@ -966,13 +859,13 @@ void Table::setFilter(const QString &text)
 
 QString Table::filter() const
 {
-    return d->filterText;
+    return d->filter.text;
 }
 
 void Table::setFilterPredicate(std::function<bool(const RowView &)> predicate)
 {
-    d->predicate = std::move(predicate);
-    if (d->active && d->filtered) {
+    d->filter.predicate = std::move(predicate);
+    if (d->active && d->filter.enabled) {
         d->checkBrowseMode();
         d->invalidateCount();
         first();
@@ -981,23 +874,23 @@ void Table::setFilterPredicate(std::function<bool(const RowView &)> predicate)
 
 void Table::setFiltered(bool on)
 {
-    if (on == d->filtered)
+    if (on == d->filter.enabled)
         return;
     if (!d->active) {
-        d->filtered = on;
+        d->filter.enabled = on;
         return;
     }
     d->checkBrowseMode();
     if (on)
-        d->compileFilter();
-    d->filtered = on;
+        d->filter.compile(d->file);
+    d->filter.enabled = on;
     d->invalidateCount();
     first();
 }
 
 bool Table::isFiltered() const
 {
-    return d->filtered;
+    return d->filter.enabled;
 }
 
 Bookmark Table::bookmark() const

@@ -5,6 +5,7 @@
 #include "MemoFile.h"
 #include "OrderedIndex.h"
 #include "RecordFile.h"
+#include "RecordFilter.h"
 #include "ValueCodec.h"
 #include "dbase/Table.h"
 
@@ -21,18 +22,6 @@
 
 namespace dbase {
 
-namespace detail {
-
-struct Filter
-{
-    int column = -1;
-    QString literal;  // trailing blanks trimmed
-    QByteArray bytes; // literal in the file's code page
-    bool representable = true;
-};
-
-} // namespace detail
-
 class TablePrivate
 {
 public:
@@ -47,9 +36,7 @@ public:
     QVector<FieldDef> declared;
     std::vector<std::unique_ptr<Field>> fields;
     QString indexNames;
-    QString filterText;
-    std::function<bool(const RowView &)> predicate;
-    bool filtered = false;
+    detail::RecordFilter filter;
 
     // the open file
     bool active = false;
@@ -79,8 +66,6 @@ public:
     detail::IndexKeys keys{file, values};
     detail::IndexSet indexes{file, keys};
     detail::SortIndex *index = nullptr; // the order the cursor follows; nullptr: record order
-    detail::Filter filter;
-    bool filterCompiled = false;
     qint64 visibleCount = -1;
 
     int disableCount = 0;
@@ -127,9 +112,6 @@ public:
     // --- indexes
     void indexInsert(std::uint32_t record);
     void indexRemove(std::uint32_t record);
-
-    // --- filters
-    void compileFilter();
 
     // --- notifications
     void emitRecordChanged();
