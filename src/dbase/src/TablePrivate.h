@@ -81,7 +81,6 @@ public:
     // --- rows
     const char *currentRow() const;
     char *editRow() { return editBuffer.data(); }
-    void blankRecord(char *record) const;
 
     // --- cursor
     bool passes(qint64 record);
