@@ -10,17 +10,6 @@
 
 namespace dbase {
 
-namespace {
-
-void requireEditing(const TablePrivate *d)
-{
-    d->checkActive();
-    if (d->state != TableState::Edit && d->state != TableState::Insert)
-        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
-}
-
-} // namespace
-
 QString shortDateFormat()
 {
     static const QString format = [] {
@@ -227,22 +216,22 @@ QDate Field::asDate() const
 void Field::setAsString(const QString &value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
+    d->checkEditing();
     d->setText(m_column, d->editRow(), value, false);
-    d->modified = true;
+    d->edit.modified = true;
     d->emitFieldChanged(this);
 }
 
 void Field::setAsFloat(double value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
+    d->checkEditing();
     const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
         if (!std::isfinite(value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
         d->values.setNumber(m_column, d->editRow(), value);
-        d->modified = true;
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }
@@ -252,11 +241,11 @@ void Field::setAsFloat(double value)
 void Field::setAsInteger(int value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
+    d->checkEditing();
     const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
         d->values.setNumber(m_column, d->editRow(), double(value));
-        d->modified = true;
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }
@@ -271,11 +260,11 @@ void Field::setAsBoolean(bool value)
 void Field::setAsDate(const QDate &value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
+    d->checkEditing();
     const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
         detail::ValueCodec::setDate(c.in(d->editRow()), value);
-        d->modified = true;
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }

@@ -1,27 +1,32 @@
 #pragma once
 
-#include "ByteBuffer.h"
+#include "EditBuffer.h"
+#include "IndexKeys.h"
 #include "IndexSet.h"
 #include "MemoFile.h"
-#include "OrderedIndex.h"
 #include "RecordFile.h"
 #include "RecordFilter.h"
 #include "ValueCodec.h"
 #include "dbase/Table.h"
 
 #include <QByteArray>
-#include <QChar>
-#include <QHash>
 #include <QString>
+#include <QVector>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace dbase {
 
+// Everything behind a Table. The parts with a job of their own are classes:
+// RecordFile and MemoFile hold the two files, ValueCodec converts values,
+// IndexSet keeps the indexes and RecordFilter the filter. TablePrivate joins
+// them into a cursor that moves over the rows, edits them and stores them.
+// Its functions are in files by role: TablePrivate.cpp (opening, closing,
+// values of the current row, notifications), TableStorage.cpp (writing rows
+// and memos), TableCursor.cpp (moving), TableEditing.cpp (editing and
+// posting), TableSearch.cpp (indexes, key search, filters).
 class TablePrivate
 {
 public:
@@ -29,7 +34,7 @@ public:
 
     Table *q;
 
-    // set up while closed
+    // --- set up while closed
     QString folder;    // as given
     QString folderKey; // normalised, for comparison
     QString tableName;
@@ -38,91 +43,95 @@ public:
     QString indexNames;
     detail::RecordFilter filter;
 
-    // the open file
+    // --- the open table
     bool active = false;
     bool readOnly = false;
+    // Rows, memos, the header and the indexes are brought up to date at the
+    // end of a bulk append instead of after every row.
+    bool bulk = false;
     detail::RecordFile file;
     detail::MemoFile memo;
     detail::ValueCodec values{file};
-    bool bulk = false;
+    detail::IndexKeys keys{file, values};
+    detail::IndexSet indexes{file, keys};
+    detail::SortIndex *index = nullptr; // the order the cursor follows; nullptr: record order
 
-    // cursor
+    // --- the cursor
+    struct Position
+    {
+        qint64 current = -1; // record number, -1 for none
+        bool bof = true;
+        bool eof = true;
+    };
     TableState state = TableState::Inactive;
     qint64 current = -1;
     bool bof = true;
     bool eof = true;
-    std::vector<char> editBuffer;
-    struct PendingMemo
-    {
-        QString text;
-        QByteArray bytes; // as the memo file will hold it
-    };
-    std::map<int, PendingMemo> editMemos; // column -> new text
-    bool modified = false;
-    qint64 savedCurrent = -1;
-    bool savedBof = true;
-    bool savedEof = true;
+    detail::EditBuffer edit;
+    Position beforeInsert;    // where cancelling a new row returns to
+    qint64 visibleCount = -1; // rows passing the filter, -1 until counted
 
-    detail::IndexKeys keys{file, values};
-    detail::IndexSet indexes{file, keys};
-    detail::SortIndex *index = nullptr; // the order the cursor follows; nullptr: record order
-    qint64 visibleCount = -1;
-
+    // --- notifications held while controls are disabled
     int disableCount = 0;
     bool heldRecord = false;
     bool heldState = false;
 
-    // --- opening and closing
+    // --- opening and closing (TablePrivate.cpp)
     void openFiles();
     void bindFields();
-    void activate(); // after the files are read: fields, counts, index, filter
+    void activate(); // after the files are read: fields, index, filter
     void closeFiles();
 
-    // --- rows
+    // --- values (TablePrivate.cpp)
+    bool editing() const { return state == TableState::Edit || state == TableState::Insert; }
+    // The current row's bytes (the edit buffer while editing), or nullptr.
     const char *currentRow() const;
-    char *editRow() { return editBuffer.data(); }
+    char *editRow() { return edit.bytes.data(); }
+    // Any column as text, memos included (a pending memo of the edit first).
+    QString text(int column, const char *record);
+    QString memoText(int column, const char *record);
+    // Writes the user's text; a memo is kept pending, or with 'memoNow'
+    // stored in the memo file at once.
+    void setText(int column, char *record, const QString &value, bool memoNow);
 
-    // --- cursor
+    // --- checks (TablePrivate.cpp)
+    void checkActive() const;
+    void checkWritable() const;
+    void checkEditing() const;
+
+    // --- writing (TableStorage.cpp)
+    void storeRecord(qint64 record, const char *bytes);
+    void appendRecord(const char *bytes);
+    void storeChangedRow(qint64 record, const char *bytes);
+    void deleteRow(qint64 record);
+    void writeMemos(char *record);
+    void storeMemo(char *pointer, const QByteArray &bytes);
+    void flush();
+    void changedRows(bool keysOrText);
+    void indexInsert(std::uint32_t record);
+    void indexRemove(std::uint32_t record);
+
+    // --- the cursor (TableCursor.cpp)
     bool passes(qint64 record);
     // The next visible row after 'from' in the current order, or before it
     // (from -1: the first or the last); -1 when there is none.
     qint64 scan(qint64 from, bool forward);
     void move(bool forward);
-    std::string searchKey(const QString &value);
-    void checkActive() const;
-    void checkWritable() const;
-    void checkBrowseMode();
     void setCurrent(qint64 record, bool atBof, bool atEof);
     void invalidateCount() { visibleCount = -1; }
+    // Before a move: posts a changed edit, drops an unchanged one.
+    void checkBrowseMode();
+    void leaveEditing();
 
-    // --- field values
-    QString text(int column, const char *record);
-    void setText(int column, char *record, const QString &value, bool memoNow);
-    QString memoText(int column, const char *record);
+    // --- searching (TableSearch.cpp)
+    std::string searchKey(const QString &value);
 
-    // --- writing
-    void storeRecord(qint64 record, const char *bytes);
-    void appendRecord(const char *bytes);
-    void writeMemos(char *record);
-    void storeMemo(char *pointer, const QByteArray &bytes);
-    void flush();
-    void changedRows(bool keysOrText);
-
-    // --- indexes
-    void indexInsert(std::uint32_t record);
-    void indexRemove(std::uint32_t record);
-
-    // --- notifications
+    // --- notifications (TablePrivate.cpp)
     void emitRecordChanged();
     void emitStateChanged();
     void emitFieldChanged(Field *field);
 
     int columnOf(const QString &name) const { return file.columnOf(name); }
 };
-
-namespace detail {
-// Opens a table from bytes in memory for the fuzz targets; changes stay in memory.
-void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
-} // namespace detail
 
 } // namespace dbase
