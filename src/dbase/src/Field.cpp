@@ -91,7 +91,7 @@ bool Field::isNull() const
     if (!record)
         return true;
     const detail::Column &c = d->file.column(m_column);
-    const char *p = record + 1 + c.offset;
+    const char *p = c.in(record);
     switch (c.type) {
     case 'L':
         return !std::strchr("TtYyFfNn", *p) || *p == '\0';
@@ -174,7 +174,7 @@ bool Field::asBoolean() const
     if (!record)
         return false;
     const detail::Column &c = d->file.column(m_column);
-    const char *p = record + 1 + c.offset;
+    const char *p = c.in(record);
     switch (c.type) {
     case 'L':
         return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
@@ -198,8 +198,8 @@ QDate Field::asDate() const
     if (c.type == 'D') {
         if (isNull())
             return QDate();
-        const QDate date = QDate::fromString(QString::fromLatin1(record + 1 + c.offset, 8),
-                                             QStringLiteral("yyyyMMdd"));
+        const QDate date =
+            QDate::fromString(QString::fromLatin1(c.in(record), 8), QStringLiteral("yyyyMMdd"));
         if (!date.isValid())
             d->values.badValue(m_column, record);
         return date;
