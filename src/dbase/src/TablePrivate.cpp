@@ -121,22 +121,6 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
 
 // ---------------------------------------------------------------- values
 
-const char *TablePrivate::currentRow() const
-{
-    if (editing())
-        return edit.bytes.data();
-    if (current < 0)
-        return nullptr;
-    return file.row(current);
-}
-
-QString TablePrivate::text(int column, const char *record)
-{
-    if (file.column(column).type == 'M')
-        return memoText(column, record);
-    return values.text(column, record);
-}
-
 QString TablePrivate::memoText(int column, const char *record)
 {
     if (record == edit.bytes.data()) {

@@ -85,10 +85,21 @@ public:
     // --- values (TablePrivate.cpp)
     bool editing() const { return state == TableState::Edit || state == TableState::Insert; }
     // The current row's bytes (the edit buffer while editing), or nullptr.
-    const char *currentRow() const;
+    const char *currentRow() const
+    {
+        if (editing())
+            return edit.bytes.data();
+        return current < 0 ? nullptr : file.row(current);
+    }
     char *editRow() { return edit.bytes.data(); }
     // Any column as text, memos included (a pending memo of the edit first).
-    QString text(int column, const char *record);
+    // Inline: reading every field of every row goes through here.
+    QString text(int column, const char *record)
+    {
+        if (file.column(column).type == 'M')
+            return memoText(column, record);
+        return values.text(column, record);
+    }
     QString memoText(int column, const char *record);
     // Writes the user's text; a memo is kept pending, or with 'memoNow'
     // stored in the memo file at once.
