@@ -138,39 +138,30 @@ QString TablePrivate::memoText(int column, const char *record)
     return values.memoText(memo.read(std::uint32_t(block), c.name));
 }
 
-void TablePrivate::setText(int column, char *record, const QString &value, bool memoNow)
+void TablePrivate::setMemoText(int column, char *record, const QString &value, bool memoNow)
 {
-    const Column &c = file.column(column);
-    if (c.type != 'M') {
-        values.setText(column, record, value);
-        return;
-    }
     const QByteArray bytes = values.memoBytes(column, value);
     if (memoNow)
-        storeMemo(c.in(record), bytes);
+        storeMemo(file.column(column).in(record), bytes);
     else
         edit.memos[column] = {value, bytes};
 }
 
 // ---------------------------------------------------------------- checks
 
-void TablePrivate::checkActive() const
+void TablePrivate::throwClosed()
 {
-    if (!active)
-        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TablePrivate::checkWritable() const
+void TablePrivate::throwReadOnly() const
 {
-    if (readOnly)
-        throw Error(QStringLiteral("The table %1 is read only.").arg(file.nativePath()));
+    throw Error(QStringLiteral("The table %1 is read only.").arg(file.nativePath()));
 }
 
-void TablePrivate::checkEditing() const
+void TablePrivate::throwNotEditing()
 {
-    checkActive();
-    if (!editing())
-        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+    throw Error(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
 // ---------------------------------------------------------------- notifications

@@ -102,13 +102,37 @@ public:
     }
     QString memoText(int column, const char *record);
     // Writes the user's text; a memo is kept pending, or with 'memoNow'
-    // stored in the memo file at once.
-    void setText(int column, char *record, const QString &value, bool memoNow);
+    // stored in the memo file at once. (Inline for the same reason.)
+    void setText(int column, char *record, const QString &value, bool memoNow)
+    {
+        if (file.column(column).type == 'M')
+            setMemoText(column, record, value, memoNow);
+        else
+            values.setText(column, record, value);
+    }
+    void setMemoText(int column, char *record, const QString &value, bool memoNow);
 
-    // --- checks (TablePrivate.cpp)
-    void checkActive() const;
-    void checkWritable() const;
-    void checkEditing() const;
+    // --- checks: inline, as every field write makes one; the messages are
+    // built out of line (TablePrivate.cpp)
+    void checkActive() const
+    {
+        if (!active)
+            throwClosed();
+    }
+    void checkWritable() const
+    {
+        if (readOnly)
+            throwReadOnly();
+    }
+    void checkEditing() const
+    {
+        checkActive();
+        if (!editing())
+            throwNotEditing();
+    }
+    [[noreturn]] static void throwClosed();
+    [[noreturn]] void throwReadOnly() const;
+    [[noreturn]] static void throwNotEditing();
 
     // --- writing (TableStorage.cpp)
     void storeRecord(qint64 record, const char *bytes);
