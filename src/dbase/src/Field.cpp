@@ -10,17 +10,6 @@
 
 namespace dbase {
 
-namespace {
-
-void requireEditing(const TablePrivate *d)
-{
-    d->checkActive();
-    if (d->state != TableState::Edit && d->state != TableState::Insert)
-        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
-}
-
-} // namespace
-
 QString shortDateFormat()
 {
     static const QString format = [] {
@@ -67,7 +56,7 @@ int Field::size() const
 {
     const TablePrivate *d = m_table.d.get();
     if (d->active && m_column >= 0)
-        return d->columns[std::size_t(m_column)].width;
+        return d->file.column(m_column).width;
     return m_def.width;
 }
 
@@ -75,7 +64,7 @@ int Field::decimals() const
 {
     const TablePrivate *d = m_table.d.get();
     if (d->active && m_column >= 0)
-        return d->columns[std::size_t(m_column)].decimals;
+        return d->file.column(m_column).decimals;
     return m_def.decimals;
 }
 
@@ -101,8 +90,8 @@ bool Field::isNull() const
     const char *record = this->record();
     if (!record)
         return true;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
-    const char *p = record + 1 + c.offset;
+    const detail::Column &c = d->file.column(m_column);
+    const char *p = c.in(record);
     switch (c.type) {
     case 'L':
         return !std::strchr("TtYyFfNn", *p) || *p == '\0';
@@ -132,12 +121,12 @@ double Field::asFloat() const
     const char *record = this->record();
     if (!record)
         return 0;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     switch (c.type) {
     case 'N':
     case 'F': {
         bool empty = false;
-        const double value = d->number(m_column, record, &empty);
+        const double value = d->values.number(m_column, record, &empty);
         return empty ? 0 : value;
     }
     case 'L':
@@ -147,7 +136,7 @@ double Field::asFloat() const
         if (text.trimmed().isEmpty())
             return 0;
         double value = 0;
-        if (!detail::parseUserNumber(text, d->decimalPoint, value))
+        if (!detail::parseUserNumber(text, d->values.decimalPoint(), value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
         return value;
     }
@@ -160,7 +149,7 @@ int Field::asInteger() const
     const char *record = this->record();
     if (!record)
         return 0;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F' || c.type == 'L') {
         // to the nearest whole number, an exact half to the even neighbour
         const double value = std::nearbyint(asFloat());
@@ -184,8 +173,8 @@ bool Field::asBoolean() const
     const char *record = this->record();
     if (!record)
         return false;
-    const detail::Column &c = d->columns[std::size_t(m_column)];
-    const char *p = record + 1 + c.offset;
+    const detail::Column &c = d->file.column(m_column);
+    const char *p = c.in(record);
     switch (c.type) {
     case 'L':
         return *p == 'T' || *p == 't' || *p == 'Y' || *p == 'y';
@@ -205,14 +194,14 @@ QDate Field::asDate() const
     const char *record = this->record();
     if (!record)
         return QDate();
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
         if (isNull())
             return QDate();
-        const QDate date = QDate::fromString(QString::fromLatin1(record + 1 + c.offset, 8),
-                                             QStringLiteral("yyyyMMdd"));
+        const QDate date =
+            QDate::fromString(QString::fromLatin1(c.in(record), 8), QStringLiteral("yyyyMMdd"));
         if (!date.isValid())
-            d->badValue(m_column, record);
+            d->values.badValue(m_column, record);
         return date;
     }
     const QString text = asString().trimmed();
@@ -227,36 +216,36 @@ QDate Field::asDate() const
 void Field::setAsString(const QString &value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
+    d->checkEditing();
     d->setText(m_column, d->editRow(), value, false);
-    d->modified = true;
+    d->edit.modified = true;
     d->emitFieldChanged(this);
 }
 
 void Field::setAsFloat(double value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    d->checkEditing();
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
         if (!std::isfinite(value))
             throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
-        d->setNumber(m_column, d->editRow(), value);
-        d->modified = true;
+        d->values.setNumber(m_column, d->editRow(), value);
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }
-    setAsString(detail::numberText(value, d->decimalPoint));
+    setAsString(detail::numberText(value, d->values.decimalPoint()));
 }
 
 void Field::setAsInteger(int value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    d->checkEditing();
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'N' || c.type == 'F') {
-        d->setNumber(m_column, d->editRow(), double(value));
-        d->modified = true;
+        d->values.setNumber(m_column, d->editRow(), double(value));
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }
@@ -271,17 +260,11 @@ void Field::setAsBoolean(bool value)
 void Field::setAsDate(const QDate &value)
 {
     TablePrivate *d = m_table.d.get();
-    requireEditing(d);
-    const detail::Column &c = d->columns[std::size_t(m_column)];
+    d->checkEditing();
+    const detail::Column &c = d->file.column(m_column);
     if (c.type == 'D') {
-        char *p = d->editRow() + 1 + c.offset;
-        if (!value.isValid() || value.year() < 1 || value.year() > 9999) {
-            std::memset(p, ' ', 8);
-        } else {
-            const QByteArray digits = value.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-            std::memcpy(p, digits.constData(), 8);
-        }
-        d->modified = true;
+        detail::ValueCodec::setDate(c.in(d->editRow()), value);
+        d->edit.modified = true;
         d->emitFieldChanged(this);
         return;
     }

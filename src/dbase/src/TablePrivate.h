@@ -1,59 +1,32 @@
 #pragma once
 
-#include "ByteBuffer.h"
-#include "CodePage.h"
-#include "OrderedIndex.h"
+#include "EditBuffer.h"
+#include "IndexKeys.h"
+#include "IndexSet.h"
+#include "MemoFile.h"
+#include "RecordFile.h"
+#include "RecordFilter.h"
+#include "ValueCodec.h"
 #include "dbase/Table.h"
 
 #include <QByteArray>
-#include <QChar>
-#include <QHash>
 #include <QString>
+#include <QVector>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace dbase {
 
-namespace detail {
-
-// One column of the open file.
-struct Column
-{
-    QString name;
-    char type = 'C';
-    int offset = 0; // in the record, after the delete mark
-    int width = 0;
-    int decimals = 0;
-    bool supported = true; // types we neither read nor write are kept as they are
-    bool smallInt = false; // bound to a field read and written as a 16-bit integer
-};
-
-enum class MemoFormat { None, DBase3, DBase4 };
-
-// An index chosen by field names: the sort key of every live record and
-// the records in key order.
-struct SortIndex
-{
-    QString names; // as given, for comparison upper-cased
-    std::vector<int> columns;
-    KeyStore keys;
-    OrderedIndex order{keys};
-};
-
-struct Filter
-{
-    int column = -1;
-    QString literal;  // trailing blanks trimmed
-    QByteArray bytes; // literal in the file's code page
-    bool representable = true;
-};
-
-} // namespace detail
-
+// Everything behind a Table. The parts with a job of their own are classes:
+// RecordFile and MemoFile hold the two files, ValueCodec converts values,
+// IndexSet keeps the indexes and RecordFilter the filter. TablePrivate joins
+// them into a cursor that moves over the rows, edits them and stores them.
+// Its functions are in files by role: TablePrivate.cpp (opening, closing,
+// values of the current row, notifications), TableStorage.cpp (writing rows
+// and memos), TableCursor.cpp (moving), TableEditing.cpp (editing and
+// posting), TableSearch.cpp (indexes, key search, filters).
 class TablePrivate
 {
 public:
@@ -61,156 +34,139 @@ public:
 
     Table *q;
 
-    // set up while closed
+    // --- set up while closed
     QString folder;    // as given
     QString folderKey; // normalised, for comparison
     QString tableName;
     QVector<FieldDef> declared;
     std::vector<std::unique_ptr<Field>> fields;
     QString indexNames;
-    QString filterText;
-    std::function<bool(const RowView &)> predicate;
-    bool filtered = false;
+    detail::RecordFilter filter;
 
-    // the open file
+    // --- the open table
     bool active = false;
     bool readOnly = false;
-    int fd = -1;
-    int memoFd = -1;
-    QString path;
-    QString memoPath;
-    std::uint8_t version = 0x03;
-    std::uint8_t languageDriver = 0;
-    bool indexClaim = false;
-    int headerLength = 0;
-    int recordLength = 0;
-    std::vector<detail::Column> columns;
-    QHash<QString, int> columnByName; // upper-case name -> column
-    const detail::CodePage *codePage = &detail::CodePage::windows1250();
-    QChar decimalPoint = u'.';
-
-    detail::ByteBuffer rows;   // every record of the file, delete marks included
-    std::uint32_t count = 0;   // records in rows
-    std::uint32_t live = 0;    // records without the delete mark
-    std::uint32_t flushed = 0; // records whose bytes are on disk
-    bool headerDirty = false;
-    bool touched = false; // the date in the header is today's
+    // Rows, memos, the header and the indexes are brought up to date at the
+    // end of a bulk append instead of after every row.
     bool bulk = false;
+    detail::RecordFile file;
+    detail::MemoFile memo;
+    detail::ValueCodec values{file};
+    detail::IndexKeys keys{file, values};
+    detail::IndexSet indexes{file, keys};
+    detail::SortIndex *index = nullptr; // the order the cursor follows; nullptr: record order
 
-    detail::MemoFormat memoFormat = detail::MemoFormat::None;
-    int memoBlockSize = 512;
-    bool memoLoaded = false;
-    detail::ByteBuffer memo; // the whole memo file once read
-    std::size_t memoFlushed = 0;
-    std::uint32_t memoNextBlock = 1;
-
-    // cursor
+    // --- the cursor
+    struct Position
+    {
+        qint64 current = -1; // record number, -1 for none
+        bool bof = true;
+        bool eof = true;
+    };
     TableState state = TableState::Inactive;
     qint64 current = -1;
     bool bof = true;
     bool eof = true;
-    std::vector<char> editBuffer;
-    struct PendingMemo
-    {
-        QString text;
-        QByteArray bytes; // as the memo file will hold it
-    };
-    std::map<int, PendingMemo> editMemos; // column -> new text
-    bool modified = false;
-    qint64 savedCurrent = -1;
-    bool savedBof = true;
-    bool savedEof = true;
+    detail::EditBuffer edit;
+    Position beforeInsert;    // where cancelling a new row returns to
+    qint64 visibleCount = -1; // rows passing the filter, -1 until counted
 
-    std::vector<std::unique_ptr<detail::SortIndex>> indexes;
-    detail::SortIndex *index = nullptr;
-    bool indexesStale = false;
-    detail::Filter filter;
-    bool filterCompiled = false;
-    qint64 visibleCount = -1;
-
+    // --- notifications held while controls are disabled
     int disableCount = 0;
     bool heldRecord = false;
     bool heldState = false;
 
-    // --- opening and closing
+    // --- opening and closing (TablePrivate.cpp)
     void openFiles();
-    void load(const char *header, std::size_t headerSize, std::size_t fileSize);
     void bindFields();
-    void readMemoHeader(const char *header, std::size_t size);
-    void activate(); // after the files are read: fields, counts, index, filter
+    void activate(); // after the files are read: fields, index, filter
     void closeFiles();
-    [[noreturn]] void damaged(const QString &what) const;
 
-    // --- rows
-    const char *row(qint64 record) const
+    // --- values (TablePrivate.cpp)
+    bool editing() const { return state == TableState::Edit || state == TableState::Insert; }
+    // The current row's bytes (the edit buffer while editing), or nullptr.
+    const char *currentRow() const
     {
-        return rows.data() + std::size_t(record) * std::size_t(recordLength);
+        if (editing())
+            return edit.bytes.data();
+        return current < 0 ? nullptr : file.row(current);
     }
-    bool isLive(qint64 record) const { return row(record)[0] != '*'; }
-    const char *currentRow() const;
-    char *editRow() { return editBuffer.data(); }
-    void blankRecord(char *record) const;
+    char *editRow() { return edit.bytes.data(); }
+    // Any column as text, memos included (a pending memo of the edit first).
+    // Inline: reading every field of every row goes through here.
+    QString text(int column, const char *record)
+    {
+        if (file.column(column).type == 'M')
+            return memoText(column, record);
+        return values.text(column, record);
+    }
+    QString memoText(int column, const char *record);
+    // Writes the user's text; a memo is kept pending, or with 'memoNow'
+    // stored in the memo file at once. (Inline for the same reason.)
+    void setText(int column, char *record, const QString &value, bool memoNow)
+    {
+        if (file.column(column).type == 'M')
+            setMemoText(column, record, value, memoNow);
+        else
+            values.setText(column, record, value);
+    }
+    void setMemoText(int column, char *record, const QString &value, bool memoNow);
 
-    // --- cursor
+    // --- checks: inline, as every field write makes one; the messages are
+    // built out of line (TablePrivate.cpp)
+    void checkActive() const
+    {
+        if (!active)
+            throwClosed();
+    }
+    void checkWritable() const
+    {
+        if (readOnly)
+            throwReadOnly();
+    }
+    void checkEditing() const
+    {
+        checkActive();
+        if (!editing())
+            throwNotEditing();
+    }
+    [[noreturn]] static void throwClosed();
+    [[noreturn]] void throwReadOnly() const;
+    [[noreturn]] static void throwNotEditing();
+
+    // --- writing (TableStorage.cpp)
+    void storeRecord(qint64 record, const char *bytes);
+    void appendRecord(const char *bytes);
+    void storeChangedRow(qint64 record, const char *bytes);
+    void deleteRow(qint64 record);
+    void writeMemos(char *record);
+    void storeMemo(char *pointer, const QByteArray &bytes);
+    void flush();
+    void changedRows(bool keysOrText);
+    void indexInsert(std::uint32_t record);
+    void indexRemove(std::uint32_t record);
+
+    // --- the cursor (TableCursor.cpp)
     bool passes(qint64 record);
     // The next visible row after 'from' in the current order, or before it
     // (from -1: the first or the last); -1 when there is none.
     qint64 scan(qint64 from, bool forward);
     void move(bool forward);
-    std::string searchKey(const QString &value);
-    void checkActive() const;
-    void checkWritable() const;
-    void checkBrowseMode();
     void setCurrent(qint64 record, bool atBof, bool atEof);
     void invalidateCount() { visibleCount = -1; }
+    // Before a move: posts a changed edit, drops an unchanged one.
+    void checkBrowseMode();
+    void leaveEditing();
 
-    // --- field values
-    QString text(int column, const char *record);
-    void setText(int column, char *record, const QString &value, bool memoNow);
-    void setNumber(int column, char *record, double value);
-    [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
-    bool smallInt(int column) const;
-    QString memoText(int column, const char *record);
-    std::string_view readMemo(std::uint32_t block, int column);
-    void loadMemo();
-    double number(int column, const char *record, bool *empty) const;
-    [[noreturn]] void badValue(int column, const char *record) const;
+    // --- searching (TableSearch.cpp)
+    std::string searchKey(const QString &value);
 
-    // --- writing
-    void storeRecord(qint64 record, const char *bytes);
-    void appendRecord(const char *bytes);
-    void writeMemos(char *record);
-    std::uint32_t appendMemo(const QByteArray &bytes);
-    void storeMemo(char *pointer, const QByteArray &bytes);
-    void flush();
-    void writeHeader();
-    void writeAt(int file, std::size_t offset, const char *bytes, std::size_t size,
-                 const QString &name);
-    void changedRows(bool keysOrText);
-
-    // --- indexes
-    detail::SortIndex *indexFor(const QString &names);
-    void computeKey(const detail::SortIndex &index, const char *record, std::string &out);
-    void appendValueKey(int column, const QString &value, std::string &out) const;
-    void buildIndex(detail::SortIndex &index);
-    void indexInsert(std::uint32_t record);
-    void indexRemove(std::uint32_t record);
-    void ensureIndexes();
-
-    // --- filters
-    void compileFilter();
-
-    // --- notifications
+    // --- notifications (TablePrivate.cpp)
     void emitRecordChanged();
     void emitStateChanged();
     void emitFieldChanged(Field *field);
 
-    int columnOf(const QString &name) const;
+    int columnOf(const QString &name) const { return file.columnOf(name); }
 };
-
-namespace detail {
-// Opens a table from bytes in memory for the fuzz targets; changes stay in memory.
-void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
-} // namespace detail
 
 } // namespace dbase

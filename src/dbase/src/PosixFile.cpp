@@ -1,0 +1,96 @@
+#include "PosixFile.h"
+
+#include "dbase/Error.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace dbase::detail {
+
+bool PosixFile::open(const QString &path, bool write)
+{
+    close();
+    m_path = path;
+    const QByteArray native = QFile::encodeName(path);
+    m_writable = write;
+    m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (m_fd < 0 && write && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        m_writable = false;
+    }
+    return m_fd >= 0;
+}
+
+void PosixFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_writable = false;
+}
+
+bool PosixFile::status(std::size_t &size, bool &regular) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    size = std::size_t(st.st_size);
+    regular = S_ISREG(st.st_mode);
+    return true;
+}
+
+std::size_t PosixFile::readAt(std::size_t offset, char *bytes, std::size_t size) const
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, bytes + done, size - done, off_t(offset + done));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size) const
+{
+    if (m_fd < 0)
+        return;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(QStringLiteral("Cannot write to %1: %2.")
+                            .arg(QDir::toNativeSeparators(m_path),
+                                 QString::fromLocal8Bit(std::strerror(errno))));
+        done += std::size_t(n);
+    }
+}
+
+void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t firstSize,
+                        const char *second, std::size_t secondSize) const
+{
+    if (m_fd < 0)
+        return;
+    iovec parts[2] = {{const_cast<char *>(first), firstSize},
+                      {const_cast<char *>(second), secondSize}};
+    // a short or failed write is simply done again piece by piece, which
+    // also reports the reason
+    if (::pwritev(m_fd, parts, 2, off_t(offset)) == ssize_t(firstSize + secondSize))
+        return;
+    writeAt(offset, first, firstSize);
+    writeAt(offset + firstSize, second, secondSize);
+}
+
+} // namespace dbase::detail

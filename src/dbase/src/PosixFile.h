@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+
+namespace dbase::detail {
+
+// An open file reached by offsets (pread/pwrite), closed with its owner.
+// The table keeps its own copy of the bytes in memory and writes through
+// only what changed, so no stream buffering sits in between.
+class PosixFile
+{
+public:
+    PosixFile() = default;
+    PosixFile(const PosixFile &) = delete;
+    PosixFile &operator=(const PosixFile &) = delete;
+    ~PosixFile() { close(); }
+
+    // Opens for reading, and for writing too when 'write' asks for it;
+    // where writing is refused (access rights, read-only media) it settles
+    // for reading. False, with errno set, when the file cannot be opened.
+    bool open(const QString &path, bool write);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    bool isWritable() const { return m_writable; }
+
+    // The file's size and whether it is a regular file; false when the
+    // system cannot tell.
+    bool status(std::size_t &size, bool &regular) const;
+    // Reads up to 'size' bytes at 'offset'; returns how many it got (fewer
+    // at the end of the file or on a read error).
+    std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;
+    // Writes every byte or throws Error naming the file. A file that is not
+    // open (a table held in memory) takes nothing and says nothing.
+    void writeAt(std::size_t offset, const char *bytes, std::size_t size) const;
+    // Two pieces, one after the other, in one system call where it can.
+    void writeAt(std::size_t offset, const char *first, std::size_t firstSize, const char *second,
+                 std::size_t secondSize) const;
+
+private:
+    int m_fd = -1;
+    bool m_writable = false;
+    QString m_path;
+};
+
+} // namespace dbase::detail

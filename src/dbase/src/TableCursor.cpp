@@ -1,0 +1,166 @@
+// The cursor: which rows are visible, in what order, and which one is
+// current, with the beginning and end flags the program's loops test.
+
+#include "TablePrivate.h"
+
+namespace dbase {
+
+bool TablePrivate::passes(qint64 record)
+{
+    const char *r = file.row(record);
+    if (r[0] == '*')
+        return false; // deleted rows are never shown
+    return !filter.enabled || filter.matches(r, *this);
+}
+
+qint64 TablePrivate::scan(qint64 from, bool forward)
+{
+    if (index) {
+        indexes.refresh();
+        const detail::OrderedIndex &order = index->order;
+        auto step = [&](detail::OrderedIndex::Pos pos) {
+            return forward ? order.next(pos) : order.prior(pos);
+        };
+        detail::OrderedIndex::Pos pos;
+        if (from < 0)
+            pos = forward ? order.first() : order.last();
+        else
+            pos = step(order.find(std::uint32_t(from)));
+        for (; pos.valid(); pos = step(pos)) {
+            if (passes(order.at(pos)))
+                return order.at(pos);
+        }
+        return -1;
+    }
+    const qint64 delta = forward ? 1 : -1;
+    qint64 r = from >= 0 ? from + delta : forward ? 0 : qint64(file.count()) - 1;
+    for (; r >= 0 && r < qint64(file.count()); r += delta) {
+        if (passes(r))
+            return r;
+    }
+    return -1;
+}
+
+void TablePrivate::move(bool forward)
+{
+    checkActive();
+    checkBrowseMode();
+    if (forward ? eof : bof)
+        return;
+    const qint64 r = scan(current, forward);
+    if (r < 0) {
+        // nothing further: stay, and say so
+        bof = !forward;
+        eof = forward;
+        return;
+    }
+    setCurrent(r, false, false);
+}
+
+void TablePrivate::setCurrent(qint64 record, bool atBof, bool atEof)
+{
+    current = record;
+    if (record < 0) {
+        bof = eof = true;
+    } else {
+        bof = atBof;
+        eof = atEof;
+    }
+    emitRecordChanged();
+}
+
+void TablePrivate::checkBrowseMode()
+{
+    if (!editing())
+        return;
+    emit q->updateRecord(); // controls holding an unsaved value write it now
+    if (edit.modified)
+        q->post();
+    else
+        q->cancel();
+}
+
+void TablePrivate::leaveEditing()
+{
+    edit.clear();
+    state = TableState::Browse;
+}
+
+// ---------------------------------------------------------------- Table
+
+void Table::first()
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    d->setCurrent(d->scan(-1, true), true, false);
+}
+
+void Table::last()
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    d->setCurrent(d->scan(-1, false), false, true);
+}
+
+void Table::next()
+{
+    d->move(true);
+}
+
+void Table::prior()
+{
+    d->move(false);
+}
+
+bool Table::bof() const
+{
+    return !d->active || d->bof;
+}
+
+bool Table::eof() const
+{
+    return !d->active || d->eof;
+}
+
+bool Table::isEmpty() const
+{
+    if (!d->active)
+        return true;
+    if (d->state == TableState::Insert)
+        return false;
+    return d->current < 0;
+}
+
+int Table::recordCount() const
+{
+    if (!d->active)
+        return 0;
+    if (!d->filter.enabled || d->filter.passesAll())
+        return int(d->file.live());
+    // counted once, until a change or another filter
+    if (d->visibleCount < 0) {
+        qint64 n = 0;
+        for (qint64 r = 0; r < qint64(d->file.count()); ++r)
+            n += d->passes(r) ? 1 : 0;
+        d->visibleCount = n;
+    }
+    return int(d->visibleCount);
+}
+
+Bookmark Table::bookmark() const
+{
+    if (!d->active || d->state == TableState::Insert)
+        return -1;
+    return d->current;
+}
+
+void Table::gotoBookmark(Bookmark bookmark)
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    if (bookmark < 0 || bookmark >= qint64(d->file.count()) || !d->file.isLive(bookmark))
+        throw Error(QStringLiteral("Record not found in the table %1.").arg(d->file.nativePath()));
+    d->setCurrent(bookmark, false, false);
+}
+
+} // namespace dbase

@@ -1,0 +1,111 @@
+// Editing: the Browse, Edit and Insert states and the moves between them.
+// An edit works on a copy of the row (EditBuffer); post() stores it,
+// cancel() drops it.
+
+#include "TablePrivate.h"
+
+namespace dbase {
+
+void Table::edit()
+{
+    d->checkActive();
+    if (d->editing())
+        return;
+    if (d->current < 0) {
+        insert(); // nothing to edit: a new row
+        return;
+    }
+    d->checkWritable();
+    d->edit.start(d->file.row(d->current), d->file.recordLength());
+    d->state = TableState::Edit;
+    d->emitStateChanged();
+}
+
+void Table::insert()
+{
+    d->checkActive();
+    d->checkWritable();
+    d->checkBrowseMode();
+    d->beforeInsert = {d->current, d->bof, d->eof};
+    d->edit.startBlank(d->file.recordLength());
+    d->state = TableState::Insert;
+    d->bof = d->eof = false;
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::append()
+{
+    insert();
+}
+
+void Table::post()
+{
+    d->checkEditing();
+    emit updateRecord();
+    d->checkWritable();
+    char *record = d->editRow(); // memo pointers are filled in here
+    d->writeMemos(record);
+    if (d->state == TableState::Insert) {
+        d->appendRecord(record);
+        const std::uint32_t r = d->file.count() - 1;
+        d->changedRows(true);
+        d->indexInsert(r);
+        d->invalidateCount();
+        d->leaveEditing();
+        d->current = r;
+        d->bof = d->eof = false;
+    } else {
+        d->storeChangedRow(d->current, record);
+        d->leaveEditing();
+    }
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::cancel()
+{
+    if (!d->active || !d->editing())
+        return;
+    const bool inserting = d->state == TableState::Insert;
+    d->leaveEditing();
+    if (inserting) {
+        // the new row disappears and the row current before returns
+        d->current = d->beforeInsert.current;
+        d->bof = d->beforeInsert.bof;
+        d->eof = d->beforeInsert.eof;
+        if (d->current < 0)
+            d->bof = d->eof = true;
+    }
+    d->emitStateChanged();
+    d->emitRecordChanged();
+}
+
+void Table::deleteRecord()
+{
+    d->checkActive();
+    if (d->state == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (d->current < 0)
+        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    d->checkWritable();
+    const qint64 r = d->current;
+    qint64 following = d->scan(r, true);
+    if (following < 0)
+        following = d->scan(r, false);
+    d->deleteRow(r);
+    const bool wasEditing = d->state == TableState::Edit;
+    d->leaveEditing();
+    if (wasEditing)
+        d->emitStateChanged();
+    d->setCurrent(following, false, false);
+}
+
+bool Table::isModified() const
+{
+    return d->edit.modified;
+}
+
+} // namespace dbase

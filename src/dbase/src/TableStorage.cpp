@@ -1,0 +1,140 @@
+// TablePrivate: rows and memos on their way to the files. Outside a bulk
+// append every change is in the file when the call returns; a change that
+// could not be written is taken back in memory, so that the table never
+// shows as stored what is not.
+
+#include "TablePrivate.h"
+
+#include <cstring>
+
+namespace dbase {
+
+using detail::Column;
+
+void TablePrivate::flush()
+{
+    if (!file.hasFile())
+        return;
+    // memo text first: a row must never point at text not yet written
+    memo.flush();
+    file.flush();
+}
+
+void TablePrivate::changedRows(bool keysOrText)
+{
+    if (keysOrText)
+        file.dropIndexClaim();
+}
+
+void TablePrivate::storeRecord(qint64 record, const char *bytes)
+{
+    file.store(record, bytes);
+    if (!bulk)
+        flush();
+}
+
+void TablePrivate::appendRecord(const char *bytes)
+{
+    file.append(bytes);
+    if (!bulk) {
+        try {
+            flush();
+        } catch (...) {
+            file.dropLast();
+            throw;
+        }
+    }
+}
+
+namespace {
+
+// Whether anything but logical columns differs: flags (seen, lent...) are
+// no index key and no text, so the production index claim survives them.
+bool keysOrTextDiffer(const std::vector<Column> &columns, const char *old, const char *now)
+{
+    for (const Column &c : columns) {
+        if (std::memcmp(c.in(old), c.in(now), std::size_t(c.width)) != 0 &&
+            !(c.supported && c.type == 'L'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TablePrivate::storeChangedRow(qint64 record, const char *bytes)
+{
+    const char *old = file.row(record);
+    if (std::memcmp(old, bytes, std::size_t(file.recordLength())) == 0)
+        return;
+    const auto r = std::uint32_t(record);
+    // new keys first: a damaged value fails before anything is written
+    const bool followed = !indexes.isStale() && !bulk;
+    detail::KeyChange change;
+    if (followed)
+        change = indexes.keysAfterChange(r, bytes);
+    changedRows(keysOrTextDiffer(file.columns(), old, bytes));
+    if (followed)
+        indexes.takeOut(change, r);
+    try {
+        storeRecord(record, bytes);
+    } catch (...) {
+        indexes.markStale(); // rebuilt from the rows as they are
+        throw;
+    }
+    if (!followed)
+        indexes.markStale();
+    else if (indexes.putBack(change, r, index))
+        bof = eof = false; // the row has moved in the cursor's order
+    invalidateCount();
+}
+
+void TablePrivate::deleteRow(qint64 record)
+{
+    changedRows(true);
+    indexRemove(std::uint32_t(record));
+    file.setMark(record, '*');
+    try {
+        storeRecord(record, file.row(record));
+    } catch (...) {
+        file.setMark(record, ' ');
+        indexes.markStale();
+        throw;
+    }
+    invalidateCount();
+}
+
+void TablePrivate::writeMemos(char *record)
+{
+    for (const auto &[column, pending] : edit.memos)
+        storeMemo(file.column(column).in(record), pending.bytes);
+}
+
+void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
+{
+    std::uint32_t block = 0; // an empty text takes no block
+    if (!bytes.isEmpty()) {
+        block = memo.append(bytes);
+        if (!bulk)
+            flush();
+    }
+    detail::ValueCodec::setMemoBlock(pointer, block);
+}
+
+void TablePrivate::indexInsert(std::uint32_t record)
+{
+    if (bulk)
+        indexes.markStale();
+    else
+        indexes.added(record);
+}
+
+void TablePrivate::indexRemove(std::uint32_t record)
+{
+    if (bulk)
+        indexes.markStale();
+    else
+        indexes.removed(record);
+}
+
+} // namespace dbase

@@ -1,0 +1,321 @@
+#include "ValueCodec.h"
+
+#include "NumberText.h"
+#include "dbase/Error.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace dbase::detail {
+
+namespace {
+
+bool isEmptyDate(const char *p)
+{
+    return trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0;
+}
+
+// The user's date: the short form, the same without leading zeros, the
+// Czech form or ISO.
+QDate parseUserDate(const QString &text)
+{
+    const QString format = shortDateFormat();
+    QDate date = QDate::fromString(text, format);
+    if (!date.isValid()) {
+        QString loose = format;
+        loose.replace(QStringLiteral("dd"), QStringLiteral("d"))
+            .replace(QStringLiteral("MM"), QStringLiteral("M"));
+        date = QDate::fromString(text, loose);
+    }
+    if (!date.isValid())
+        date = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(text, Qt::ISODate);
+    return date;
+}
+
+bool fitsDateColumn(const QDate &date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+// dBase memos keep CR LF line ends; the program's controls use LF.
+QString withCrLf(const QString &text)
+{
+    if (!text.contains(u'\n'))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.count(u'\n'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+QString ValueCodec::text(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    const char *p = c.in(record);
+    switch (c.type) {
+    case 'C':
+        return m_file.codePage().decode(p, trimmedLength(p, c.width));
+    case 'N':
+    case 'F': {
+        QString out;
+        if (!storedNumberText(p, c.width, m_decimalPoint, out))
+            badValue(column, record);
+        if (c.smallInt && out.contains(m_decimalPoint)) {
+            // a foreign file's fraction in a field read as an integer
+            bool empty = false;
+            return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
+        }
+        return out;
+    }
+    case 'L':
+        switch (*p) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return QStringLiteral("True");
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return QStringLiteral("False");
+        default:
+            return QString();
+        }
+    case 'D': {
+        if (isEmptyDate(p))
+            return QString();
+        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        if (!date.isValid())
+            badValue(column, record);
+        return date.toString(shortDateFormat());
+    }
+    default:
+        return QString();
+    }
+}
+
+double ValueCodec::number(int column, const char *record, bool *empty) const
+{
+    const Column &c = m_file.column(column);
+    double value = 0;
+    switch (parseStoredNumber(c.in(record), c.width, value)) {
+    case Parsed::Empty:
+        *empty = true;
+        return 0;
+    case Parsed::Number:
+        *empty = false;
+        return value;
+    case Parsed::Invalid:
+        break;
+    }
+    badValue(column, record);
+}
+
+void ValueCodec::setText(int column, char *record, const QString &value) const
+{
+    const Column &c = m_file.column(column);
+    char *p = c.in(record);
+    switch (c.type) {
+    case 'C': {
+        const QStringView kept = QStringView(value).left(c.width);
+        char bytes[256];
+        const qsizetype bad = m_file.codePage().encode(kept, bytes);
+        if (bad >= 0)
+            unrepresentable(column, kept.toString(), bad);
+        std::memcpy(p, bytes, std::size_t(kept.size()));
+        std::memset(p + kept.size(), ' ', std::size_t(c.width - kept.size()));
+        return;
+    }
+    case 'N':
+    case 'F': {
+        if (value.trimmed().isEmpty()) {
+            std::memset(p, ' ', std::size_t(c.width));
+            return;
+        }
+        if (c.smallInt) {
+            qint64 v = 0;
+            if (!parseUserInteger(value, v))
+                throw Error(QStringLiteral("'%1' is not a valid integer value").arg(value));
+            setNumber(column, record, double(v));
+            return;
+        }
+        double v = 0;
+        if (!parseUserNumber(value, m_decimalPoint, v))
+            throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+        setNumber(column, record, v);
+        return;
+    }
+    case 'L':
+        setLogical(column, record, value);
+        return;
+    case 'D': {
+        const QString t = value.trimmed();
+        if (t.isEmpty()) {
+            std::memset(p, ' ', 8);
+            return;
+        }
+        const QDate date = parseUserDate(t);
+        if (!fitsDateColumn(date))
+            throw Error(QStringLiteral("'%1' is not a valid date").arg(value));
+        setDate(p, date);
+        return;
+    }
+    default:
+        throw Error(QStringLiteral("Field %1 of the table %2 has a type this program cannot write.")
+                        .arg(c.name, m_file.nativePath()));
+    }
+}
+
+void ValueCodec::setLogical(int column, char *record, const QString &value) const
+{
+    char *p = m_file.column(column).in(record);
+    const QString t = value.trimmed();
+    if (t.isEmpty()) {
+        *p = ' ';
+        return;
+    }
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+        t.compare(u"T", Qt::CaseInsensitive) == 0 || t.compare(u"Y", Qt::CaseInsensitive) == 0) {
+        *p = 'T';
+        return;
+    }
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+        t.compare(u"F", Qt::CaseInsensitive) == 0 || t.compare(u"N", Qt::CaseInsensitive) == 0) {
+        *p = 'F';
+        return;
+    }
+    throw Error(QStringLiteral("'%1' is not a valid boolean value").arg(value));
+}
+
+void ValueCodec::setNumber(int column, char *record, double value) const
+{
+    const Column &c = m_file.column(column);
+    if (c.smallInt) {
+        // a 16-bit integer, or what a narrower foreign column can hold
+        const double rounded = std::nearbyint(value);
+        if (!(rounded >= -32768 && rounded <= 32767) || c.width < 6) {
+            const double low = c.width >= 6 ? -32768 : -std::pow(10.0, c.width - 1) + 1;
+            const double high = c.width >= 5 ? 32767 : std::pow(10.0, c.width) - 1;
+            if (!(rounded >= low && rounded <= high))
+                outOfRange(column, value, low, high);
+        }
+        value = rounded;
+    }
+    if (!formatNumber(value, c.width, c.decimals, c.in(record)))
+        outOfRange(column, value, -std::pow(10.0, c.width - 1) + 1, std::pow(10.0, c.width) - 1);
+}
+
+void ValueCodec::setDate(char *bytes, const QDate &date)
+{
+    if (!fitsDateColumn(date)) {
+        std::memset(bytes, ' ', 8);
+        return;
+    }
+    const QByteArray digits = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    std::memcpy(bytes, digits.constData(), 8);
+}
+
+std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    const char *p = c.in(record);
+    // the block number, right-aligned by dBase, left-aligned by some others
+    int b = 0, e = c.width;
+    while (b < e && (p[b] == ' ' || p[b] == '\0'))
+        ++b;
+    while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0'))
+        --e;
+    std::uint64_t block = 0;
+    for (int i = b; i < e; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            throw Error(
+                QStringLiteral("The table %1 is damaged: the memo pointer of field %2 is '%3'.")
+                    .arg(m_file.nativePath(), c.name, QString::fromLatin1(p + b, e - b)));
+        block = block * 10 + std::uint64_t(p[i] - '0');
+        if (block > 0xFFFFFFFFu)
+            break; // past any memo file; the caller says so
+    }
+    return block;
+}
+
+void ValueCodec::setMemoBlock(char *bytes, std::uint32_t block)
+{
+    // right-aligned in ten characters, blank for none
+    std::memset(bytes, ' ', 10);
+    if (block == 0)
+        return;
+    for (int i = 9; i >= 0; --i) {
+        bytes[i] = char('0' + block % 10);
+        block /= 10;
+        if (block == 0)
+            break;
+    }
+}
+
+QString ValueCodec::memoText(std::string_view stored) const
+{
+    QString text = m_file.codePage().decode(stored.data(), qsizetype(stored.size()));
+    if (!stored.empty() && std::memchr(stored.data(), '\r', stored.size()))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QByteArray ValueCodec::memoBytes(int column, const QString &text) const
+{
+    const QString stored = withCrLf(text);
+    QByteArray bytes(stored.size(), Qt::Uninitialized);
+    const qsizetype bad = m_file.codePage().encode(stored, bytes.data());
+    if (bad >= 0)
+        unrepresentable(column, stored, bad);
+    // the end mark inside a text would cut it short for every dBase reader
+    if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
+        throw Error(
+            QStringLiteral(
+                "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
+                .arg(m_file.column(column).name, m_file.nativePath()));
+    return bytes;
+}
+
+void ValueCodec::badValue(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    const QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
+    const qint64 number = m_file.numberOf(record);
+    throw Error(
+        QStringLiteral(
+            "The table %1 is damaged: field %2%3 holds '%4', which is not a valid %5 value.")
+            .arg(m_file.nativePath(), c.name,
+                 number > 0 ? QStringLiteral(" of record %1").arg(number) : QString(), bytes,
+                 c.type == 'D' ? QStringLiteral("date") : QStringLiteral("number")));
+}
+
+void ValueCodec::unrepresentable(int column, const QString &value, qsizetype at) const
+{
+    const QChar ch = value.at(at);
+    const QString shown = ch.isPrint() ? QStringLiteral("'%1' ").arg(ch) : QString();
+    throw Error(
+        QStringLiteral("The character %1(U+%2) cannot be stored in field %3 of the table %4: "
+                       "its code page %5 has no such character.")
+            .arg(shown, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
+                 m_file.column(column).name, m_file.nativePath())
+            .arg(m_file.codePage().number()));
+}
+
+void ValueCodec::outOfRange(int column, double value, double low, double high) const
+{
+    throw Error(
+        QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+            .arg(QString::number(value, 'g', 15), m_file.column(column).name,
+                 QString::number(low, 'g', 15), QString::number(high, 'g', 15)));
+}
+
+} // namespace dbase::detail

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "RecordFile.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+namespace dbase::detail {
+
+// Values in a record's bytes as dBase stores them, in both directions:
+// text in the file's code page, numbers as right-aligned decimal text,
+// logicals as one letter, dates as yyyyMMdd, memos as the number of their
+// first block. A value that does not fit, or bytes that are not a value,
+// throw Error naming the table, the field and (when it is stored) the row.
+class ValueCodec
+{
+public:
+    explicit ValueCodec(const RecordFile &file) : m_file(file) {}
+
+    // The point numbers are written and read with, taken from the locale
+    // when the table opens.
+    void setDecimalPoint(QChar point) { m_decimalPoint = point; }
+    QChar decimalPoint() const { return m_decimalPoint; }
+
+    // The value as the user sees it (see Field::asString). A memo column
+    // gives nothing here: its text is in the memo file (memoText()).
+    QString text(int column, const char *record) const;
+    double number(int column, const char *record, bool *empty) const;
+    // Parses the user's text into the column's bytes; memo columns are
+    // written with memoBytes() and setMemoBlock().
+    void setText(int column, char *record, const QString &value) const;
+    void setNumber(int column, char *record, double value) const;
+    // The date in the column's bytes; blank for an invalid date.
+    static void setDate(char *bytes, const QDate &date);
+
+    // The block a memo column points to, 0 for none.
+    std::uint64_t memoBlock(int column, const char *record) const;
+    static void setMemoBlock(char *bytes, std::uint32_t block);
+    // A memo's text as the user sees it, from the memo file's bytes.
+    QString memoText(std::string_view stored) const;
+    // The text as the memo file holds it.
+    QByteArray memoBytes(int column, const QString &text) const;
+
+    [[noreturn]] void badValue(int column, const char *record) const;
+
+private:
+    [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
+    [[noreturn]] void outOfRange(int column, double value, double low, double high) const;
+    void setLogical(int column, char *record, const QString &value) const;
+
+    const RecordFile &m_file;
+    QChar m_decimalPoint = u'.';
+};
+
+} // namespace dbase::detail
