@@ -187,6 +187,15 @@ TEST_F(CursorTest, EditInsertPostCancelAndDelete)
     table->cancel();
     EXPECT_EQ(name.asString(), QStringLiteral("A"));
 
+    // Closing drops a pending edit, and with it its modified mark
+    table->edit();
+    name.setAsString(QStringLiteral("Dropped"));
+    table->close();
+    EXPECT_FALSE(table->isModified());
+    table->open();
+    EXPECT_FALSE(table->isModified());
+    EXPECT_EQ(name.asString(), QStringLiteral("A"));
+
     // Delete in insert state only drops the new row
     table->insert();
     table->deleteRecord();

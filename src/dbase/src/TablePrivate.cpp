@@ -88,7 +88,7 @@ void TablePrivate::closeFiles()
     memo.close();
     indexes.clear();
     index = nullptr;
-    // isModified() keeps its last answer until the next edit
+    edit.modified = false;
     edit.bytes.clear();
     edit.memos.clear();
     for (auto &field : fields)
