@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -221,6 +222,21 @@ TEST(Docks, FloatingToolbarHasCaptionAndCloseButton)
     f.okna->show();
     EXPECT_TRUE(f.okna->isVisible());
     EXPECT_EQ(f.okna->window(), &f.window);
+}
+
+TEST(Docks, DeletingAFloatingToolbarTakesItsWindowAlong)
+{
+    Frame f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.okna->setDockedTo(nullptr);
+    const QPointer<QWidget> floating = f.okna->window();
+    ASSERT_TRUE(floating->isVisible());
+    delete f.okna;
+    // Not a moment of an empty window whose caption would ask the deleted
+    // toolbar, even before the event loop runs again.
+    EXPECT_TRUE(floating.isNull());
+    if (floating)
+        floating->grab();
 }
 
 TEST(Docks, DraggingByTheGripMovesDocksAndFloats)
