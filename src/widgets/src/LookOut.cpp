@@ -1,5 +1,6 @@
 #include "widgets/LookOut.h"
 
+#include "Bevel.h"
 #include "HotTracking.h"
 
 #include "widgets/Hint.h"
@@ -66,12 +67,9 @@ void TLookOutButton::paintEvent(QPaintEvent *)
     const bool sunk = isDown() && isHot();
     if (isHot()) {
         painter.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
-        painter.setPen(sunk ? QColor(64, 64, 64) : Qt::white);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(sunk ? Qt::white : QColor(64, 64, 64));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        const QColor light = Qt::white;
+        const QColor dark(64, 64, 64);
+        detail::drawBevel(painter, r, sunk ? dark : light, sunk ? light : dark);
     }
     const QPoint shift = sunk ? QPoint(1, 1) : QPoint();
     if (!m_picture.isNull()) {

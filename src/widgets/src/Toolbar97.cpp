@@ -1,5 +1,6 @@
 #include "widgets/Toolbar97.h"
 
+#include "Bevel.h"
 #include "widgets/Hint.h"
 
 #include <QApplication>
@@ -24,12 +25,7 @@ QList<TDock97 *> &docks()
 
 void drawRaisedFrame(QPainter &painter, const QRect &r)
 {
-    painter.setPen(Qt::white);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    detail::drawBevel(painter, r, Qt::white, QColor(128, 128, 128));
 }
 
 constexpr int CaptionHeight = 15;
