@@ -87,6 +87,19 @@ TEST(LookOut, PageHintIsItsHeadingsHint)
     EXPECT_TRUE(bar.soubor->heading()->toolTip().isEmpty());
 }
 
+TEST(LookOut, ADeletedPageTakesItsHeadingAndTheNextPageOpens)
+{
+    Bar bar;
+    const QPointer<QPushButton> heading = bar.soubor->heading();
+    delete bar.soubor;
+    EXPECT_TRUE(heading.isNull());
+    EXPECT_EQ(bar.lookOut.pages(), (QList<TLookOutPage *>{bar.upravy, bar.okna}));
+    EXPECT_EQ(bar.lookOut.activePage(), bar.upravy);
+    EXPECT_TRUE(bar.upravy->isVisible());
+    QTest::mouseClick(bar.okna->heading(), Qt::LeftButton);
+    EXPECT_EQ(bar.lookOut.activePage(), bar.okna);
+}
+
 // --- docks and toolbars -----------------------------------------------------
 
 namespace {

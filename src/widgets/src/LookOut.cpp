@@ -127,6 +127,15 @@ TLookOutPage::TLookOutPage(const QString &caption, TLookOut *lookOut)
     lookOut->attach(this);
 }
 
+TLookOutPage::~TLookOutPage()
+{
+    delete m_heading;
+    // Not while the bar itself is being deleted: then it is no TLookOut any
+    // more, and its list of pages is gone.
+    if (auto *lookOut = qobject_cast<TLookOut *>(parent()))
+        lookOut->detach(this);
+}
+
 void TLookOutPage::setCaption(const QString &caption)
 {
     m_heading->setText(caption);
@@ -205,6 +214,18 @@ void TLookOut::attach(TLookOutPage *page)
         m_active = page;
         m_layout->setStretch(m_layout->count() - 1, 0);
     }
+}
+
+void TLookOut::detach(TLookOutPage *page)
+{
+    m_pages.removeAll(page);
+    if (page != m_active)
+        return;
+    m_active = nullptr;
+    if (!m_pages.isEmpty())
+        setActivePage(m_pages.first());
+    else
+        m_layout->setStretch(m_layout->count() - 1, 1);
 }
 
 void TLookOut::setActivePage(TLookOutPage *page)
