@@ -135,10 +135,7 @@ THlavniDialog::~THlavniDialog() = default;
 
 void THlavniDialog::RunHandler(const char *name)
 {
-    errorboundary::Run([&] {
-        const bool found = QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
-        Q_ASSERT_X(found, name, "THlavniDialog has no handler of that name");
-    });
+    errorboundary::RunHandler(this, name);
 }
 
 // Menus ---------------------------------------------------------------------

@@ -106,7 +106,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
         widgets::setHint(entry, QString::fromUtf8(row.hint));
         const char *handler = handlers[i];
         connect(entry, &widgets::TOfficeLabel::clicked, this,
-                [this, handler] { RunHandler(handler); });
+                [this, handler] { errorboundary::RunHandler(this, handler); });
         *entries[i] = entry;
         for (int k = 0; k < 2; ++k) {
             auto *line = new QFrame(this);
@@ -129,7 +129,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     OfficeButton1->setGeometry(70, 181, 64, 20);
     widgets::setHint(OfficeButton1, QStringLiteral("Uzavře dialogové okno"));
     connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
 
     // Showing disables the main window and the assistant, shows SBO3 and
     // plays "Dialog.wav"; closing gives them back.
@@ -157,16 +157,11 @@ QList<QFrame *> TOtevreniDialog::Lines(int number) const
     return all.mid(2 * (number - 1), 2);
 }
 
-void TOtevreniDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
-}
-
 void TOtevreniDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        RunHandler("FormShow");
+        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TOtevreniDialog::FormShow()

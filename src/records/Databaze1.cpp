@@ -107,10 +107,7 @@ TDatabaze1Dialog::~TDatabaze1Dialog() = default;
 
 void TDatabaze1Dialog::RunHandler(const char *name)
 {
-    errorboundary::Run([&] {
-        const bool found = QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
-        Q_ASSERT_X(found, name, "TDatabaze1Dialog has no handler of that name");
-    });
+    errorboundary::RunHandler(this, name);
 }
 
 // Components and states -------------------------------------------------------------

@@ -46,9 +46,9 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez uložení prováděných změn"), {132, 72});
     connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
     connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton2Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("0"));
 
@@ -56,16 +56,11 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
     TDialogRule::Install(this);
 }
 
-void TDotazKonecDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
-}
-
 void TDotazKonecDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        RunHandler("FormShow");
+        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TDotazKonecDialog::FormShow()
@@ -119,7 +114,7 @@ void TDotazKonecDialog::OfficeButton2Click()
 void TDotazKonecDialog::FormKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        RunHandler("OfficeButton1Click");
+        errorboundary::RunHandler(this, "OfficeButton1Click");
     else if (key == Qt::Key_Escape)
-        RunHandler("OfficeButton2Click");
+        errorboundary::RunHandler(this, "OfficeButton2Click");
 }

@@ -39,18 +39,13 @@ TDotazOdstranitDialog::TDotazOdstranitDialog(QWidget *parent) : QWidget(parent)
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez odstranění záznamu"), {132, 72});
     connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
     connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton2Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
 
     RegisterForm(this);
     TDialogRule::Install(this);
-}
-
-void TDotazOdstranitDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
 }
 
 void TDotazOdstranitDialog::OfficeButton1Click()
@@ -72,7 +67,7 @@ void TDotazOdstranitDialog::OfficeButton2Click()
 void TDotazOdstranitDialog::FormKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        RunHandler("OfficeButton1Click");
+        errorboundary::RunHandler(this, "OfficeButton1Click");
     else if (key == Qt::Key_Escape)
         close();
 }
