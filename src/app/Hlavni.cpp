@@ -48,14 +48,6 @@ const QString kSixBlanks = QStringLiteral("      ");
 // while the program stands idle.
 constexpr int kTimerPeriod = 15;
 
-QKeySequence KeyFromTable(const char *key)
-{
-    const QString text = U(key);
-    if (text == QLatin1String("Enter"))
-        return QKeySequence(Qt::Key_Return);
-    return QKeySequence::fromString(text, QKeySequence::PortableText);
-}
-
 } // namespace
 
 THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
@@ -184,7 +176,7 @@ void THlavniDialog::BuildMenus()
         }
         action->setObjectName(name);
         if (row.key)
-            menukeys::SetKey(action, KeyFromTable(row.key), U(row.key));
+            menukeys::SetKey(action, row.key);
         widgets::setHint(action, row.hint ? U(row.hint) : QString());
         if (row.picture >= 0)
             action->setIcon(art::imageList2(row.picture));
