@@ -6,12 +6,12 @@
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/MenuKeys.h"
+#include "app/Shapes.h"
 #include "records/Arrangement.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -44,9 +44,7 @@ void ShowDialog(const char16_t *name)
 void OpenConversion(const QString &title)
 {
     for (const char16_t *name : {u"PrevodVyberDialog", u"PrevodDialog"})
-        if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
-            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("Label1")))
-                label->setText(title);
+        SetLabelText(FindForm<QWidget>(QStringView(name)), "Label1", title);
     PlaceDialog(u"PrevodDialog", placement::BubbleKind::WorkDialog);
 }
 

@@ -5,6 +5,7 @@
 #include "app/CommandStates.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
+#include "app/Shapes.h"
 #include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -328,9 +328,8 @@ bool THlavniDialog::FormClose()
                 continue;
             if (pass == 0 ? !window->EditMode() : !window->LoanCardEditing())
                 continue;
-            if (QWidget *question = FindForm<QWidget>(QStringView(questions[pass])))
-                if (auto *kontrola = question->findChild<QLabel *>(QStringLiteral("Kontrola")))
-                    kontrola->setText(catalogue.numberText.toString());
+            SetLabelText(FindForm<QWidget>(QStringView(questions[pass])), "Kontrola",
+                         catalogue.numberText.toString());
             window->SubWindow()->close();
             return false;
         }

@@ -6,6 +6,7 @@
 #include "app/Hlavni.h"
 #include "app/IniFile.h"
 #include "app/MenuKeys.h"
+#include "app/Shapes.h"
 #include "art/Art.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
@@ -49,13 +50,6 @@ QString MenuText(const QString &caption)
 {
     QString text = caption;
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-void SetLabelOf(QWidget *form, const char *label, const QString &text)
-{
-    if (form)
-        if (auto *kontrola = form->findChild<QLabel *>(QString::fromLatin1(label)))
-            kontrola->setText(text);
 }
 
 } // namespace
@@ -360,14 +354,14 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
         const QString number = m_catalogue.numberText.toString();
         if (EditMode()) {
             if (QWidget *question = FindForm<QWidget>(u"DotazKonecDialog")) {
-                SetLabelOf(question, "Kontrola", number);
+                SetLabelText(question, "Kontrola", number);
                 PlaceBubbleBesideAssistant(question, placement::BubbleKind::Question);
             }
             return;
         }
         if (LoanCardEditing()) {
             if (QWidget *notice = FindForm<QWidget>(u"DotazVypujckaDialog")) {
-                SetLabelOf(notice, "Kontrola", number);
+                SetLabelText(notice, "Kontrola", number);
                 PlaceBubbleBesideAssistant(notice, placement::BubbleKind::LoanNotice);
             }
             return;
@@ -403,8 +397,8 @@ void TDatabaze1Dialog::Release()
         main->SetPanelText(2, QString());
     }
     QWidget *question = FindForm<QWidget>(u"DotazKonecDialog");
-    SetLabelOf(question, "Kontrola", QStringLiteral("0"));
-    SetLabelOf(question, "Kontrola2", QStringLiteral("0"));
+    SetLabelText(question, "Kontrola", QStringLiteral("0"));
+    SetLabelText(question, "Kontrola2", QStringLiteral("0"));
     Timer1->stop();
 }
 
