@@ -134,7 +134,7 @@ void THlavniDialog::OprogramuClick()
 
 void THlavniDialog::NastrojeClick()
 {
-    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    const bool recordWindow = ActiveRecordWindow() != nullptr;
     Item(u"MN5")->setEnabled(!recordWindow);
     Item(u"MN7")->setEnabled(recordWindow);
     Item(u"MN3")->setEnabled(!FindFile(QStringLiteral("Standard.dbf"), kVersion4Data).isEmpty());
@@ -273,7 +273,7 @@ void THlavniDialog::DR30Click()
 
 void THlavniDialog::OknoClick()
 {
-    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    const bool recordWindow = ActiveRecordWindow() != nullptr;
     Item(u"N10")->setVisible(recordWindow);
     for (const char16_t *name : {u"MO1", u"MO2", u"MO3", u"MO4", u"MO5"})
         Item(QStringView(name))->setEnabled(recordWindow);

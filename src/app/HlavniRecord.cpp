@@ -168,10 +168,7 @@ struct THlavniDialog::RecordCommands
 // active one is closing.
 TDatabaze1Dialog *THlavniDialog::ActiveRecordWindow() const
 {
-    QWidget *child = ActiveChild();
-    if (!child || !CatalogueNumberOfForm(child->objectName()))
-        return nullptr;
-    auto *window = qobject_cast<TDatabaze1Dialog *>(child);
+    auto *window = qobject_cast<TDatabaze1Dialog *>(ActiveChild());
     return window && !window->Released() ? window : nullptr;
 }
 
@@ -324,7 +321,7 @@ bool THlavniDialog::FormClose()
     for (int pass = 0; pass < 2; ++pass)
         for (const CatalogueInfo &catalogue : Catalogues) {
             TDatabaze1Dialog *window = RecordWindow(catalogue.number);
-            if (!window || !IsCatalogueOpen(catalogue.number))
+            if (!window)
                 continue;
             if (pass == 0 ? !window->EditMode() : !window->LoanCardEditing())
                 continue;
