@@ -6,6 +6,7 @@
 #include "app/IniFile.h"
 #include "data/Data.h"
 #include "data/InfoOtevrit.h"
+#include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 #include "widgets/Animate.h"
@@ -166,12 +167,10 @@ void TOtevreniDialog::showEvent(QShowEvent *event)
 
 void TOtevreniDialog::FormShow()
 {
-    if (DataModule1) {
-        const QString data = GetPath() + QStringLiteral("Data");
-        for (const CatalogueInfo &catalogue : Catalogues)
-            if (auto *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString()))
-                table->setDatabaseName(data);
-    }
+    const QString data = GetPath() + QStringLiteral("Data");
+    for (const CatalogueInfo &catalogue : Catalogues)
+        if (dbase::Table *table = CatalogueTable(catalogue))
+            table->setDatabaseName(data);
     const IniFile ini = IniFile::product();
     for (const CatalogueInfo &catalogue : Catalogues) {
         widgets::TOfficeLabel *entry = Entry(catalogue.number);
@@ -242,7 +241,7 @@ void TOtevreniDialog::OpenCatalogue(int number)
     ini.writeInteger(section, key, 1);
     SetBar(progress, KeyWritten);
 
-    dbase::Table *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString());
+    dbase::Table *table = CatalogueTable(catalogue);
     TDatabaze1Dialog *window = nullptr;
     try {
         SetBar(progress, TableOpening);

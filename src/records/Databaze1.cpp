@@ -8,8 +8,8 @@
 #include "app/MenuKeys.h"
 #include "app/Shapes.h"
 #include "art/Art.h"
-#include "data/Data.h"
 #include "data/Otevreni.h"
+#include "dbase/Table.h"
 #include "records/Databaze1Layout.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Hint.h"
@@ -108,15 +108,12 @@ void TDatabaze1Dialog::RunHandler(const char *name)
 
 dbase::Table *TDatabaze1Dialog::Table() const
 {
-    return DataModule1 ? DataModule1->findChild<dbase::Table *>(m_catalogue.table.toString())
-                       : nullptr;
+    return CatalogueTable(m_catalogue);
 }
 
 dbase::DataSource *TDatabaze1Dialog::DataSource() const
 {
-    return DataModule1
-               ? DataModule1->findChild<dbase::DataSource *>(m_catalogue.dataSource.toString())
-               : nullptr;
+    return CatalogueDataSource(m_catalogue);
 }
 
 QWidget *TDatabaze1Dialog::Component(QStringView name) const

@@ -5,7 +5,7 @@
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
-#include "data/Data.h"
+#include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
@@ -53,9 +53,8 @@ void TDotazOdstranitDialog::OfficeButton1Click()
     // A failure of the engine ends the handler here: the question stays
     // open, and "Ne" or Esc closes it.
     if (const CatalogueInfo *catalogue = FindCatalogue(CatalogueNumberOfText(Kontrola->text())))
-        if (DataModule1)
-            if (auto *table = DataModule1->findChild<dbase::Table *>(catalogue->table.toString()))
-                table->deleteRecord();
+        if (dbase::Table *table = CatalogueTable(*catalogue))
+            table->deleteRecord();
     close();
 }
 
