@@ -4,6 +4,7 @@
 
 #include "app/CommandStates.h"
 #include "app/Forms.h"
+#include "app/HlavniTables.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
 #include "dbase/Table.h"
@@ -24,9 +25,6 @@
 #include <QTabWidget>
 
 namespace {
-
-// Six blanks keep the caption clear of the catalogue's picture.
-const QString kSixBlanks = QStringLiteral("      ");
 
 template <class T> void SetEnabled(T *command, commandstates::Setting setting)
 {
@@ -271,7 +269,7 @@ void THlavniDialog::Timer1Timer()
     RecordCommands &commands = *m_recordCommands;
     TDatabaze1Dialog *window = ActiveRecordWindow();
     if (window) {
-        SetPanelText(2, kSixBlanks + window->windowTitle());
+        SetPanelText(2, hlavni::IndentedPanelText(window->windowTitle()));
         const dbase::Table *table = window->Table();
         const CommandState state = Derive(window->EditMode(), table->bof(), table->eof());
         const QList<QAction *> &popup = commands.Popup(window);
