@@ -17,12 +17,7 @@
 TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KopieDialog"));
-    setWindowTitle(QStringLiteral("Kazetovna 2000"));
-    resize(320, 97);
-
-    FormShape1 = new widgets::tformshape(this);
-    FormShape1->setObjectName(QStringLiteral("FormShape1"));
-    FormShape1->setBalloonPosition(widgets::bpRightTop);
+    FormShape1 = balloonlook::MakeBalloon(this, 320, 97);
     FormShape1->setColor(widgets::tcolor(kDark));
 
     Image1 = balloonlook::MakePicture(this, QStringLiteral("Warning"));
