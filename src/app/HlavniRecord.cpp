@@ -170,6 +170,12 @@ TDatabaze1Dialog *THlavniDialog::ActiveRecordWindow() const
     return window && !window->Released() ? window : nullptr;
 }
 
+void THlavniDialog::OnActiveRecordWindow(void (TDatabaze1Dialog::*command)())
+{
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        (window->*command)();
+}
+
 void THlavniDialog::SouborClick()
 {
     Item(u"MS3")->setEnabled(ActiveRecordWindow() != nullptr);
@@ -182,13 +188,11 @@ void THlavniDialog::MS3Click()
 }
 void THlavniDialog::MS4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP0Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP0Click);
 }
 void THlavniDialog::MS5Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP01Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP01Click);
 }
 void THlavniDialog::MS9Click()
 {
@@ -196,70 +200,57 @@ void THlavniDialog::MS9Click()
 }
 void THlavniDialog::TD1Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP8Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP8Click);
 }
 void THlavniDialog::TD2Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP9Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP9Click);
 }
 void THlavniDialog::TD3Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP10Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP10Click);
 }
 void THlavniDialog::TD4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP11Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP11Click);
 }
 void THlavniDialog::TD5Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP12Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP12Click);
 }
 void THlavniDialog::TD7Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP5Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP5Click);
 }
 void THlavniDialog::TD8Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP6Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP6Click);
 }
 void THlavniDialog::TD9Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP7Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP7Click);
 }
 void THlavniDialog::TD10Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP13Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP13Click);
 }
 void THlavniDialog::MU4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP4Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP4Click);
 }
 // Cut, copy and paste of the menu and the toolbar: those of the active
 // record window's popup, on that window's target.
 void THlavniDialog::TS6Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP1Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP1Click);
 }
 void THlavniDialog::TS7Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP2Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP2Click);
 }
 void THlavniDialog::TS8Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP3Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP3Click);
 }
 void THlavniDialog::Timer1Timer()
 {
