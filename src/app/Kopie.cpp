@@ -28,14 +28,9 @@ TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
         this, "Label2", QStringLiteral("Pozor ! Již máte spuštěnu jednu kopii tohoto programu."),
         false, {5, 42});
 
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 65, 292, 2);
-
+    Bevel1 = balloonlook::MakeBevel(this, "Bevel1", {5, 65}, 292);
     OfficeButton2 =
         balloonlook::MakeButton(this, "OfficeButton2", QStringLiteral("Ok"), QString(), {119, 70});
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            &TKopieDialog::OfficeButton2Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -36,19 +36,13 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
     Label2 =
         MakeText(this, "Label2", QStringLiteral("Chcete uložit právě prováděné změny v databázi ?"),
                  false, {5, 43});
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 66, 268, 2);
+    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 268);
     OfficeButton1 =
         MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
                    QStringLiteral("Uloží prováděné změny a uzavře dialogové okno"), {60, 72});
     OfficeButton2 =
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez uložení prováděných změn"), {132, 72});
-    connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { errorboundary::RunHandler(this, "OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("0"));
 

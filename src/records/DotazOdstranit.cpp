@@ -29,19 +29,13 @@ TDotazOdstranitDialog::TDotazOdstranitDialog(QWidget *parent) : QWidget(parent)
         MakeText(this, "Label2", QStringLiteral("Opravdu chcete tento záznam trvale odstranit ?"),
                  false, {5, 43});
     Label2->resize(qMax(Label2->width(), 250), 15);
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 66, 244, 2);
+    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 244);
     OfficeButton1 =
         MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
                    QStringLiteral("Odstraní aktuální záznam a uzavře dialogové okno"), {60, 72});
     OfficeButton2 =
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez odstranění záznamu"), {132, 72});
-    connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { errorboundary::RunHandler(this, "OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
 
     RegisterForm(this);
