@@ -1,5 +1,7 @@
 #include "app/BalloonLook.h"
 
+#include "app/ErrorBoundary.h"
+#include "app/Shapes.h"
 #include "art/Art.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
@@ -46,6 +48,14 @@ QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold
     return label;
 }
 
+TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width)
+{
+    auto *bevel = new TShape(TShape::HorizontalBevel, form);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setGeometry(at.x(), at.y(), width, 2);
+    return bevel;
+}
+
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
                                    const QString &hint, QPoint at)
 {
@@ -54,6 +64,10 @@ widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QStrin
     button->setRoundSize(20);
     button->setGeometry(at.x(), at.y(), 64, 20);
     widgets::setHint(button, hint);
+    QObject::connect(button, &widgets::TOfficeButton::clicked, form,
+                     [form, handler = QByteArray(name) + "Click"] {
+                         errorboundary::RunHandler(form, handler.constData());
+                     });
     return button;
 }
 

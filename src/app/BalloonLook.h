@@ -5,6 +5,7 @@
 
 class QLabel;
 class QWidget;
+class TShape;
 namespace widgets {
 class TOfficeButton;
 class tformshape;
@@ -22,6 +23,10 @@ widgets::tformshape *MakeBalloon(QWidget *form, int width, int height);
 QLabel *MakePicture(QWidget *form, const QString &picture = QStringLiteral("Question"));
 // A text label; the size is taken from the text.
 QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold, QPoint at);
+// A line of the balloon, 2 pixels high (the one above the buttons).
+TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width);
+// A button whose click runs the form's handler named after it
+// (OfficeButton1 runs the slot OfficeButton1Click) inside the error boundary.
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
                                    const QString &hint, QPoint at);
 

@@ -4,13 +4,13 @@
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Sounds.h"
+#include "records/Catalogues.h"
 #include "records/Databaze1.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,15 +26,6 @@ QWidget *MainForm()
 QWidget *AssistantForm()
 {
     return FindForm<QWidget>(u"PomocnikDialog");
-}
-
-// The record windows are the main window's child windows named
-// Databaze1Dialog to Databaze4Dialog.
-int RecordWindowNumber(const QWidget *child)
-{
-    static const QRegularExpression name(QStringLiteral("^Databaze([1-4])Dialog$"));
-    const auto match = name.match(child ? child->objectName() : QString());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 } // namespace
@@ -145,8 +136,9 @@ bool TDialogRule::RecordWindowOpen()
     const QMdiArea *area = main ? main->findChild<QMdiArea *>() : nullptr;
     if (!area)
         return false;
+    // The record windows are the child windows named after a catalogue.
     for (const QMdiSubWindow *sub : area->subWindowList())
-        if (RecordWindowNumber(sub->widget()))
+        if (sub->widget() && CatalogueNumberOfForm(sub->widget()->objectName()))
             return true;
     return false;
 }

@@ -41,6 +41,14 @@ void ShowFailure(const QString &message)
     box.exec();
 }
 
+bool RunHandler(QObject *form, const char *handler)
+{
+    return Run([&] {
+        const bool found = QMetaObject::invokeMethod(form, handler, Qt::DirectConnection);
+        Q_ASSERT_X(found, handler, "the form has no handler of that name");
+    });
+}
+
 void SetSink(std::function<void(const QString &)> sink)
 {
     Sink() = std::move(sink);

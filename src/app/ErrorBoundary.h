@@ -31,6 +31,10 @@ template <class F> bool Run(F &&fn)
     }
 }
 
+// Runs the form's handler slot of that name inside the boundary, as the
+// form's controls and events run their handlers; false when it failed.
+bool RunHandler(QObject *form, const char *handler);
+
 } // namespace errorboundary
 
 // The program's application object: every event, and with it every handler,

@@ -41,20 +41,10 @@ QString U(const char *text)
 }
 
 const QString kZobrazit = QStringLiteral("Zobrazit");
-// Six blanks keep the status texts clear of the pictures at the panels' left.
-const QString kSixBlanks = QStringLiteral("      ");
 
-// A timer period no one can tell from the original's millisecond, cheap
-// while the program stands idle.
+// A timer period no one can tell from a millisecond, cheap while the
+// program stands idle.
 constexpr int kTimerPeriod = 15;
-
-QKeySequence KeyFromTable(const char *key)
-{
-    const QString text = U(key);
-    if (text == QLatin1String("Enter"))
-        return QKeySequence(Qt::Key_Return);
-    return QKeySequence::fromString(text, QKeySequence::PortableText);
-}
 
 } // namespace
 
@@ -135,10 +125,7 @@ THlavniDialog::~THlavniDialog() = default;
 
 void THlavniDialog::RunHandler(const char *name)
 {
-    errorboundary::Run([&] {
-        const bool found = QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
-        Q_ASSERT_X(found, name, "THlavniDialog has no handler of that name");
-    });
+    errorboundary::RunHandler(this, name);
 }
 
 // Menus ---------------------------------------------------------------------
@@ -187,7 +174,7 @@ void THlavniDialog::BuildMenus()
         }
         action->setObjectName(name);
         if (row.key)
-            menukeys::SetKey(action, KeyFromTable(row.key), U(row.key));
+            menukeys::SetKey(action, row.key);
         widgets::setHint(action, row.hint ? U(row.hint) : QString());
         if (row.picture >= 0)
             action->setIcon(art::imageList2(row.picture));
@@ -364,14 +351,13 @@ void THlavniDialog::BuildClientArea()
 
 QMdiSubWindow *THlavniDialog::AddRecordWindow(QWidget *window)
 {
-    QMdiSubWindow *sub = MdiArea->addSubWindow(window);
-    return sub;
+    return MdiArea->addSubWindow(window);
 }
 
 QWidget *THlavniDialog::ActiveChild() const
 {
     // The current child stays current while another top-level window (a
-    // dialog) is active, as the original's active child does.
+    // dialog) is active: the commands still act on it.
     QMdiSubWindow *sub = MdiArea->currentSubWindow();
     return sub ? sub->widget() : nullptr;
 }
@@ -452,7 +438,7 @@ void THlavniDialog::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous() && !m_shown) {
         m_shown = true;
-        // After the window is on the screen, as the original's first show.
+        // Once the window is on the screen and every form exists.
         QTimer::singleShot(0, this, [this] { RunHandler("FormShow"); });
     }
 }
@@ -484,9 +470,10 @@ void THlavniDialog::FormShow()
          !FindFile(QStringLiteral("ManualQP4000"), path).isEmpty()) &&
         !FindFile(QStringLiteral("Index.htm"), path + QStringLiteral("Html/Kazetovna2000/"))
              .isEmpty();
+    QWidget *welcome = FindForm<QWidget>(u"UvitaniDialog");
     Item(u"EM")->setEnabled(manual);
     Button(u"EM1")->setEnabled(manual);
-    if (QWidget *welcome = FindForm<QWidget>(u"UvitaniDialog"))
+    if (welcome)
         if (QWidget *command = welcome->findChild<QWidget *>(QStringLiteral("OfficeLabel3")))
             command->setEnabled(manual);
 
@@ -508,7 +495,6 @@ void THlavniDialog::FormShow()
     const int tips = IniFile::product().readInteger(kZobrazit, QStringLiteral("Tipy"), 0);
 
     QWidget *tipsDialog = FindForm<QWidget>(u"TipyDialog");
-    QWidget *welcome = FindForm<QWidget>(u"UvitaniDialog");
     QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog");
 
     if (tips == 1 && tipsDialog) {
@@ -630,5 +616,5 @@ void THlavniDialog::LookOutPage1Click()
 
 void THlavniDialog::DisplayHint()
 {
-    SetPanelText(0, kSixBlanks + m_hints->hint());
+    SetPanelText(0, IndentedPanelText(m_hints->hint()));
 }

@@ -208,6 +208,9 @@ private:
     void OpenTipsTable();
     void SetUpButton(QAbstractButton *button, const char *name, const char *hint, unsigned flags,
                      const char *handler);
+    // The main window's copy of a record command: the command of the active
+    // record window; nothing while none is active.
+    void OnActiveRecordWindow(void (TDatabaze1Dialog::*command)());
     void ToggleBar(int setting);
     void CloseBar(int setting);
     void PutBackOnDock(widgets::TToolbar97 *toolbar, widgets::TDock97 *home);

@@ -6,12 +6,12 @@
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/MenuKeys.h"
+#include "app/Shapes.h"
 #include "records/Arrangement.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -44,9 +44,7 @@ void ShowDialog(const char16_t *name)
 void OpenConversion(const QString &title)
 {
     for (const char16_t *name : {u"PrevodVyberDialog", u"PrevodDialog"})
-        if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
-            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("Label1")))
-                label->setText(title);
+        SetLabelText(FindForm<QWidget>(QStringView(name)), "Label1", title);
     PlaceDialog(u"PrevodDialog", placement::BubbleKind::WorkDialog);
 }
 
@@ -136,7 +134,7 @@ void THlavniDialog::OprogramuClick()
 
 void THlavniDialog::NastrojeClick()
 {
-    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    const bool recordWindow = ActiveRecordWindow() != nullptr;
     Item(u"MN5")->setEnabled(!recordWindow);
     Item(u"MN7")->setEnabled(recordWindow);
     Item(u"MN3")->setEnabled(!FindFile(QStringLiteral("Standard.dbf"), kVersion4Data).isEmpty());
@@ -275,7 +273,7 @@ void THlavniDialog::DR30Click()
 
 void THlavniDialog::OknoClick()
 {
-    const bool recordWindow = qobject_cast<TDatabaze1Dialog *>(ActiveChild()) != nullptr;
+    const bool recordWindow = ActiveRecordWindow() != nullptr;
     Item(u"N10")->setVisible(recordWindow);
     for (const char16_t *name : {u"MO1", u"MO2", u"MO3", u"MO4", u"MO5"})
         Item(QStringView(name))->setEnabled(recordWindow);

@@ -4,7 +4,9 @@
 
 #include "app/CommandStates.h"
 #include "app/Forms.h"
+#include "app/HlavniTables.h"
 #include "app/IniFile.h"
+#include "app/Shapes.h"
 #include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
@@ -17,16 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
-
-// Six blanks keep the caption clear of the catalogue's picture.
-const QString kSixBlanks = QStringLiteral("      ");
 
 template <class T> void SetEnabled(T *command, commandstates::Setting setting)
 {
@@ -168,11 +166,14 @@ struct THlavniDialog::RecordCommands
 // active one is closing.
 TDatabaze1Dialog *THlavniDialog::ActiveRecordWindow() const
 {
-    QWidget *child = ActiveChild();
-    if (!child || !CatalogueNumberOfForm(child->objectName()))
-        return nullptr;
-    auto *window = qobject_cast<TDatabaze1Dialog *>(child);
+    auto *window = qobject_cast<TDatabaze1Dialog *>(ActiveChild());
     return window && !window->Released() ? window : nullptr;
+}
+
+void THlavniDialog::OnActiveRecordWindow(void (TDatabaze1Dialog::*command)())
+{
+    if (TDatabaze1Dialog *window = ActiveRecordWindow())
+        (window->*command)();
 }
 
 void THlavniDialog::SouborClick()
@@ -187,13 +188,11 @@ void THlavniDialog::MS3Click()
 }
 void THlavniDialog::MS4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP0Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP0Click);
 }
 void THlavniDialog::MS5Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP01Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP01Click);
 }
 void THlavniDialog::MS9Click()
 {
@@ -201,70 +200,57 @@ void THlavniDialog::MS9Click()
 }
 void THlavniDialog::TD1Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP8Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP8Click);
 }
 void THlavniDialog::TD2Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP9Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP9Click);
 }
 void THlavniDialog::TD3Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP10Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP10Click);
 }
 void THlavniDialog::TD4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP11Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP11Click);
 }
 void THlavniDialog::TD5Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP12Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP12Click);
 }
 void THlavniDialog::TD7Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP5Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP5Click);
 }
 void THlavniDialog::TD8Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP6Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP6Click);
 }
 void THlavniDialog::TD9Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP7Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP7Click);
 }
 void THlavniDialog::TD10Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP13Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP13Click);
 }
 void THlavniDialog::MU4Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP4Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP4Click);
 }
 // Cut, copy and paste of the menu and the toolbar: those of the active
 // record window's popup, on that window's target.
 void THlavniDialog::TS6Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP1Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP1Click);
 }
 void THlavniDialog::TS7Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP2Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP2Click);
 }
 void THlavniDialog::TS8Click()
 {
-    if (TDatabaze1Dialog *window = ActiveRecordWindow())
-        window->MP3Click();
+    OnActiveRecordWindow(&TDatabaze1Dialog::MP3Click);
 }
 void THlavniDialog::Timer1Timer()
 {
@@ -274,7 +260,7 @@ void THlavniDialog::Timer1Timer()
     RecordCommands &commands = *m_recordCommands;
     TDatabaze1Dialog *window = ActiveRecordWindow();
     if (window) {
-        SetPanelText(2, kSixBlanks + window->windowTitle());
+        SetPanelText(2, hlavni::IndentedPanelText(window->windowTitle()));
         const dbase::Table *table = window->Table();
         const CommandState state = Derive(window->EditMode(), table->bof(), table->eof());
         const QList<QAction *> &popup = commands.Popup(window);
@@ -324,13 +310,12 @@ bool THlavniDialog::FormClose()
     for (int pass = 0; pass < 2; ++pass)
         for (const CatalogueInfo &catalogue : Catalogues) {
             TDatabaze1Dialog *window = RecordWindow(catalogue.number);
-            if (!window || !IsCatalogueOpen(catalogue.number))
+            if (!window)
                 continue;
             if (pass == 0 ? !window->EditMode() : !window->LoanCardEditing())
                 continue;
-            if (QWidget *question = FindForm<QWidget>(QStringView(questions[pass])))
-                if (auto *kontrola = question->findChild<QLabel *>(QStringLiteral("Kontrola")))
-                    kontrola->setText(catalogue.numberText.toString());
+            SetLabelText(FindForm<QWidget>(QStringView(questions[pass])), "Kontrola",
+                         catalogue.numberText.toString());
             window->SubWindow()->close();
             return false;
         }

@@ -281,12 +281,12 @@ const LookOutButton kLookOutButtons[] = {
 };
 
 const BarSetting kBarSettings[] = {
-    {"Standardni", "StandardniL", "PN1", "P1M1", "PN1Click"},
-    {"Databaze", "DatabazeL", "PN2", "P1M2", "PN2Click"},
-    {"Okna", "OknaL", "PN3", "P1M3", "PN3Click"},
-    {"TipyDne", "TipyDneL", "PN4", "P1M4", "PN4Click"},
-    {"StavovyRadek", "StavovyRadek", "MZ2", "P1M5", "MZ2Click"},
-    {"PanelOutlook", "LookOut1", "MZ3", "P1M6", "MZ3Click"},
+    {"Standardni", "StandardniL", "PN1", "P1M1"},
+    {"Databaze", "DatabazeL", "PN2", "P1M2"},
+    {"Okna", "OknaL", "PN3", "P1M3"},
+    {"TipyDne", "TipyDneL", "PN4", "P1M4"},
+    {"StavovyRadek", "StavovyRadek", "MZ2", "P1M5"},
+    {"PanelOutlook", "LookOut1", "MZ3", "P1M6"},
 };
 
 const int kStatusPanels[] = {500, 22, 150};
@@ -324,6 +324,11 @@ std::span<const BarSetting> BarSettings()
 std::span<const int> StatusPanels()
 {
     return kStatusPanels;
+}
+
+QString IndentedPanelText(const QString &text)
+{
+    return QStringLiteral("      ") + text;
 }
 
 } // namespace hlavni

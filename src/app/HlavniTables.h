@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 // The main window's commands as data: every menu item, popup item, toolbar
@@ -83,13 +85,15 @@ struct BarSetting
     const char *bar;
     const char *menuItem;
     const char *popupItem;
-    const char *handler;
 };
 
 std::span<const BarSetting> BarSettings();
 
 // Widths of the status bar's three panels.
 std::span<const int> StatusPanels();
+// A status panel's text after six blanks, which keep it clear of the
+// picture at the panel's left.
+QString IndentedPanelText(const QString &text);
 
 // The hint of the main window and of most of its controls.
 inline constexpr const char *kDefaultHint = "Stiskněte klávesu F1 pro nápovědu";

@@ -17,12 +17,7 @@
 TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KopieDialog"));
-    setWindowTitle(QStringLiteral("Kazetovna 2000"));
-    resize(320, 97);
-
-    FormShape1 = new widgets::tformshape(this);
-    FormShape1->setObjectName(QStringLiteral("FormShape1"));
-    FormShape1->setBalloonPosition(widgets::bpRightTop);
+    FormShape1 = balloonlook::MakeBalloon(this, 320, 97);
     FormShape1->setColor(widgets::tcolor(kDark));
 
     Image1 = balloonlook::MakePicture(this, QStringLiteral("Warning"));
@@ -33,14 +28,9 @@ TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
         this, "Label2", QStringLiteral("Pozor ! Již máte spuštěnu jednu kopii tohoto programu."),
         false, {5, 42});
 
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 65, 292, 2);
-
+    Bevel1 = balloonlook::MakeBevel(this, "Bevel1", {5, 65}, 292);
     OfficeButton2 =
         balloonlook::MakeButton(this, "OfficeButton2", QStringLiteral("Ok"), QString(), {119, 70});
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            &TKopieDialog::OfficeButton2Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

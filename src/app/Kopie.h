@@ -32,6 +32,7 @@ public:
     widgets::TOfficeButton *OfficeButton2;
     QTimer *Timer1;
 
+public slots:
     void Timer1Timer();
     void OfficeButton2Click();
 

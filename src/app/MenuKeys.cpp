@@ -161,6 +161,16 @@ void SetKey(QAction *item, const QKeySequence &key, const QString &shown)
     item->setText(text);
 }
 
+void SetKey(QAction *item, const char *key)
+{
+    const QString text = QString::fromLatin1(key);
+    // Enter is the main keyboard's Return; the keypad's Enter is routed to it.
+    const QKeySequence sequence = text == QLatin1String("Enter")
+                                      ? QKeySequence(Qt::Key_Return)
+                                      : QKeySequence::fromString(text, QKeySequence::PortableText);
+    SetKey(item, sequence, text);
+}
+
 void SetChecked(QAction *item, bool checked)
 {
     if (item->isChecked() == checked && item->isCheckable() == checked)

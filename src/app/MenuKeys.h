@@ -24,6 +24,9 @@ namespace menukeys {
 
 // Shows the key beside the item's caption and makes the item answer it.
 void SetKey(QAction *item, const QKeySequence &key, const QString &shown = QString());
+// The same for a key written as the menu tables write it ("Ctrl+O", "Ins",
+// "Enter"), shown as written.
+void SetKey(QAction *item, const char *key);
 QKeySequence Key(const QAction *item);
 // Further keys the item answers, not shown beside its caption.
 void SetKeyAliases(QAction *item, const QList<QKeySequence> &keys);

@@ -61,6 +61,14 @@ QWidget *MakePanel(QWidget *parent, const QColor &color, const QRect &geometry)
     return panel;
 }
 
+void SetLabelText(QWidget *form, const char *name, const QString &text)
+{
+    if (!form)
+        return;
+    if (auto *label = form->findChild<QLabel *>(QLatin1String(name)))
+        label->setText(text);
+}
+
 QLabel *MakeParameterLabel(QWidget *form, const char *name, const QString &caption)
 {
     auto *label = new QLabel(caption, form);

@@ -28,6 +28,9 @@ private:
 // (Kontrola, Kontrola2, K1, Ver, ...): it keeps its text between uses.
 class QLabel;
 QLabel *MakeParameterLabel(QWidget *form, const char *name, const QString &caption);
+// Writes the text of a form's label found by name (a parameter label or a
+// visible one); nothing when the form or the label is not there.
+void SetLabelText(QWidget *form, const char *name, const QString &text);
 
 // A plain panel of one colour.
 QWidget *MakePanel(QWidget *parent, const QColor &color, const QRect &geometry);

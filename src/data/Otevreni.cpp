@@ -6,6 +6,7 @@
 #include "app/IniFile.h"
 #include "data/Data.h"
 #include "data/InfoOtevrit.h"
+#include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 #include "widgets/Animate.h"
@@ -106,7 +107,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
         widgets::setHint(entry, QString::fromUtf8(row.hint));
         const char *handler = handlers[i];
         connect(entry, &widgets::TOfficeLabel::clicked, this,
-                [this, handler] { RunHandler(handler); });
+                [this, handler] { errorboundary::RunHandler(this, handler); });
         *entries[i] = entry;
         for (int k = 0; k < 2; ++k) {
             auto *line = new QFrame(this);
@@ -129,7 +130,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     OfficeButton1->setGeometry(70, 181, 64, 20);
     widgets::setHint(OfficeButton1, QStringLiteral("Uzavře dialogové okno"));
     connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
+            [this] { errorboundary::RunHandler(this, "OfficeButton1Click"); });
 
     // Showing disables the main window and the assistant, shows SBO3 and
     // plays "Dialog.wav"; closing gives them back.
@@ -157,26 +158,19 @@ QList<QFrame *> TOtevreniDialog::Lines(int number) const
     return all.mid(2 * (number - 1), 2);
 }
 
-void TOtevreniDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
-}
-
 void TOtevreniDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        RunHandler("FormShow");
+        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TOtevreniDialog::FormShow()
 {
-    if (DataModule1) {
-        const QString data = GetPath() + QStringLiteral("Data");
-        for (const CatalogueInfo &catalogue : Catalogues)
-            if (auto *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString()))
-                table->setDatabaseName(data);
-    }
+    const QString data = GetPath() + QStringLiteral("Data");
+    for (const CatalogueInfo &catalogue : Catalogues)
+        if (dbase::Table *table = CatalogueTable(catalogue))
+            table->setDatabaseName(data);
     const IniFile ini = IniFile::product();
     for (const CatalogueInfo &catalogue : Catalogues) {
         widgets::TOfficeLabel *entry = Entry(catalogue.number);
@@ -247,7 +241,7 @@ void TOtevreniDialog::OpenCatalogue(int number)
     ini.writeInteger(section, key, 1);
     SetBar(progress, KeyWritten);
 
-    dbase::Table *table = DataModule1->findChild<dbase::Table *>(catalogue.table.toString());
+    dbase::Table *table = CatalogueTable(catalogue);
     TDatabaze1Dialog *window = nullptr;
     try {
         SetBar(progress, TableOpening);

@@ -51,9 +51,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    void RunHandler(const char *name);
 };
 
 // The display name of catalogue n as the open dialog's entry shows it: for

@@ -1,5 +1,9 @@
 #include "records/Catalogues.h"
 
+#include "data/Data.h"
+#include "dbase/DataSource.h"
+#include "dbase/Table.h"
+
 const CatalogueInfo *FindCatalogue(int number)
 {
     for (const CatalogueInfo &catalogue : Catalogues)
@@ -32,4 +36,17 @@ QString LoanFilter(const CatalogueInfo &catalogue)
 QString CatalogueFileName(const CatalogueInfo &catalogue)
 {
     return catalogue.baseName.toString() + QStringLiteral(".dbf");
+}
+
+dbase::Table *CatalogueTable(const CatalogueInfo &catalogue)
+{
+    return DataModule1 ? DataModule1->findChild<dbase::Table *>(catalogue.table.toString())
+                       : nullptr;
+}
+
+dbase::DataSource *CatalogueDataSource(const CatalogueInfo &catalogue)
+{
+    return DataModule1
+               ? DataModule1->findChild<dbase::DataSource *>(catalogue.dataSource.toString())
+               : nullptr;
 }

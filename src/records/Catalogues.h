@@ -5,6 +5,11 @@
 
 #include <array>
 
+namespace dbase {
+class DataSource;
+class Table;
+} // namespace dbase
+
 // The four catalogues of the program and everything the catalogue number
 // selects: table, data source, record window, ini key, window-list item,
 // status-bar indicator, display name, loan code and address-book flag.
@@ -58,5 +63,9 @@ int CatalogueNumberOfForm(QStringView formName);
 int CatalogueNumberOfText(QStringView text);
 // The filter of the loan table that selects one catalogue's loan cards.
 QString LoanFilter(const CatalogueInfo &catalogue);
+// The catalogue's table and data source in the data module; nullptr while
+// there is no data module.
+dbase::Table *CatalogueTable(const CatalogueInfo &catalogue);
+dbase::DataSource *CatalogueDataSource(const CatalogueInfo &catalogue);
 // The catalogue table's file name in Data (VideoS.dbf).
 QString CatalogueFileName(const CatalogueInfo &catalogue);

@@ -6,9 +6,10 @@
 #include "app/Hlavni.h"
 #include "app/IniFile.h"
 #include "app/MenuKeys.h"
+#include "app/Shapes.h"
 #include "art/Art.h"
-#include "data/Data.h"
 #include "data/Otevreni.h"
+#include "dbase/Table.h"
 #include "records/Databaze1Layout.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Hint.h"
@@ -49,13 +50,6 @@ QString MenuText(const QString &caption)
 {
     QString text = caption;
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-void SetLabelOf(QWidget *form, const char *label, const QString &text)
-{
-    if (form)
-        if (auto *kontrola = form->findChild<QLabel *>(QString::fromLatin1(label)))
-            kontrola->setText(text);
 }
 
 } // namespace
@@ -107,25 +101,19 @@ TDatabaze1Dialog::~TDatabaze1Dialog() = default;
 
 void TDatabaze1Dialog::RunHandler(const char *name)
 {
-    errorboundary::Run([&] {
-        const bool found = QMetaObject::invokeMethod(this, name, Qt::DirectConnection);
-        Q_ASSERT_X(found, name, "TDatabaze1Dialog has no handler of that name");
-    });
+    errorboundary::RunHandler(this, name);
 }
 
 // Components and states -------------------------------------------------------------
 
 dbase::Table *TDatabaze1Dialog::Table() const
 {
-    return DataModule1 ? DataModule1->findChild<dbase::Table *>(m_catalogue.table.toString())
-                       : nullptr;
+    return CatalogueTable(m_catalogue);
 }
 
 dbase::DataSource *TDatabaze1Dialog::DataSource() const
 {
-    return DataModule1
-               ? DataModule1->findChild<dbase::DataSource *>(m_catalogue.dataSource.toString())
-               : nullptr;
+    return CatalogueDataSource(m_catalogue);
 }
 
 QWidget *TDatabaze1Dialog::Component(QStringView name) const
@@ -363,14 +351,14 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
         const QString number = m_catalogue.numberText.toString();
         if (EditMode()) {
             if (QWidget *question = FindForm<QWidget>(u"DotazKonecDialog")) {
-                SetLabelOf(question, "Kontrola", number);
+                SetLabelText(question, "Kontrola", number);
                 PlaceBubbleBesideAssistant(question, placement::BubbleKind::Question);
             }
             return;
         }
         if (LoanCardEditing()) {
             if (QWidget *notice = FindForm<QWidget>(u"DotazVypujckaDialog")) {
-                SetLabelOf(notice, "Kontrola", number);
+                SetLabelText(notice, "Kontrola", number);
                 PlaceBubbleBesideAssistant(notice, placement::BubbleKind::LoanNotice);
             }
             return;
@@ -406,8 +394,8 @@ void TDatabaze1Dialog::Release()
         main->SetPanelText(2, QString());
     }
     QWidget *question = FindForm<QWidget>(u"DotazKonecDialog");
-    SetLabelOf(question, "Kontrola", QStringLiteral("0"));
-    SetLabelOf(question, "Kontrola2", QStringLiteral("0"));
+    SetLabelText(question, "Kontrola", QStringLiteral("0"));
+    SetLabelText(question, "Kontrola2", QStringLiteral("0"));
     Timer1->stop();
 }
 

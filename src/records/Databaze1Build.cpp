@@ -100,14 +100,6 @@ template <class T> void Bind(T *control, const Control &row, dbase::DataSource *
     control->setDataField(row.field);
 }
 
-QKeySequence KeyOf(const char *key)
-{
-    const QString text = QString::fromLatin1(key);
-    if (text == QLatin1String("Enter"))
-        return QKeySequence(Qt::Key_Return);
-    return QKeySequence::fromString(text, QKeySequence::PortableText);
-}
-
 // All eight tabs side by side in the page control's width, as designed:
 // the style's own padding would push the last ones out of sight.
 class CompactTabs : public QProxyStyle
@@ -351,7 +343,7 @@ void TDatabaze1Dialog::BuildPopupMenus()
             if (row.picture >= 0)
                 action->setIcon(art::imageList2(row.picture));
             if (row.key)
-                menukeys::SetKey(action, KeyOf(row.key), QString::fromLatin1(row.key));
+                menukeys::SetKey(action, row.key);
             action->setEnabled(row.enabled);
             m_items.insert(action->objectName(), action);
         }

@@ -7,6 +7,7 @@
 #include "app/DialogRule.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
+#include "app/Shapes.h"
 #include "dbase/Error.h"
 #include "dbase/Table.h"
 #include "records/FreeTime.h"
@@ -16,7 +17,6 @@
 #include "widgets/Toolbar97.h"
 
 #include <QAction>
-#include <QLabel>
 
 #include <array>
 #include <optional>
@@ -32,12 +32,6 @@ void SetMainButtons(const char16_t *first, const char16_t *second, bool enabled)
                 button->setEnabled(enabled);
 }
 
-void SetLabel(QWidget *form, const char *name, const QString &text)
-{
-    if (auto *label = form->findChild<QLabel *>(QLatin1String(name)))
-        label->setText(text);
-}
-
 // Writes N into the dialog's Kontrola (and the mode into its Label2), then
 // places it beside the assistant and shows it. A dialog still to be written
 // is skipped.
@@ -47,9 +41,9 @@ void OpenDialog(const TDatabaze1Dialog *window, const char16_t *name, placement:
     QWidget *dialog = FindForm<QWidget>(QStringView(name));
     if (!dialog)
         return;
-    SetLabel(dialog, "Kontrola", window->Catalogue().numberText.toString());
+    SetLabelText(dialog, "Kontrola", window->Catalogue().numberText.toString());
     if (!mode.isNull())
-        SetLabel(dialog, "Label2", mode);
+        SetLabelText(dialog, "Label2", mode);
     PlaceBubbleBesideAssistant(dialog, kind);
 }
 

@@ -252,14 +252,12 @@ const Row kLoanCard[] = {
      .rect = {151, 6, 0, 0},
      .text = "Výpůjční karta",
      .font = Font::Title,
-     .flags = Transparent,
      .color = ColorWhite},
     {.kind = Kind::Label,
      .parent = "Panel12",
      .rect = {150, 5, 0, 0},
      .text = "Výpůjční karta",
      .font = Font::Title,
-     .flags = Transparent,
      .color = ColorGray},
 };
 

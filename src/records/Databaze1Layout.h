@@ -56,11 +56,10 @@ enum class Items : unsigned char { None, Genres, Sounds, Subtitles, Speeds };
 enum class Entry : unsigned char { None, TextField, OtherData };
 
 enum Flag : unsigned {
-    EditSet = 1,     // one of the 114 controls enabled exactly in edit mode
-    Hidden = 2,      // hidden at creation
-    Disabled = 4,    // disabled at creation, outside the edit set
-    HandCursor = 8,  // the lent mark
-    Transparent = 16 // no background of its own
+    EditSet = 1,    // one of the 114 controls enabled exactly in edit mode
+    Hidden = 2,     // hidden at creation
+    Disabled = 4,   // disabled at creation, outside the edit set
+    HandCursor = 8, // the lent mark
 };
 
 // Colours as the forms store them, 0x00BBGGRR.

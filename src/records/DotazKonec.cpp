@@ -36,19 +36,13 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
     Label2 =
         MakeText(this, "Label2", QStringLiteral("Chcete uložit právě prováděné změny v databázi ?"),
                  false, {5, 43});
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 66, 268, 2);
+    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 268);
     OfficeButton1 =
         MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
                    QStringLiteral("Uloží prováděné změny a uzavře dialogové okno"), {60, 72});
     OfficeButton2 =
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez uložení prováděných změn"), {132, 72});
-    connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("0"));
 
@@ -56,16 +50,11 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : QWidget(parent)
     TDialogRule::Install(this);
 }
 
-void TDotazKonecDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
-}
-
 void TDotazKonecDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        RunHandler("FormShow");
+        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TDotazKonecDialog::FormShow()
@@ -119,7 +108,7 @@ void TDotazKonecDialog::OfficeButton2Click()
 void TDotazKonecDialog::FormKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        RunHandler("OfficeButton1Click");
+        errorboundary::RunHandler(this, "OfficeButton1Click");
     else if (key == Qt::Key_Escape)
-        RunHandler("OfficeButton2Click");
+        errorboundary::RunHandler(this, "OfficeButton2Click");
 }

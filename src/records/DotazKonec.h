@@ -49,7 +49,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void RunHandler(const char *name);
     // Runs an answer on the record window named in Kontrola and closes it.
     void Answer(bool store);
 };

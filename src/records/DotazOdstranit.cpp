@@ -5,7 +5,7 @@
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
-#include "data/Data.h"
+#include "dbase/Table.h"
 #include "records/Catalogues.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
@@ -29,28 +29,17 @@ TDotazOdstranitDialog::TDotazOdstranitDialog(QWidget *parent) : QWidget(parent)
         MakeText(this, "Label2", QStringLiteral("Opravdu chcete tento záznam trvale odstranit ?"),
                  false, {5, 43});
     Label2->resize(qMax(Label2->width(), 250), 15);
-    Bevel1 = new TShape(TShape::HorizontalBevel, this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(5, 66, 244, 2);
+    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 244);
     OfficeButton1 =
         MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
                    QStringLiteral("Odstraní aktuální záznam a uzavře dialogové okno"), {60, 72});
     OfficeButton2 =
         MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
                    QStringLiteral("Uzavře dialogové okno bez odstranění záznamu"), {132, 72});
-    connect(OfficeButton1, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton1Click"); });
-    connect(OfficeButton2, &widgets::TOfficeButton::clicked, this,
-            [this] { RunHandler("OfficeButton2Click"); });
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
 
     RegisterForm(this);
     TDialogRule::Install(this);
-}
-
-void TDotazOdstranitDialog::RunHandler(const char *name)
-{
-    errorboundary::Run([&] { QMetaObject::invokeMethod(this, name, Qt::DirectConnection); });
 }
 
 void TDotazOdstranitDialog::OfficeButton1Click()
@@ -58,9 +47,8 @@ void TDotazOdstranitDialog::OfficeButton1Click()
     // A failure of the engine ends the handler here: the question stays
     // open, and "Ne" or Esc closes it.
     if (const CatalogueInfo *catalogue = FindCatalogue(CatalogueNumberOfText(Kontrola->text())))
-        if (DataModule1)
-            if (auto *table = DataModule1->findChild<dbase::Table *>(catalogue->table.toString()))
-                table->deleteRecord();
+        if (dbase::Table *table = CatalogueTable(*catalogue))
+            table->deleteRecord();
     close();
 }
 
@@ -72,7 +60,7 @@ void TDotazOdstranitDialog::OfficeButton2Click()
 void TDotazOdstranitDialog::FormKeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        RunHandler("OfficeButton1Click");
+        errorboundary::RunHandler(this, "OfficeButton1Click");
     else if (key == Qt::Key_Escape)
         close();
 }

@@ -37,7 +37,4 @@ public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
     void FormKeyDown(int key);
-
-private:
-    void RunHandler(const char *name);
 };

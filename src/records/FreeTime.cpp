@@ -2,29 +2,30 @@
 
 #include "dbase/Error.h"
 
+#include <algorithm>
 #include <limits>
 
 qint32 WholeNumber(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    qsizetype i = 0;
+    const auto invalid = [&] {
+        return dbase::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    };
     const bool negative = text.front() == u'-';
-    if (negative || text.front() == u'+')
-        ++i;
+    const QStringView digits = QStringView(text).mid(negative || text.front() == u'+' ? 1 : 0);
+    if (digits.isEmpty())
+        throw invalid();
     // The magnitude of the most negative value is one more than the largest.
     const qint64 limit = qint64(std::numeric_limits<qint32>::max()) + (negative ? 1 : 0);
     qint64 value = 0;
-    const bool anyDigit = i < text.size();
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c < u'0' || c > u'9' || (value = value * 10 + (c.unicode() - u'0')) > limit) {
-            value = -1;
-            break;
-        }
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            throw invalid();
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > limit)
+            throw invalid();
     }
-    if (!anyDigit || value < 0)
-        throw dbase::Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return qint32(negative ? -value : value);
 }
 
@@ -38,9 +39,7 @@ std::optional<qint64> RecalculateFreeTime(const QString &tapeLength,
     if (tapeLength.isEmpty())
         return std::nullopt;
     const qint64 tape = WholeNumber(tapeLength);
-    bool anySp = false;
-    for (bool film : sp)
-        anySp = anySp || film;
+    const bool anySp = std::find(sp.begin(), sp.end(), true) != sp.end();
     return (anySp ? tape : 2 * tape) - films;
 }
 

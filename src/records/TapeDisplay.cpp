@@ -18,39 +18,25 @@ namespace {
 // left plus a width cannot overflow.
 constexpr qint64 kFar = qint64(1) << 62;
 
-// A number field of the current row as whole minutes; empty, or a value the
-// file holds damaged, counts as 0 (the refresh must not fail on every tick).
+// A field of the current row as read; a missing field, or a value the file
+// holds damaged, gives the fallback (the refresh must not fail on every
+// tick).
+template <class T, class Read> T ReadField(const dbase::Field *field, T fallback, Read read)
+{
+    if (!field)
+        return fallback;
+    try {
+        return read(*field);
+    } catch (const dbase::Error &) {
+        return fallback;
+    }
+}
+
+// A number field as whole minutes; empty counts as 0.
 qint64 MinutesOf(const dbase::Field *field)
 {
-    if (!field)
-        return 0;
-    try {
-        return WholeMinutes(field->asFloat());
-    } catch (const dbase::Error &) {
-        return 0;
-    }
-}
-
-bool BooleanOf(const dbase::Field *field)
-{
-    if (!field)
-        return false;
-    try {
-        return field->asBoolean();
-    } catch (const dbase::Error &) {
-        return false;
-    }
-}
-
-QString TextOf(const dbase::Field *field)
-{
-    if (!field)
-        return QString();
-    try {
-        return field->asString();
-    } catch (const dbase::Error &) {
-        return QString();
-    }
+    return ReadField(field, qint64(0),
+                     [](const dbase::Field &f) { return WholeMinutes(f.asFloat()); });
 }
 
 void SetChecked(QCheckBox *box, bool checked)
@@ -131,10 +117,13 @@ TapeInputs TTapeDisplay::ReadInputs() const
         inputs.lengthText = m_controls.length->text();
     inputs.editMode = m_controls.number && m_controls.number->isEnabled();
     inputs.cardEditing = m_controls.cardFirstName && m_controls.cardFirstName->isEnabled();
-    inputs.lentMark = TextOf(m_lentField);
+    inputs.lentMark =
+        ReadField(m_lentField, QString(), [](const dbase::Field &f) { return f.asString(); });
     for (int n = 0; n < FilmCount; ++n) {
         const FilmFields &fields = m_fields[n];
-        inputs.films[n] = {BooleanOf(fields.speed), MinutesOf(fields.start), MinutesOf(fields.end),
+        const bool sp =
+            ReadField(fields.speed, false, [](const dbase::Field &f) { return f.asBoolean(); });
+        inputs.films[n] = {sp, MinutesOf(fields.start), MinutesOf(fields.end),
                            MinutesOf(fields.length)};
     }
     return inputs;
