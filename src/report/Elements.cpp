@@ -14,8 +14,6 @@ Element::Element(ElementKind kind, Band *band, const QString &name, const QRect 
     : QObject(band), m_kind(kind), m_geometry(geometry)
 {
     setObjectName(name);
-    if (band)
-        band->m_elements.append(this);
 }
 
 Band *Element::band() const

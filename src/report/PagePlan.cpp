@@ -43,11 +43,7 @@ QVector<TextLine> breakLines(const FontInfo &font, const QString &text, double w
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            QString part = paragraph.mid(line.textStart(), line.textLength());
-            qsizetype end = part.size();
-            while (end > 0 && part.at(end - 1).isSpace())
-                --end;
-            part.truncate(end);
+            const QString part = trimmedEnd(paragraph.mid(line.textStart(), line.textLength()));
             lines.append({part, textWidth(font, part)});
         }
     }
@@ -166,7 +162,21 @@ const PlanData &emptyPlan()
     return empty;
 }
 
+QRectF mmRect(const QRectF &px)
+{
+    return QRectF(mmFromPx(px.x()), mmFromPx(px.y()), mmFromPx(px.width()), mmFromPx(px.height()));
+}
+
 } // namespace
+
+QString trimmedEnd(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
 
 double textWidth(const FontInfo &font, const QString &text)
 {
@@ -248,20 +258,17 @@ std::vector<ResolvedElement> resolveBand(const PlanData &plan, const BandInstanc
 
 QRectF PagePlan::PlacedBand::rectMm() const
 {
-    return QRectF(mmFromPx(rect.x()), mmFromPx(rect.y()), mmFromPx(rect.width()),
-                  mmFromPx(rect.height()));
+    return mmRect(rect);
 }
 
 QRectF PagePlan::PlacedBand::drawnRectMm() const
 {
-    return QRectF(mmFromPx(drawnRect.x()), mmFromPx(drawnRect.y()), mmFromPx(drawnRect.width()),
-                  mmFromPx(drawnRect.height()));
+    return mmRect(drawnRect);
 }
 
 QRectF PagePlan::PlacedElement::rectMm() const
 {
-    return QRectF(mmFromPx(rect.x()), mmFromPx(rect.y()), mmFromPx(rect.width()),
-                  mmFromPx(rect.height()));
+    return mmRect(rect);
 }
 
 PagePlan::PagePlan() = default;

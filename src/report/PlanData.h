@@ -116,4 +116,8 @@ QRectF sizedToText(const ElementSnap &element, const QString &text);
 // Today's date as the program writes dates.
 QString todayText();
 
+// The text without the blanks at its end (fixed-width fields pad with them,
+// and a wrapped line ends with the blank it broke at).
+QString trimmedEnd(QString text);
+
 } // namespace report

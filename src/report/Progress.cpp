@@ -6,8 +6,7 @@
 namespace report {
 
 Progress::Progress(const QString &title, const QString &text, int maximum)
-    : m_dialog(std::make_unique<QProgressDialog>(QApplication::activeWindow())),
-      m_maximum(std::max(0, maximum))
+    : m_dialog(new QProgressDialog(QApplication::activeWindow())), m_maximum(std::max(0, maximum))
 {
     m_dialog->setWindowTitle(title);
     m_dialog->setLabelText(text);
@@ -21,13 +20,16 @@ Progress::Progress(const QString &title, const QString &text, int maximum)
     m_sinceUpdate.start();
 }
 
-Progress::~Progress() = default;
+Progress::~Progress()
+{
+    delete m_dialog;
+}
 
 void Progress::setValue(int value, const QString &text)
 {
     // Each update of a shown modal progress window handles pending events;
     // a few per second are enough to keep it alive.
-    if (m_sinceUpdate.elapsed() < 50)
+    if (!m_dialog || m_sinceUpdate.elapsed() < 50)
         return;
     m_sinceUpdate.restart();
     if (!text.isEmpty())

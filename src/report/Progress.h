@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
-#include <memory>
 
 class QProgressDialog;
 
@@ -21,7 +21,9 @@ public:
     void setValue(int value, const QString &text = QString());
 
 private:
-    std::unique_ptr<QProgressDialog> m_dialog;
+    // A child of the window the run started from, which may close and take
+    // it along before the run ends.
+    QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceUpdate;
     int m_maximum;
 };

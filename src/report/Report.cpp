@@ -228,12 +228,7 @@ private:
             for (const ElementSnap &e : band.elements) {
                 if (e.slot < 0 || !e.data || !e.data->isActive())
                     continue;
-                QString value = e.data->fieldText(e.fieldName);
-                qsizetype end = value.size();
-                while (end > 0 && value.at(end - 1).isSpace())
-                    --end;
-                value.truncate(end);
-                instance.values[e.slot] = std::move(value);
+                instance.values[e.slot] = trimmedEnd(e.data->fieldText(e.fieldName));
             }
         }
         m_plan.pages.back().bands.push_back(std::move(instance));

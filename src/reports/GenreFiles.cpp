@@ -3,6 +3,8 @@
 #include "app/FindFile.h"
 #include "report/Elements.h"
 
+#include <QDir>
+
 namespace {
 
 QString genreFolder(const QString &programFolder)
@@ -21,12 +23,13 @@ QString GenrePicturePath(const QString &fileName, const QString &programFolder)
 
 GenreFiles ResolveGenreFiles(const QString &programFolder)
 {
+    // One look at the folder for all thirty genres.
+    const QStringList present =
+        QDir(genreFolder(programFolder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
     GenreFiles files;
     for (size_t i = 0; i < GenreSymbols.size(); ++i) {
         const QString own = GenreSymbols[i].fileName.toString();
-        files[i] = FileNameVariants(genreFolder(programFolder), own).isEmpty()
-                       ? FallbackGenreFile.toString()
-                       : own;
+        files[i] = present.contains(own, Qt::CaseInsensitive) ? own : FallbackGenreFile.toString();
     }
     return files;
 }

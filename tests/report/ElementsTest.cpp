@@ -91,3 +91,15 @@ TEST(Elements, DefaultsOfEachKind)
     EXPECT_EQ(shape->curve(), 20);
     EXPECT_EQ(band->elements(), (QList<Element *>{label, text, date, shape}));
 }
+
+TEST(Elements, AnElementDeletedLeavesItsBand)
+{
+    Report report;
+    Band *band = report.addBand(BandKind::Detail, 100, "D");
+    Label *kept = band->addLabel("Kept", {0, 0, 10, 10}, "a", times(11));
+    delete band->addLabel("Gone", {0, 20, 10, 10}, "b", times(11));
+    EXPECT_EQ(band->elements(), (QList<Element *>{kept}));
+    const PagePlan plan = report.generate();
+    ASSERT_EQ(plan.elements(0).size(), 1);
+    EXPECT_EQ(plan.elements(0).at(0).name, "Kept");
+}

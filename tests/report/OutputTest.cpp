@@ -9,9 +9,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -141,6 +143,37 @@ TEST(Output, PrintFromThePreviewGeneratesTheReportAgain)
     two.report.preview();
     EXPECT_EQ(log.events, QStringList({"before", "before", "afterPrint", "afterPreview"}));
     EXPECT_EQ(folder.files(), QStringList({"TiskCislaDialog-print-1.pdf"}));
+}
+
+TEST(Output, TheWindowARunStartedFromMayCloseDuringTheRun)
+{
+    // The rows close the window the preview was asked from halfway through.
+    struct ClosingRows : MemoryDataSet
+    {
+        using MemoryDataSet::MemoryDataSet;
+        void next() override
+        {
+            if (currentRow() == 3)
+                delete caller.data();
+            MemoryDataSet::next();
+        }
+        QPointer<QWidget> caller;
+    };
+    PdfFolder folder;
+    ClosingRows rows(numberedRows(8));
+    rows.caller = new QWidget;
+    rows.caller->show();
+    rows.caller->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rows.caller));
+    Report report;
+    report.setObjectName("Closing");
+    report.addBand(BandKind::Detail, 152, "DetailBand1")
+        ->addDBText("N1", {163, 0, 321, 18}, "A", times(15))
+        ->setDataSet(&rows);
+    report.setDataSet(&rows);
+    report.preview();
+    EXPECT_TRUE(rows.caller.isNull());
+    EXPECT_EQ(pdfPageCount(folder.path("Closing-preview-1.pdf")), 2);
 }
 
 TEST(Output, PrintGoesToTheCurrentPrinterAsWholeA4Sheets)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,19 @@ TEST(LookOut, PageHintIsItsHeadingsHint)
     EXPECT_EQ(effectiveHint(bar.soubor->buttons().first()),
               QStringLiteral("Obsahuje příkazy pro práci s vybranými databázemi"));
     EXPECT_TRUE(bar.soubor->heading()->toolTip().isEmpty());
+}
+
+TEST(LookOut, ADeletedPageTakesItsHeadingAndTheNextPageOpens)
+{
+    Bar bar;
+    const QPointer<QPushButton> heading = bar.soubor->heading();
+    delete bar.soubor;
+    EXPECT_TRUE(heading.isNull());
+    EXPECT_EQ(bar.lookOut.pages(), (QList<TLookOutPage *>{bar.upravy, bar.okna}));
+    EXPECT_EQ(bar.lookOut.activePage(), bar.upravy);
+    EXPECT_TRUE(bar.upravy->isVisible());
+    QTest::mouseClick(bar.okna->heading(), Qt::LeftButton);
+    EXPECT_EQ(bar.lookOut.activePage(), bar.okna);
 }
 
 // --- docks and toolbars -----------------------------------------------------
@@ -221,6 +235,21 @@ TEST(Docks, FloatingToolbarHasCaptionAndCloseButton)
     f.okna->show();
     EXPECT_TRUE(f.okna->isVisible());
     EXPECT_EQ(f.okna->window(), &f.window);
+}
+
+TEST(Docks, DeletingAFloatingToolbarTakesItsWindowAlong)
+{
+    Frame f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.okna->setDockedTo(nullptr);
+    const QPointer<QWidget> floating = f.okna->window();
+    ASSERT_TRUE(floating->isVisible());
+    delete f.okna;
+    // Not a moment of an empty window whose caption would ask the deleted
+    // toolbar, even before the event loop runs again.
+    EXPECT_TRUE(floating.isNull());
+    if (floating)
+        floating->grab();
 }
 
 TEST(Docks, DraggingByTheGripMovesDocksAndFloats)

@@ -18,23 +18,15 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent)
         this, [this] { showField(); }, [this] { m_link->field()->setAsString(currentText()); });
     leaveCommandKeysToRouting(this);
     leaveCommandKeysToRouting(lineEdit());
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!m_showing)
-            m_link->userChanged();
-    });
-    connect(this, &QComboBox::activated, this, [this] {
-        if (!m_showing)
-            m_link->userChanged();
-    });
+    connect(lineEdit(), &QLineEdit::textEdited, m_link, &FieldDataLink::userChanged);
+    connect(this, &QComboBox::activated, m_link, &FieldDataLink::userChanged);
 }
 
 void TDBComboBox::setItems(const QStringList &items)
 {
     const QString shown = currentText();
-    m_showing = true;
     clear();
     addItems(items);
-    m_showing = false;
     showText(shown);
 }
 
@@ -51,10 +43,8 @@ void TDBComboBox::showText(const QString &text)
     const int index = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index == currentIndex() && text == currentText())
         return;
-    m_showing = true;
     setCurrentIndex(index);
     setEditText(text);
-    m_showing = false;
 }
 
 void TDBComboBox::focusOutEvent(QFocusEvent *event)

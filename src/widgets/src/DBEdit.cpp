@@ -12,16 +12,13 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
     m_link = new FieldDataLink(
         this, [this] { showField(); }, [this] { m_link->field()->setAsString(text()); });
     leaveCommandKeysToRouting(this);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!m_showing)
-            m_link->userChanged();
-    });
+    connect(this, &QLineEdit::textEdited, m_link, &FieldDataLink::userChanged);
 }
 
 void TDBEdit::setMaxLength(int length)
 {
     m_ownLimit = qMax(0, length);
-    showField();
+    m_link->show();
 }
 
 void TDBEdit::showField()
@@ -35,12 +32,10 @@ void TDBEdit::showField()
         QLineEdit::setMaxLength(wanted);
     const QString value = m_link->text();
     if (value != text()) {
-        m_showing = true;
         setText(value);
         // A value longer than the box shows from its beginning, as a title
         // or a list of actors is read.
         setCursorPosition(0);
-        m_showing = false;
     }
 }
 

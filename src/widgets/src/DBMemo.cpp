@@ -15,20 +15,15 @@ TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent)
     m_link = new FieldDataLink(
         this, [this] { showField(); }, [this] { m_link->field()->setAsString(toPlainText()); });
     leaveCommandKeysToRouting(this);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_link->userChanged();
-    });
+    // Also fired by showing the field, which the link tells apart.
+    connect(this, &QPlainTextEdit::textChanged, m_link, &FieldDataLink::userChanged);
 }
 
 void TDBMemo::showField()
 {
     const QString value = m_link->text();
-    if (value == toPlainText())
-        return;
-    m_showing = true;
-    setPlainText(value);
-    m_showing = false;
+    if (value != toPlainText())
+        setPlainText(value);
 }
 
 void TDBMemo::focusOutEvent(QFocusEvent *event)

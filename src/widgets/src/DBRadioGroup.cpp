@@ -18,10 +18,7 @@ TDBRadioGroup::TDBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new Q
     column->setSpacing(2);
     m_link = new FieldDataLink(
         this, [this] { showField(); }, [this] { write(); });
-    connect(m_group, &QButtonGroup::idClicked, this, [this] {
-        if (!m_showing)
-            m_link->userChanged();
-    });
+    connect(m_group, &QButtonGroup::idClicked, m_link, &FieldDataLink::userChanged);
 }
 
 void TDBRadioGroup::setItems(const QStringList &items, const QStringList &values)
@@ -37,7 +34,7 @@ void TDBRadioGroup::setItems(const QStringList &items, const QStringList &values
         button->installEventFilter(this);
         leaveCommandKeysToRouting(button);
     }
-    showField();
+    m_link->show();
 }
 
 QList<QRadioButton *> TDBRadioGroup::buttons() const
@@ -65,7 +62,6 @@ void TDBRadioGroup::check(int index)
 {
     if (index == itemIndex())
         return;
-    m_showing = true;
     if (index < 0) {
         // An exclusive group cannot uncheck its last button.
         m_group->setExclusive(false);
@@ -75,7 +71,6 @@ void TDBRadioGroup::check(int index)
     } else {
         m_group->button(index)->setChecked(true);
     }
-    m_showing = false;
 }
 
 void TDBRadioGroup::showField()

@@ -14,7 +14,7 @@ void TDBText::setAutoSize(bool on)
     if (on == m_autoSize)
         return;
     m_autoSize = on;
-    showField();
+    m_link->show();
 }
 
 void TDBText::showField()

@@ -5,6 +5,7 @@
 #include "widgets/ErrorReport.h"
 
 #include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,7 +47,7 @@ void FieldDataLink::connectSource()
     });
     m_connections << connect(m_source, &dbase::DataSource::stateChanged, this, [this] {
         if (!m_editing && !m_modified)
-            m_show();
+            show();
     });
     m_connections << connect(m_source, &dbase::DataSource::fieldChanged, this,
                              &FieldDataLink::onFieldChanged);
@@ -61,7 +62,7 @@ void FieldDataLink::onFieldChanged(dbase::Field *changed)
     // ours is not overwritten.
     if (m_editing || m_writing || m_modified || changed != field())
         return;
-    m_show();
+    show();
 }
 
 dbase::Field *FieldDataLink::field() const
@@ -84,20 +85,20 @@ QString FieldDataLink::text() const
 
 bool FieldDataLink::userChanged()
 {
+    if (m_showing)
+        return false;
     if (m_modified)
         return true;
     bool editing = false;
     if (field()) {
-        m_editing = true;
         try {
+            const QScopedValueRollback inEdit(m_editing, true);
             editing = m_source->edit();
         } catch (const dbase::Error &error) {
-            m_editing = false;
             reset();
             reportError(m_control, error.message());
             return false;
         }
-        m_editing = false;
     }
     if (!editing) {
         reset();
@@ -115,16 +116,12 @@ void FieldDataLink::updateRecord()
         m_modified = false;
         return;
     }
-    m_writing = true;
-    try {
+    {
+        const QScopedValueRollback writing(m_writing, true);
         m_write();
-    } catch (...) {
-        m_writing = false;
-        throw;
     }
-    m_writing = false;
     m_modified = false;
-    m_show(); // the field's own form of the value ("090" becomes "90")
+    show(); // the field's own form of the value ("090" becomes "90")
 }
 
 void FieldDataLink::controlLeft(const QFocusEvent *event)
@@ -153,6 +150,12 @@ void FieldDataLink::controlLeft(const QFocusEvent *event)
 void FieldDataLink::reset()
 {
     m_modified = false;
+    show();
+}
+
+void FieldDataLink::show()
+{
+    const QScopedValueRollback showing(m_showing, true);
     m_show();
 }
 

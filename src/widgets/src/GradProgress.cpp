@@ -1,5 +1,6 @@
 #include "widgets/GradProgress.h"
 
+#include "Bevel.h"
 #include "widgets/Animate.h"
 
 #include <QLinearGradient>
@@ -108,16 +109,8 @@ void TGradProgress::paintEvent(QPaintEvent *)
         const QColor light(255, 255, 255);
         const QColor topLeft = m_bevel == Bevel::Lowered ? dark : light;
         const QColor bottomRight = m_bevel == Bevel::Lowered ? light : dark;
-        const QRect r = rect();
-        for (int i = 0; i < m_bevelWidth; ++i) {
-            const QRect edge = r.adjusted(i, i, -i, -i);
-            painter.setPen(topLeft);
-            painter.drawLine(edge.topLeft(), edge.topRight());
-            painter.drawLine(edge.topLeft(), edge.bottomLeft());
-            painter.setPen(bottomRight);
-            painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-            painter.drawLine(edge.topRight(), edge.bottomRight());
-        }
+        for (int i = 0; i < m_bevelWidth; ++i)
+            detail::drawBevel(painter, rect().adjusted(i, i, -i, -i), topLeft, bottomRight);
     }
 }
 

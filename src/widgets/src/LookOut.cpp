@@ -1,5 +1,6 @@
 #include "widgets/LookOut.h"
 
+#include "Bevel.h"
 #include "HotTracking.h"
 
 #include "widgets/Hint.h"
@@ -66,12 +67,9 @@ void TLookOutButton::paintEvent(QPaintEvent *)
     const bool sunk = isDown() && isHot();
     if (isHot()) {
         painter.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
-        painter.setPen(sunk ? QColor(64, 64, 64) : Qt::white);
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.drawLine(r.topLeft(), r.bottomLeft());
-        painter.setPen(sunk ? Qt::white : QColor(64, 64, 64));
-        painter.drawLine(r.bottomLeft(), r.bottomRight());
-        painter.drawLine(r.topRight(), r.bottomRight());
+        const QColor light = Qt::white;
+        const QColor dark(64, 64, 64);
+        detail::drawBevel(painter, r, sunk ? dark : light, sunk ? light : dark);
     }
     const QPoint shift = sunk ? QPoint(1, 1) : QPoint();
     if (!m_picture.isNull()) {
@@ -127,6 +125,15 @@ TLookOutPage::TLookOutPage(const QString &caption, TLookOut *lookOut)
     setWidget(column);
 
     lookOut->attach(this);
+}
+
+TLookOutPage::~TLookOutPage()
+{
+    delete m_heading;
+    // Not while the bar itself is being deleted: then it is no TLookOut any
+    // more, and its list of pages is gone.
+    if (auto *lookOut = qobject_cast<TLookOut *>(parent()))
+        lookOut->detach(this);
 }
 
 void TLookOutPage::setCaption(const QString &caption)
@@ -207,6 +214,18 @@ void TLookOut::attach(TLookOutPage *page)
         m_active = page;
         m_layout->setStretch(m_layout->count() - 1, 0);
     }
+}
+
+void TLookOut::detach(TLookOutPage *page)
+{
+    m_pages.removeAll(page);
+    if (page != m_active)
+        return;
+    m_active = nullptr;
+    if (!m_pages.isEmpty())
+        setActivePage(m_pages.first());
+    else
+        m_layout->setStretch(m_layout->count() - 1, 1);
 }
 
 void TLookOut::setActivePage(TLookOutPage *page)

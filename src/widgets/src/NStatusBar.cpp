@@ -1,5 +1,7 @@
 #include "widgets/NStatusBar.h"
 
+#include "Bevel.h"
+
 #include <QPainter>
 
 namespace widgets {
@@ -63,13 +65,7 @@ void TNStatusBar::paintEvent(QPaintEvent *)
         const QRect r = panelRect(i);
         if (r.width() <= 0)
             continue;
-        const QRect edge = r.adjusted(0, 0, -1, -1);
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(Qt::white);
-        painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-        painter.drawLine(edge.topRight(), edge.bottomRight());
+        detail::drawBevel(painter, r.adjusted(0, 0, -1, -1), QColor(128, 128, 128), Qt::white);
         const QRect inside = r.adjusted(2, 1, -2, -1);
         painter.save();
         painter.setClipRect(inside);

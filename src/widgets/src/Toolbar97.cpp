@@ -1,5 +1,6 @@
 #include "widgets/Toolbar97.h"
 
+#include "Bevel.h"
 #include "widgets/Hint.h"
 
 #include <QApplication>
@@ -24,12 +25,7 @@ QList<TDock97 *> &docks()
 
 void drawRaisedFrame(QPainter &painter, const QRect &r)
 {
-    painter.setPen(Qt::white);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
+    detail::drawBevel(painter, r, Qt::white, QColor(128, 128, 128));
 }
 
 constexpr int CaptionHeight = 15;
@@ -207,13 +203,14 @@ TToolbar97::~TToolbar97()
     delete m_drag;
     if (m_dock)
         m_dock->detach(this);
-    // Floating, the toolbar is a child of its window, which may be what is
-    // deleting it; later is soon enough for the window.
+    // The window's own deletion of the toolbar has already cleared m_float.
+    // Deleted directly while floating, the toolbar leaves its window first,
+    // so that the window goes now rather than standing empty on the screen
+    // with a caption that would ask the deleted toolbar.
     if (m_float) {
         if (parentWidget() == m_float)
-            m_float->deleteLater();
-        else
-            delete m_float;
+            setParent(nullptr);
+        delete m_float;
     }
 }
 

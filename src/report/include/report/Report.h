@@ -40,8 +40,12 @@ public:
     int height() const { return m_height; }
     void setHeight(int height) { m_height = height; }
 
-    // The band's elements in drawing order.
-    QList<Element *> elements() const { return m_elements; }
+    // The band's elements in drawing order: its children in the order they
+    // were added, so an element deleted leaves the band with it.
+    QList<Element *> elements() const
+    {
+        return findChildren<Element *>(QString(), Qt::FindDirectChildrenOnly);
+    }
 
     // Adders in drawing order; geometry in design pixels within the band.
     // Labels are sized to their caption, data-bound texts keep their box.
@@ -60,10 +64,8 @@ public:
                         const QFont &font, Qt::Alignment alignment = Qt::AlignLeft);
 
 private:
-    friend class Element;
     BandKind m_kind;
     int m_height;
-    QList<Element *> m_elements;
 };
 
 // A report layout: A4 portrait with 10 mm margins, designed at 96 pixels per

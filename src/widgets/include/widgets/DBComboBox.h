@@ -24,7 +24,6 @@ protected:
 private:
     void showField();
     void showText(const QString &text);
-    bool m_showing = false;
 };
 
 } // namespace widgets

@@ -25,7 +25,6 @@ protected:
 private:
     void showField();
     int m_ownLimit = 0;
-    bool m_showing = false;
 };
 
 } // namespace widgets

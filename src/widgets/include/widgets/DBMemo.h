@@ -22,7 +22,6 @@ protected:
 
 private:
     void showField();
-    bool m_showing = false;
 };
 
 } // namespace widgets

@@ -38,7 +38,6 @@ private:
     QButtonGroup *m_group;
     QStringList m_items;
     QStringList m_values;
-    bool m_showing = false;
 };
 
 } // namespace widgets

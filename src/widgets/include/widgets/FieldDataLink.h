@@ -31,7 +31,8 @@ class FieldDataLink : public QObject
     Q_OBJECT
 public:
     // `show` puts text() into the control; `write` puts the control's
-    // value into field() (and may throw dbase::Error).
+    // value into field() (and may throw dbase::Error). The control calls
+    // userChanged() on every change of its value.
     FieldDataLink(QWidget *control, std::function<void()> show, std::function<void()> write);
 
     void setDataSource(dbase::DataSource *source);
@@ -45,8 +46,10 @@ public:
     // The text the control shows: the field's value, or nothing.
     QString text() const;
 
-    // For the control, when the user changed it: starts editing the row.
+    // For the control, whenever its value changed: starts editing the row.
     // False when the row cannot be edited; the field is then shown again.
+    // A change the control makes while the link shows the field is no
+    // user's: it is ignored (false).
     bool userChanged();
     bool isModified() const { return m_modified; }
 
@@ -59,6 +62,8 @@ public:
 
     // Shows the field again, dropping an unwritten change.
     void reset();
+    // Shows the field again (for a control whose look of it changed).
+    void show();
 
 private:
     void connectSource();
@@ -72,6 +77,7 @@ private:
     bool m_modified = false;
     bool m_editing = false; // inside DataSource::edit(): the row may be re-shown
     bool m_writing = false;
+    bool m_showing = false; // inside show(): the control's changes are not the user's
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -49,12 +49,13 @@ private:
 // buttons (scrolling when they do not fit). Disabling the page greys its
 // heading and its buttons without closing it. The page's hint (setHint)
 // is also its heading's. clicked() is the heading's click event; the bar
-// opens the page by itself.
+// opens the page by itself. A page deleted leaves the bar with its heading.
 class TLookOutPage : public QScrollArea
 {
     Q_OBJECT
 public:
     TLookOutPage(const QString &caption, TLookOut *lookOut);
+    ~TLookOutPage() override;
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -63,7 +64,8 @@ public:
     void addButton(TLookOutButton *button);
     QList<TLookOutButton *> buttons() const;
 
-    // The heading, for placing and testing; the page owns it.
+    // The heading, for placing and testing. It stands in the bar, outside
+    // the page, and goes with the page.
     QPushButton *heading() const { return m_heading; }
 
 signals:
@@ -104,6 +106,7 @@ signals:
 private:
     friend class TLookOutPage;
     void attach(TLookOutPage *page);
+    void detach(TLookOutPage *page);
     QVBoxLayout *m_layout;
     QList<TLookOutPage *> m_pages;
     TLookOutPage *m_active = nullptr;
