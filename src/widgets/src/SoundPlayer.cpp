@@ -1,6 +1,7 @@
 #include "widgets/SoundPlayer.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QPointer>
@@ -24,7 +25,12 @@ QtSoundOutput::QtSoundOutput(DeviceProvider device) : d(std::make_unique<Private
 
 QtSoundOutput::~QtSoundOutput()
 {
-    stop();
+    // Deleted with the application (see SoundPlayer::output), when no event
+    // loop is left to run a deferred delete.
+    if (d->effect) {
+        d->effect->stop();
+        delete d->effect.data();
+    }
 }
 
 bool QtSoundOutput::available()
@@ -79,8 +85,13 @@ std::unique_ptr<SoundOutput> &currentOutput()
 SoundOutput &SoundPlayer::output()
 {
     auto &output = currentOutput();
-    if (!output)
+    if (!output) {
         output = std::make_unique<QtSoundOutput>();
+        // A sound still playing when the program ends must be stopped while
+        // the application and its audio back end still exist, not by the
+        // static destructors after them.
+        qAddPostRoutine([] { currentOutput().reset(); });
+    }
     return *output;
 }
 
