@@ -10,18 +10,22 @@
 
 namespace dbase {
 
+QString shortDateFormat(const QLocale &locale)
+{
+    const QString system = locale.dateFormat(QLocale::ShortFormat);
+    // Names of months or days could not be read back in another language.
+    const bool numeric =
+        !system.contains(QStringLiteral("MMM")) && !system.contains(QStringLiteral("ddd"));
+    // Two-digit days and months: the longest text the form gives.
+    const QString sample = locale.toString(QDate(2000, 12, 28), system);
+    if (system.contains(QStringLiteral("yyyy")) && numeric && sample.size() <= 10)
+        return system;
+    return QStringLiteral("dd.MM.yyyy");
+}
+
 QString shortDateFormat()
 {
-    static const QString format = [] {
-        const QLocale locale = QLocale::system();
-        const QString system = locale.dateFormat(QLocale::ShortFormat);
-        const QString sample = locale.toString(QDate(2000, 12, 28), system);
-        const bool numeric =
-            !system.contains(QStringLiteral("MMM")) && !system.contains(QStringLiteral("ddd"));
-        if (system.contains(QStringLiteral("yyyy")) && numeric && sample.size() <= 10)
-            return system;
-        return QStringLiteral("dd.MM.yyyy");
-    }();
+    static const QString format = shortDateFormat(QLocale::system());
     return format;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace dbase {
@@ -113,7 +114,10 @@ private:
 
 // The short date form the program writes and reads dates in: the system's
 // short form when it has a four-digit year and fits ten characters,
-// otherwise "dd.MM.yyyy".
+// otherwise "dd.MM.yyyy". A two-digit year would be read back as the wrong
+// century, and a text date field holds ten characters.
+QString shortDateFormat(const QLocale &locale);
+// The same for the system's locale, as it was when first asked.
 QString shortDateFormat();
 
 } // namespace dbase
