@@ -10,6 +10,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   qt6-svg-dev libqt6svg6 libqt6svgwidgets6
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev
   fonts-liberation xvfb xauth poppler-utils
   python3 python3-dbfread
 )
