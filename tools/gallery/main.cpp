@@ -729,9 +729,7 @@ int main(int argc, char **argv)
     gallery::gradients(g);
     gallery::mainBars(g);
     gallery::assistantWindow(g);
-#ifdef KAZETOVNA_GALLERY_DATA
     gallery::dataControls(g);
-#endif
     gallery::busyRun(g);
     gallery::screen(g);
     g.saveSheet();
