@@ -203,6 +203,6 @@ void PlaceBesideOpener(QWidget *followUp, QWidget *opener, int dx, int dy)
 
 void ShowCentred(QWidget *window)
 {
-    window->move(placement::CentredOnScreen(ScreenSize(), window->frameGeometry().size()));
+    window->move(placement::ScreenCentre(ScreenSize(), window->frameGeometry().size()));
     ShowForm(window);
 }

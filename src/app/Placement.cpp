@@ -84,6 +84,11 @@ QPoint BesideOpener(QPoint opener, int dx, int dy)
     return {left, opener.y() + dy};
 }
 
+QPoint ScreenCentre(QSize screen, QSize window)
+{
+    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+}
+
 QPoint CentredOnScreen(QSize screen, QSize window)
 {
     // Integer halves rounded toward zero, as C++ division does.

@@ -57,6 +57,11 @@ QPoint WelcomePosition(QRect assistant, QSize welcome);
 // plus dx (plus 100 instead when that would fall below 5), its top plus dy.
 QPoint BesideOpener(QPoint opener, int dx, int dy);
 
+// A window that centres itself on the screen by its own position setting
+// (tips, about box, name window, search result, progress windows): half of
+// what the screen leaves free on each side, rounded down.
+QPoint ScreenCentre(QSize screen, QSize window);
+
 // The second copy: the assistant centred on the screen and the warning to
 // its left, lower edges aligned, overlapping it by 35 pixels.
 QPoint CentredOnScreen(QSize screen, QSize window);

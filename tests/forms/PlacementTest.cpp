@@ -251,3 +251,12 @@ TEST(Placement, SecondCopyAssistantCentredWarningBeside)
     // Odd sizes: halves rounded toward zero.
     EXPECT_EQ(CentredOnScreen({1025, 769}, {105, 103}), QPoint(512 - 52, 384 - 51));
 }
+
+TEST(Placement, OwnScreenCentreHalvesWhatTheScreenLeaves)
+{
+    // The about box and the tips dialog on 1280 x 1024.
+    EXPECT_EQ(ScreenCentre({1280, 1024}, {323, 244}), QPoint(478, 390));
+    EXPECT_EQ(ScreenCentre({1280, 1024}, {374, 188}), QPoint(453, 418));
+    // Where it differs from the second copy's halves of each.
+    EXPECT_EQ(CentredOnScreen({1280, 1024}, {323, 244}), QPoint(479, 390));
+}
