@@ -4,7 +4,12 @@
 #include "app/Forms.h"
 
 #include "app/Hlavni.h"
+#include "app/Ini.h"
+#include "app/Napoveda.h"
+#include "app/OProgramu.h"
 #include "app/Pomocnik.h"
+#include "app/Tipy.h"
+#include "app/Uvitani.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
@@ -34,7 +39,7 @@ const CreationRow kOrder[] = {
     {32, "StitkyDialog", nullptr},
     {35, "KartyDialog", nullptr},
     {37, "DotazJmenoDialog", nullptr},
-    {40, "IniDialog", nullptr},
+    {40, "IniDialog", &Make<TIniDialog>},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
     {45, "VysledekDialog", nullptr},
     {47, "PrevodVyberDialog", nullptr},
@@ -44,11 +49,11 @@ const CreationRow kOrder[] = {
     {57, "DotazKonecDialog", &Make<TDotazKonecDialog>},
     {60, "EditaceDialog", nullptr},
     {62, "VymazatDialog", nullptr},
-    {65, "TipyDialog", nullptr},
-    {67, "OProgramuDialog", nullptr},
-    {70, "NapovedaDialog", nullptr},
+    {65, "TipyDialog", &Make<TTipyDialog>},
+    {67, "OProgramuDialog", &Make<TOProgramuDialog>},
+    {70, "NapovedaDialog", &Make<TNapovedaDialog>},
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
-    {77, "UvitaniDialog", nullptr},
+    {77, "UvitaniDialog", &Make<TUvitaniDialog>},
     {80, "PrevodDialog", nullptr},
     {82, "NajitDialog", nullptr},
     {85, "SeznamDialog", nullptr},

@@ -31,12 +31,17 @@ QString MessageOf(std::exception_ptr failure)
 
 void ShowFailure(const QString &message)
 {
+    ShowFailureOver(QApplication::activeWindow(), message);
+}
+
+void ShowFailureOver(QWidget *window, const QString &message)
+{
     if (Sink()) {
         Sink()(message);
         return;
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, window);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+
+class QWidget;
 #include <QString>
 
 #include <exception>
@@ -15,6 +17,9 @@ namespace errorboundary {
 QString MessageOf(std::exception_ptr failure);
 // Shows the message (plain text, never rich text).
 void ShowFailure(const QString &message);
+// The same over a window of the caller's choice, which it must not hide
+// behind (a window that stays on top).
+void ShowFailureOver(QWidget *window, const QString &message);
 // Tests catch the messages instead of showing a box; an empty sink restores
 // the box.
 void SetSink(std::function<void(const QString &)> sink);

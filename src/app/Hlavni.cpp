@@ -8,8 +8,10 @@
 #include "app/Forms.h"
 #include "app/HlavniTables.h"
 #include "app/IniFile.h"
+#include "app/Manual.h"
 #include "app/MenuKeys.h"
 #include "app/Sounds.h"
+#include "app/Uvitani.h"
 #include "art/Art.h"
 #include "data/Data.h"
 #include "widgets/Colors.h"
@@ -266,8 +268,11 @@ void THlavniDialog::BuildDocks()
     DBEdit1->setFixedHeight(21);
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());
     widgets::setHint(DBEdit1, QStringLiteral("Tipy dne"));
-    // A tip longer than the box shows its beginning, not its end.
-    connect(DBEdit1, &QLineEdit::textChanged, DBEdit1, [this] { DBEdit1->setCursorPosition(0); });
+    // A tip longer than the box shows its beginning after every move, also
+    // when the next tip reads the same.
+    if (DataModule1)
+        connect(DataModule1->DataSource6, &dbase::DataSource::dataChanged, DBEdit1,
+                [this] { DBEdit1->setCursorPosition(0); });
     TipyDneL->addWidget(DBEdit1);
 
     for (const ToolButton &row : ToolButtons()) {
@@ -427,9 +432,7 @@ void THlavniDialog::FormCreate()
     for (const BarSetting &setting : BarSettings()) {
         // An absent key shows its bar, as a fresh installation does.
         const bool shown = ini.readInteger(kZobrazit, QString::fromLatin1(setting.key), 1) == 1;
-        menukeys::SetChecked(Item(QString::fromLatin1(setting.menuItem)), shown);
-        menukeys::SetChecked(Item(QString::fromLatin1(setting.popupItem)), shown);
-        Bar(setting.bar)->setVisible(shown);
+        SetBarShown(int(&setting - BarSettings().data()), shown);
     }
 }
 
@@ -463,13 +466,8 @@ void THlavniDialog::FormShow()
 {
     const QString path = GetPath();
 
-    // The manual: its program (with or without the Windows ending) and its
-    // start page must both be there.
-    const bool manual =
-        (!FindFile(QStringLiteral("ManualQP4000.exe"), path).isEmpty() ||
-         !FindFile(QStringLiteral("ManualQP4000"), path).isEmpty()) &&
-        !FindFile(QStringLiteral("Index.htm"), path + QStringLiteral("Html/Kazetovna2000/"))
-             .isEmpty();
+    // The manual commands, for the whole run.
+    const bool manual = FindManual().has_value();
     QWidget *welcome = FindForm<QWidget>(u"UvitaniDialog");
     Item(u"EM")->setEnabled(manual);
     Button(u"EM1")->setEnabled(manual);
@@ -498,7 +496,7 @@ void THlavniDialog::FormShow()
     QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog");
 
     if (tips == 1 && tipsDialog) {
-        ShowForm(tipsDialog);
+        ShowCentred(tipsDialog);
         return;
     }
     if (assistantOn != QLatin1String("1") || !assistant)
@@ -507,18 +505,7 @@ void THlavniDialog::FormShow()
         ShowForm(assistant);
         return;
     }
-    const placement::WelcomePlan plan = placement::PlanWelcomeOpener(
-        placement::WelcomeOpener::StartChain, ScreenSize(), assistant->frameGeometry(),
-        assistant->size(), welcome->frameGeometry().size());
-    if (plan.move)
-        assistant->move(plan.assistant);
-    ShowForm(assistant);
-    SetFormEnabled(this, true);
-    SetFormEnabled(assistant, true);
-    if (auto *check = welcome->findChild<QAbstractButton *>(QStringLiteral("CheckBox1")))
-        check->setChecked(true);
-    ShowForm(welcome);
-    ShowForm(assistant);
+    ShowWelcomeAtStart();
 }
 
 // Bars ---------------------------------------------------------------------------
@@ -527,12 +514,17 @@ void THlavniDialog::ToggleBar(int index)
 {
     const BarSetting &setting = BarSettings()[index];
     QAction *item = Item(QString::fromLatin1(setting.menuItem));
-    QAction *twin = Item(QString::fromLatin1(setting.popupItem));
     const bool show = !item->isChecked();
-    menukeys::SetChecked(item, show);
-    menukeys::SetChecked(twin, show);
-    Bar(setting.bar)->setVisible(show);
+    SetBarShown(index, show);
     IniFile::product().writeInteger(kZobrazit, QString::fromLatin1(setting.key), show ? 1 : 0);
+}
+
+void THlavniDialog::SetBarShown(int index, bool shown)
+{
+    const BarSetting &setting = BarSettings()[index];
+    menukeys::SetChecked(Item(QString::fromLatin1(setting.menuItem)), shown);
+    menukeys::SetChecked(Item(QString::fromLatin1(setting.popupItem)), shown);
+    Bar(setting.bar)->setVisible(shown);
 }
 
 void THlavniDialog::CloseBar(int index)

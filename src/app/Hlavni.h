@@ -68,6 +68,10 @@ public:
     // or the active one is closing.
     TDatabaze1Dialog *ActiveRecordWindow() const;
 
+    // Shows or hides a bar of section Zobrazit (by its row in BarSettings)
+    // and checks or unchecks its menu item and popup twin; writes nothing.
+    void SetBarShown(int setting, bool shown);
+
     // Runs a handler by its name inside the error boundary.
     void RunHandler(const char *name);
 

@@ -35,10 +35,10 @@ void PlaceDialog(const char16_t *name, placement::BubbleKind kind)
         PlaceBubbleBesideAssistant(dialog, kind);
 }
 
-void ShowDialog(const char16_t *name)
+void ShowCentredDialog(const char16_t *name)
 {
     if (QWidget *dialog = FindForm<QWidget>(QStringView(name)))
-        ShowForm(dialog);
+        ShowCentred(dialog);
 }
 
 void OpenConversion(const QString &title)
@@ -122,12 +122,12 @@ void THlavniDialog::MN6Click()
 
 void THlavniDialog::MN4Click()
 {
-    ShowDialog(u"TipyDialog");
+    ShowCentredDialog(u"TipyDialog");
 }
 
 void THlavniDialog::OprogramuClick()
 {
-    ShowDialog(u"OProgramuDialog");
+    ShowCentredDialog(u"OProgramuDialog");
 }
 
 // The tools menu --------------------------------------------------------------------

@@ -2,4 +2,4 @@
 list(APPEND CORE_SOURCES app/Placement.cpp app/SingleInstance.cpp app/DialogTable.cpp)
 list(APPEND CORE_SOURCES app/AppPath.cpp)
 list(APPEND CORE_SOURCES app/IniFile.cpp app/FindFile.cpp app/Dates.cpp)
-list(APPEND CORE_SOURCES app/CommandStates.cpp)
+list(APPEND CORE_SOURCES app/CommandStates.cpp app/Detached.cpp)

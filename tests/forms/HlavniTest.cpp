@@ -6,6 +6,7 @@
 #include "app/HlavniTables.h"
 #include "app/MenuKeys.h"
 #include "app/Pomocnik.h"
+#include "app/Uvitani.h"
 #include "data/Data.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
@@ -293,8 +294,11 @@ TEST_F(FirstShowing, ManualCommandsNeedProgramAndStartPage)
     for (const Case &c : cases) {
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
-        if (c.program)
+        if (c.program) {
             Touch(QLatin1String(c.program));
+            QFile(folder.filePath(QLatin1String(c.program)))
+                .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         if (c.page) {
             QDir(folder.path()).mkpath("Html/Kazetovna2000");
             Touch("Html/Kazetovna2000/Index.htm");
@@ -362,12 +366,8 @@ TEST_F(FirstShowing, WelcomeComesWithTheAssistantAboveIt)
 {
     Family().writeString("Nastaveni", "Pomocnik", "1");
     Family().writeString("Nastaveni", "Uvitani", "1");
-    QWidget welcome(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    welcome.setObjectName("UvitaniDialog");
-    welcome.resize(300, 200);
-    auto *check = new QCheckBox(&welcome);
-    check->setObjectName("CheckBox1");
-    RegisterForm(&welcome);
+    TUvitaniDialog welcome;
+    QCheckBox *check = welcome.CheckBox1;
 
     TPomocnikDialog assistant;
     assistant.move(100, 100); // the start chain's fit test fails here
