@@ -9,6 +9,8 @@
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "reports/TiskCisla.h"
+#include "reports/TiskFilmy.h"
 #include "reports/TiskSymbolu.h"
 
 namespace {
@@ -20,13 +22,13 @@ template <class T> QObject *Make()
 
 const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
-    {5, "TiskCislaDialog", nullptr},
+    {5, "TiskCislaDialog", &Make<TTiskCislaDialog>},
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", nullptr},
     {12, "TiskTeloDialog", nullptr},
     {15, "TiskFotoDialog", nullptr},
     {17, "TiskNavDialog", nullptr},
-    {20, "TiskFilmyDialog", nullptr},
+    {20, "TiskFilmyDialog", &Make<TTiskFilmyDialog>},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", nullptr},
