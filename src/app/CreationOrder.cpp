@@ -6,6 +6,8 @@
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
 #include "cards/Karty.h"
+#include "cards/TiskFoto.h"
+#include "cards/TiskNav.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
@@ -29,8 +31,8 @@ const CreationRow kOrder[] = {
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", &Make<TTiskBokuDialog>},
     {12, "TiskTeloDialog", &Make<TTiskTeloDialog>},
-    {15, "TiskFotoDialog", nullptr},
-    {17, "TiskNavDialog", nullptr},
+    {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
+    {17, "TiskNavDialog", &Make<TTiskNavDialog>},
     {20, "TiskFilmyDialog", nullptr},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
