@@ -15,6 +15,8 @@
 #include "reports/Nahled.h"
 #include "reports/Stitky.h"
 #include "reports/TiskBoku.h"
+#include "reports/TiskCisla.h"
+#include "reports/TiskFilmy.h"
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
 
@@ -27,13 +29,13 @@ template <class T> QObject *Make()
 
 const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
-    {5, "TiskCislaDialog", nullptr},
+    {5, "TiskCislaDialog", &Make<TTiskCislaDialog>},
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", &Make<TTiskBokuDialog>},
     {12, "TiskTeloDialog", &Make<TTiskTeloDialog>},
     {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
     {17, "TiskNavDialog", &Make<TTiskNavDialog>},
-    {20, "TiskFilmyDialog", nullptr},
+    {20, "TiskFilmyDialog", &Make<TTiskFilmyDialog>},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", &Make<TNahledDialog>},
