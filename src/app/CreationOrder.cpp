@@ -13,12 +13,14 @@
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
 #include "reports/Nahled.h"
+#include "reports/Seznam.h"
 #include "reports/Stitky.h"
 #include "reports/TiskBoku.h"
 #include "reports/TiskCisla.h"
 #include "reports/TiskFilmy.h"
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
+#include "reports/Uplny.h"
 
 namespace {
 
@@ -60,10 +62,10 @@ const CreationRow kOrder[] = {
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", nullptr},
     {82, "NajitDialog", nullptr},
-    {85, "SeznamDialog", nullptr},
+    {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
-    {93, "UplnyDialog", nullptr},
+    {93, "UplnyDialog", &Make<TUplnyDialog>},
     {98, "DotazVypujckaDialog", nullptr},
 };
 

@@ -4,3 +4,4 @@ list(APPEND FORMS_SOURCES reports/TiskSymbolu.cpp reports/GenreFiles.cpp reports
 list(APPEND FORMS_SOURCES reports/FilmRows.cpp reports/FollowUp.cpp reports/Nahled.cpp)
 list(APPEND FORMS_SOURCES reports/LabelLayout.cpp reports/TiskBoku.cpp reports/TiskTelo.cpp)
 list(APPEND FORMS_SOURCES reports/Stitky.cpp)
+list(APPEND FORMS_SOURCES reports/Seznam.cpp reports/Uplny.cpp)
