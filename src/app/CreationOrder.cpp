@@ -12,6 +12,9 @@
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
 #include "reports/TiskSymbolu.h"
+#include "search/Najit.h"
+#include "search/Pomocna.h"
+#include "search/Vysledek.h"
 
 namespace {
 
@@ -32,13 +35,13 @@ const CreationRow kOrder[] = {
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", nullptr},
-    {30, "PomocnaDialog", nullptr},
+    {30, "PomocnaDialog", &Make<TPomocnaDialog>},
     {32, "StitkyDialog", nullptr},
     {35, "KartyDialog", nullptr},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
-    {45, "VysledekDialog", nullptr},
+    {45, "VysledekDialog", &Make<TVysledekDialog>},
     {47, "PrevodVyberDialog", nullptr},
     {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
     {52, "NovyDialog", nullptr},
@@ -52,7 +55,7 @@ const CreationRow kOrder[] = {
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", nullptr},
-    {82, "NajitDialog", nullptr},
+    {82, "NajitDialog", &Make<TNajitDialog>},
     {85, "SeznamDialog", nullptr},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
