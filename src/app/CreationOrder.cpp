@@ -26,6 +26,9 @@
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
 #include "reports/Uplny.h"
+#include "search/Najit.h"
+#include "search/Pomocna.h"
+#include "search/Vysledek.h"
 
 namespace {
 
@@ -46,13 +49,13 @@ const CreationRow kOrder[] = {
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", &Make<TNahledDialog>},
-    {30, "PomocnaDialog", nullptr},
+    {30, "PomocnaDialog", &Make<TPomocnaDialog>},
     {32, "StitkyDialog", &Make<TStitkyDialog>},
     {35, "KartyDialog", &Make<TKartyDialog>},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", &Make<TIniDialog>},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
-    {45, "VysledekDialog", nullptr},
+    {45, "VysledekDialog", &Make<TVysledekDialog>},
     {47, "PrevodVyberDialog", nullptr},
     {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
     {52, "NovyDialog", nullptr},
@@ -66,7 +69,7 @@ const CreationRow kOrder[] = {
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
     {77, "UvitaniDialog", &Make<TUvitaniDialog>},
     {80, "PrevodDialog", nullptr},
-    {82, "NajitDialog", nullptr},
+    {82, "NajitDialog", &Make<TNajitDialog>},
     {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
