@@ -51,6 +51,7 @@ void Table::post()
     d->checkEditing();
     emit updateRecord();
     d->checkWritable();
+    d->refreshBeforeWrite();
     char *record = d->editRow(); // memo pointers are filled in here
     d->values.blankDamagedNumbers(record);
     d->writeMemos(record);
@@ -100,6 +101,10 @@ void Table::deleteRecord()
         throw Error(QStringLiteral("Tuto operaci nelze provést s prázdnou tabulkou."));
     d->checkWritable();
     const qint64 r = d->current;
+    d->refreshBeforeWrite();
+    if (d->current != r)
+        throw Error(QStringLiteral("Record not found in the table %1: another user deleted it.")
+                        .arg(d->file.nativePath()));
     qint64 following = d->scan(r, true);
     if (following < 0)
         following = d->scan(r, false);
