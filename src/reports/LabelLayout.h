@@ -47,10 +47,18 @@ protected:
     {
         QPoint picture, title, caption, length, unit;
     };
+    // The box and font size of a slot's title.
+    struct TitleDesign
+    {
+        QSize size;
+        int pixelSize;
+    };
     // Adds the film slots 1, 2, .. (elements O<k> .. M<k>) at their design
     // positions, kind by kind: all pictures, then all titles, then the
-    // length rows, which are drawn over the foot of a title box.
+    // length rows, which are drawn over the foot of a title box. Titles are
+    // 218 x 23 at 19 px unless told otherwise.
     void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles);
+    void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles, const TitleDesign &titles);
     // Moves the five elements of slot k to a column, with the picture's top
     // at `top`: the title one pixel lower, the length row 20 pixels lower.
     void MoveSlot(int k, const Column &column, int top);
