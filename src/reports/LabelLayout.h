@@ -54,9 +54,10 @@ protected:
         int pixelSize;
     };
     // Adds the film slots 1, 2, .. (elements O<k> .. M<k>) at their design
-    // positions, kind by kind: all pictures, then all titles, then the
-    // length rows, which are drawn over the foot of a title box. Titles are
-    // 218 x 23 at 19 px unless told otherwise.
+    // positions, kind by kind. A title box reaches into its length row: an
+    // opaque title goes before the length rows, which then cover its foot;
+    // a transparent one after them, so that its descenders show. Titles
+    // are 218 x 23 at 19 px unless told otherwise.
     void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles);
     void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles, const TitleDesign &titles);
     // Moves the five elements of slot k to a column, with the picture's top
