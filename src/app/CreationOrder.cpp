@@ -11,6 +11,7 @@
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "records/DotazVypujcka.h"
 #include "reports/TiskSymbolu.h"
 
 namespace {
@@ -57,7 +58,7 @@ const CreationRow kOrder[] = {
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
     {93, "UplnyDialog", nullptr},
-    {98, "DotazVypujckaDialog", nullptr},
+    {98, "DotazVypujckaDialog", &Make<TDotazVypujckaDialog>},
 };
 
 } // namespace
