@@ -5,6 +5,7 @@
 
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
+#include "cards/Karty.h"
 #include "cards/TiskFoto.h"
 #include "cards/TiskNav.h"
 #include "data/Data.h"
@@ -12,7 +13,11 @@
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
 #include "records/DotazVypujcka.h"
+#include "reports/Nahled.h"
+#include "reports/Stitky.h"
+#include "reports/TiskBoku.h"
 #include "reports/TiskSymbolu.h"
+#include "reports/TiskTelo.h"
 
 namespace {
 
@@ -25,17 +30,17 @@ const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
     {5, "TiskCislaDialog", nullptr},
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
-    {10, "TiskBokuDialog", nullptr},
-    {12, "TiskTeloDialog", nullptr},
+    {10, "TiskBokuDialog", &Make<TTiskBokuDialog>},
+    {12, "TiskTeloDialog", &Make<TTiskTeloDialog>},
     {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
     {17, "TiskNavDialog", &Make<TTiskNavDialog>},
     {20, "TiskFilmyDialog", nullptr},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
-    {27, "NahledDialog", nullptr},
+    {27, "NahledDialog", &Make<TNahledDialog>},
     {30, "PomocnaDialog", nullptr},
-    {32, "StitkyDialog", nullptr},
-    {35, "KartyDialog", nullptr},
+    {32, "StitkyDialog", &Make<TStitkyDialog>},
+    {35, "KartyDialog", &Make<TKartyDialog>},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
