@@ -14,10 +14,14 @@
 #include "records/DotazOdstranit.h"
 #include "records/DotazVypujcka.h"
 #include "reports/Nahled.h"
+#include "reports/Seznam.h"
 #include "reports/Stitky.h"
 #include "reports/TiskBoku.h"
+#include "reports/TiskCisla.h"
+#include "reports/TiskFilmy.h"
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
+#include "reports/Uplny.h"
 
 namespace {
 
@@ -28,13 +32,13 @@ template <class T> QObject *Make()
 
 const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
-    {5, "TiskCislaDialog", nullptr},
+    {5, "TiskCislaDialog", &Make<TTiskCislaDialog>},
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", &Make<TTiskBokuDialog>},
     {12, "TiskTeloDialog", &Make<TTiskTeloDialog>},
     {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
     {17, "TiskNavDialog", &Make<TTiskNavDialog>},
-    {20, "TiskFilmyDialog", nullptr},
+    {20, "TiskFilmyDialog", &Make<TTiskFilmyDialog>},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", &Make<TNahledDialog>},
@@ -59,10 +63,10 @@ const CreationRow kOrder[] = {
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", nullptr},
     {82, "NajitDialog", nullptr},
-    {85, "SeznamDialog", nullptr},
+    {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
-    {93, "UplnyDialog", nullptr},
+    {93, "UplnyDialog", &Make<TUplnyDialog>},
     {98, "DotazVypujckaDialog", &Make<TDotazVypujckaDialog>},
 };
 

@@ -15,7 +15,9 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 
 // The record windows' world with the report-kind chooser, its label and
 // index-card choosers, the report layouts and the assistant. The genre
@@ -25,7 +27,7 @@ class ChoosersFixture : public CommandsFixture
 {
 protected:
     static constexpr QRgb DramaColour = qRgb(200, 0, 0);
-    static constexpr QRgb KomedieColour = qRgb(0, 0, 200);
+    static constexpr QRgb KomedieColour = qRgb(40, 40, 200);
     static constexpr QRgb FallbackColour = qRgb(0, 160, 0);
 
     void SetUp() override
@@ -122,16 +124,18 @@ public:
         return LastPdf();
     }
 
-    // The newest PDF of the output folder; empty when nothing new came since
-    // the last call.
+    // The PDF the last output wrote; empty when nothing new came since the
+    // last call.
     QString LastPdf()
     {
-        const QStringList files =
-            QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        if (files.size() == seenPdfs)
-            return QString();
-        seenPdfs = int(files.size());
-        return pdfFolder.filePath(files.first());
+        QString newest;
+        for (const QString &file :
+             QDir(pdfFolder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (!seenPdfs.contains(file)) {
+                seenPdfs.insert(file);
+                newest = file;
+            }
+        return newest.isEmpty() ? QString() : pdfFolder.filePath(newest);
     }
 
     // The colour of the first page at a point given in millimetres, as
@@ -150,7 +154,7 @@ public:
     }
 
     QTemporaryDir pdfFolder;
-    int seenPdfs = 0;
+    QSet<QString> seenPdfs;
     std::unique_ptr<TTiskSymboluDialog> symbolu;
     std::unique_ptr<TTiskBokuDialog> boku;
     std::unique_ptr<TTiskTeloDialog> telo;
