@@ -31,16 +31,14 @@ constexpr int kBesideBelow = 108;
 
 constexpr int kActorsWidth = 100;
 
-// The film list's row of a film: both lists of leading actors in one field,
-// and no loan mark.
+} // namespace
+
 void FilmListRow(const FilmSlot &film)
 {
     const QString actors =
         film.actors->asString() + QStringLiteral(" , ") + film.actors2->asString();
     InsertFilmRow(film, actors.left(kActorsWidth), QString());
 }
-
-} // namespace
 
 TSeznamDialog::TSeznamDialog(QWidget *parent) : TFollowUpChooser(kDesign, parent)
 {

@@ -9,7 +9,10 @@
 #include "reports/Uplny.h"
 #include "search/InfoNajit.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
+#include <QProcess>
 
 namespace {
 
@@ -160,6 +163,22 @@ TEST_F(ListChoosersTest, RebuildWritesOneRowPerTitledSlotWithBothActorLists)
     EXPECT_EQ(Pomocna(), "0");
     EXPECT_EQ(ProgressWindows(), 0);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+    // Another dBase reader sees the same titles and actors.
+    QProcess reader;
+    reader.start(QStringLiteral(KAZETOVNA_PYTHON3),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\nfrom dbfread import DBF\n"
+                                 "print(json.dumps([[r['JMENO'], r['HEREC']] for r in "
+                                 "DBF(sys.argv[1], char_decode_errors='strict')]))"),
+                  DataPath(QStringLiteral("VideoI.dbf"))});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    ASSERT_EQ(read.size(), 5) << reader.readAllStandardError().toStdString();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(read[i].toArray()[0].toString(), titles[i]);
+        EXPECT_EQ(read[i].toArray()[1].toString(), actors[i]);
+    }
 }
 
 TEST_F(ListChoosersTest, FullShortChooserOpensBesideTheReportKindChooserBackAtItsPlace)
