@@ -5,6 +5,8 @@
 
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
+#include "cards/TiskFoto.h"
+#include "cards/TiskNav.h"
 #include "data/Data.h"
 #include "data/Disketa.h"
 #include "data/DotazJmeno.h"
@@ -34,8 +36,8 @@ const CreationRow kOrder[] = {
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
     {10, "TiskBokuDialog", nullptr},
     {12, "TiskTeloDialog", nullptr},
-    {15, "TiskFotoDialog", nullptr},
-    {17, "TiskNavDialog", nullptr},
+    {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
+    {17, "TiskNavDialog", &Make<TTiskNavDialog>},
     {20, "TiskFilmyDialog", nullptr},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", &Make<TDotazPrevodDialog>},

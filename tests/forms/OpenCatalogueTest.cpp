@@ -506,8 +506,17 @@ TEST_F(OpenCatalogueTest, WindowMenuArrangesTheRecordWindows)
 
 TEST_F(OpenCatalogueTest, WindowLooksAsDesigned)
 {
-    TDatabaze1Dialog *window = Open(2);
+    TDatabaze1Dialog *window = OpenBeforeFirstTick(2);
     ASSERT_TRUE(window);
+    // The creation clears the segments of films 1 to 5; 6 and 7 keep their
+    // designed width until the timer's first tick shows the cassette.
+    for (int film = 1; film <= 7; ++film)
+        EXPECT_EQ(window->Segment(film)->width(), film >= 6 ? 1 : 0) << film;
+    window->Timer1Timer();
+    for (int film = 1; film <= 7; ++film)
+        EXPECT_EQ(window->Segment(film)->width(), 0) << film;
+    QCoreApplication::processEvents();
+
     EXPECT_EQ(widgets::hint(window), "Stiskněte klávesu F1 pro nápovědu");
     EXPECT_EQ(widgets::effectiveHint(window->Panel9), "Stiskněte klávesu F1 pro nápovědu");
     EXPECT_EQ(widgets::hint(window->Component(u"NA6")), "Název filmu č. 6");
@@ -515,10 +524,6 @@ TEST_F(OpenCatalogueTest, WindowLooksAsDesigned)
     EXPECT_EQ(window->Component(u"Zalozky")->geometry(), QRect(6, 34, 505, 297));
     EXPECT_EQ(window->Zalozky->count(), 8);
     EXPECT_EQ(window->Zalozky->tabText(7), "Film č. 7");
-    EXPECT_EQ(window->Segment(1)->width(), 0);
-    EXPECT_EQ(window->Segment(5)->width(), 0);
-    EXPECT_EQ(window->Segment(6)->width(), 1);
-    EXPECT_EQ(window->Segment(7)->width(), 1);
     EXPECT_FALSE(Shown(window->Panel10));
     EXPECT_TRUE(Shown(window->SpeedBox(4)));
     EXPECT_FALSE(window->LpBox(4)->isEnabled());

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -56,8 +55,8 @@ protected:
         table.close();
     }
 
-    // Lets the window's own timer run at least once.
-    static void Tick(TDatabaze1Dialog *window) { QTest::qWait(3 * window->Timer1->interval()); }
+    // One tick of the window's own timer, whatever the timer itself did.
+    static void Tick(TDatabaze1Dialog *window) { window->Timer1Timer(); }
 };
 
 TEST_F(RecordTapeTest, BarsFollowTheCurrentCassette)

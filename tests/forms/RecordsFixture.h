@@ -93,9 +93,16 @@ public:
     void ShowOpenDialog() { main->MS2Click(); }
     TDatabaze1Dialog *Open(int number)
     {
+        TDatabaze1Dialog *window = OpenBeforeFirstTick(number);
+        QCoreApplication::processEvents();
+        return window;
+    }
+    // The same without running the event loop: a window the click created
+    // has not seen its timer tick yet.
+    TDatabaze1Dialog *OpenBeforeFirstTick(int number)
+    {
         ShowOpenDialog();
         QTest::mouseClick(otevreni->Entry(number), Qt::LeftButton);
-        QCoreApplication::processEvents();
         return RecordWindow(number);
     }
 

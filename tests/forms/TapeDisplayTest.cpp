@@ -331,9 +331,12 @@ TEST_F(TapeDisplayTest, AnUnchangedRowCostsNoRepaint)
            QStringLiteral("Půjčeno"));
     m_form.show();
     m_display->Refresh();
-    // let the first showing paint everything
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_form));
-    QTest::qWait(50);
+    // The first showing and the activation paint everything; the forced
+    // repaint leaves no region dirty for a later update to paint.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+    QCoreApplication::processEvents();
+    m_form.repaint();
+    QCoreApplication::processEvents();
 
     EventCounter counter;
     QList<QWidget *> watched = {m_controls.lentMark, m_controls.back};
@@ -345,7 +348,7 @@ TEST_F(TapeDisplayTest, AnUnchangedRowCostsNoRepaint)
 
     for (int tick = 0; tick < 10; ++tick) {
         m_display->Refresh();
-        QTest::qWait(5);
+        QCoreApplication::processEvents(); // delivers any update the refresh asked for
     }
     EXPECT_EQ(counter.count, 0);
 

@@ -99,6 +99,7 @@ TEST(GradBar, AcceptedChangesPaintAtOnceAndRepeatsPaintNothing)
     bar.resize(272, 16);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents(); // the first showing's paints
     PaintCounter counter(&bar);
     bar.setPosition(10); // no event loop runs after this
     EXPECT_EQ(counter.paints, 1);
