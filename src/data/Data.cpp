@@ -235,10 +235,11 @@ namespace {
 
 bool refuseHeldOpen(const QString &baseName, QString *failure)
 {
-    if (!TableHeldOpen(baseName))
+    const dbase::Table *table = TableHeldOpen(baseName);
+    if (!table)
         return false;
     say(failure, QStringLiteral("Tabulka %1 je právě otevřená, a proto ji nelze změnit.")
-                     .arg(nativeName(QDir(dataFolder()).filePath(baseName + ".dbf"))));
+                     .arg(nativeName(table->filePath())));
     return true;
 }
 
