@@ -31,6 +31,9 @@
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
 #include "reports/Uplny.h"
+#include "search/Najit.h"
+#include "search/Pomocna.h"
+#include "search/Vysledek.h"
 
 namespace {
 
@@ -51,13 +54,13 @@ const CreationRow kOrder[] = {
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", &Make<TDotazPrevodDialog>},
     {27, "NahledDialog", &Make<TNahledDialog>},
-    {30, "PomocnaDialog", nullptr},
+    {30, "PomocnaDialog", &Make<TPomocnaDialog>},
     {32, "StitkyDialog", &Make<TStitkyDialog>},
     {35, "KartyDialog", &Make<TKartyDialog>},
     {37, "DotazJmenoDialog", &Make<TDotazJmenoDialog>},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
-    {45, "VysledekDialog", nullptr},
+    {45, "VysledekDialog", &Make<TVysledekDialog>},
     {47, "PrevodVyberDialog", &Make<TPrevodVyberDialog>},
     {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
     {52, "NovyDialog", &Make<TNovyDialog>},
@@ -71,7 +74,7 @@ const CreationRow kOrder[] = {
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", &Make<TPrevodDialog>},
-    {82, "NajitDialog", nullptr},
+    {82, "NajitDialog", &Make<TNajitDialog>},
     {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", &Make<TJmenoDialog>},
     {90, "ZrusitVolitelnyDialog", &Make<TZrusitVolitelnyDialog>},
