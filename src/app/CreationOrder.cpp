@@ -22,6 +22,7 @@
 #include "data/ZrusitVolitelny.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "records/DotazVypujcka.h"
 #include "reports/Nahled.h"
 #include "reports/Seznam.h"
 #include "reports/Stitky.h"
@@ -79,7 +80,7 @@ const CreationRow kOrder[] = {
     {87, "JmenoDialog", &Make<TJmenoDialog>},
     {90, "ZrusitVolitelnyDialog", &Make<TZrusitVolitelnyDialog>},
     {93, "UplnyDialog", &Make<TUplnyDialog>},
-    {98, "DotazVypujckaDialog", nullptr},
+    {98, "DotazVypujckaDialog", &Make<TDotazVypujckaDialog>},
 };
 
 } // namespace
