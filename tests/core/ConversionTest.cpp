@@ -246,7 +246,7 @@ TEST_F(ConversionTest, AFailedRunChangesNothingAndSaysWhy)
              file.seek(header + length + columnOffset(bytes, "POZNAMKA1"));
              file.write("    999999");
          },
-         'C', "999999"},
+         'C', "Data1.dbt"},
         {"template missing",
          [&] {
              writeVersion4(old(c4 + "/Standard.dbf"));
