@@ -5,11 +5,22 @@
 
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
+#include "cards/Karty.h"
+#include "cards/TiskFoto.h"
+#include "cards/TiskNav.h"
 #include "data/Data.h"
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "reports/Nahled.h"
+#include "reports/Seznam.h"
+#include "reports/Stitky.h"
+#include "reports/TiskBoku.h"
+#include "reports/TiskCisla.h"
+#include "reports/TiskFilmy.h"
 #include "reports/TiskSymbolu.h"
+#include "reports/TiskTelo.h"
+#include "reports/Uplny.h"
 
 namespace {
 
@@ -20,19 +31,19 @@ template <class T> QObject *Make()
 
 const CreationRow kOrder[] = {
     {2, "DataModule1", &Make<TDataModule1>},
-    {5, "TiskCislaDialog", nullptr},
+    {5, "TiskCislaDialog", &Make<TTiskCislaDialog>},
     {7, "TiskSymboluDialog", &Make<TTiskSymboluDialog>},
-    {10, "TiskBokuDialog", nullptr},
-    {12, "TiskTeloDialog", nullptr},
-    {15, "TiskFotoDialog", nullptr},
-    {17, "TiskNavDialog", nullptr},
-    {20, "TiskFilmyDialog", nullptr},
+    {10, "TiskBokuDialog", &Make<TTiskBokuDialog>},
+    {12, "TiskTeloDialog", &Make<TTiskTeloDialog>},
+    {15, "TiskFotoDialog", &Make<TTiskFotoDialog>},
+    {17, "TiskNavDialog", &Make<TTiskNavDialog>},
+    {20, "TiskFilmyDialog", &Make<TTiskFilmyDialog>},
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
-    {27, "NahledDialog", nullptr},
+    {27, "NahledDialog", &Make<TNahledDialog>},
     {30, "PomocnaDialog", nullptr},
-    {32, "StitkyDialog", nullptr},
-    {35, "KartyDialog", nullptr},
+    {32, "StitkyDialog", &Make<TStitkyDialog>},
+    {35, "KartyDialog", &Make<TKartyDialog>},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
@@ -51,10 +62,10 @@ const CreationRow kOrder[] = {
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", nullptr},
     {82, "NajitDialog", nullptr},
-    {85, "SeznamDialog", nullptr},
+    {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
-    {93, "UplnyDialog", nullptr},
+    {93, "UplnyDialog", &Make<TUplnyDialog>},
     {98, "DotazVypujckaDialog", nullptr},
 };
 

@@ -118,6 +118,12 @@ void TDialogRule::Closed()
     }
     SetTargetsEnabled(m_row.enablesOnClose, true);
     m_disabledSinceCreation &= ~m_row.enablesOnClose;
+    // The dialog that offered the choice takes the keys again (Esc, Enter).
+    if (m_row.enablesOnClose & dialogrule::Opener)
+        if (QWidget *opener = Opener(); opener && opener->isVisible()) {
+            opener->raise();
+            opener->activateWindow();
+        }
 }
 
 void TDialogRule::SetTargetsEnabled(unsigned targets, bool enabled)

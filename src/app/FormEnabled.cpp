@@ -1,8 +1,10 @@
 #include "app/FormEnabled.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -49,6 +51,20 @@ bool Blocked(const QWidget *widget)
     return false;
 }
 
+// Qt's own shortcuts (a child window's Ctrl+F4 in its system menu) reach
+// their action or shortcut object, not a widget: they count as input of the
+// widgets they belong to.
+bool ShortcutBlocked(QObject *target)
+{
+    if (auto *shortcut = qobject_cast<QShortcut *>(target))
+        return shortcut->parentWidget() && Blocked(shortcut->parentWidget());
+    if (auto *action = qobject_cast<QAction *>(target))
+        for (QObject *owner : action->associatedObjects())
+            if (owner->isWidgetType() && Blocked(static_cast<QWidget *>(owner)))
+                return true;
+    return false;
+}
+
 // One filter for the whole application: it drops input meant for a widget
 // of a disabled form before the widget sees it, and hands the activation a
 // disabled form gets (a click on it) back to the window that was last active
@@ -68,7 +84,7 @@ public:
         if (!input && !close)
             return false;
         if (!watched->isWidgetType())
-            return false;
+            return event->type() == QEvent::Shortcut && ShortcutBlocked(watched);
         if (!Blocked(static_cast<QWidget *>(watched)))
             return false;
         if (close)

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -19,7 +21,7 @@ TInfoDialog::TInfoDialog(const Kind &kind) : QWidget(nullptr)
     setObjectName(QString::fromLatin1(kind.name));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(291, 107);
+    setFixedSize(kind.size);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -31,13 +33,13 @@ TInfoDialog::TInfoDialog(const Kind &kind) : QWidget(nullptr)
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setAutoFillBackground(true);
     widgets::setBackgroundColor(Panel2, widgets::balloonColor());
-    Panel2->setGeometry(2, 2, 287, 103);
+    Panel2->setGeometry(rect().adjusted(2, 2, -2, -2));
 
     Animate1 = new widgets::TAnimate(Panel2);
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->setFrames(art::animationFrames(QString::fromLatin1(kind.animation)));
     Animate1->setStopFrame(kind.stopFrame);
-    Animate1->setGeometry(8, 1, 272, 60);
+    Animate1->setGeometry(kind.animationRect);
 
     Label2 = new QLabel(QString::fromUtf8(kind.message), Panel2);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -46,7 +48,7 @@ TInfoDialog::TInfoDialog(const Kind &kind) : QWidget(nullptr)
     font.setPixelSize(13);
     font.setBold(true);
     Label2->setFont(font);
-    Label2->setGeometry(7, 62, 272, 15);
+    Label2->setGeometry(kind.messageRect);
 
     Indikator = new widgets::TGradProgress(Panel2);
     Indikator->setObjectName(QStringLiteral("Indikator"));
@@ -70,7 +72,15 @@ void TInfoDialog::showEvent(QShowEvent *event)
 
 void TInfoDialog::ShowNow()
 {
-    ShowCentred(this);
+    // Centred on the screen the user works on.
+    const QWidget *main = FindForm<QWidget>(u"HlavniDialog");
+    const QScreen *screen =
+        main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        move(area.topLeft() + placement::CentredOnScreen(area.size(), frameGeometry().size()));
+    }
+    ShowForm(this);
     // The window system puts a new window on the screen a moment later; only
     // then can it be drawn. User input waits until the run is over.
     QElapsedTimer clock;

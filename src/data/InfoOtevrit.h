@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QFrame;
@@ -31,10 +33,16 @@ public:
         QPoint bar;            // Indikator's place
         const char *animation; // the frames, copying one file or several
         int stopFrame;
+        // The search's window is smaller, with a small animation beside
+        // the message.
+        QSize size{291, 107};
+        QRect animationRect{8, 1, 272, 60};
+        QRect messageRect{7, 62, 272, 15};
     };
 
-    // Shows the window centred on the screen and draws it at once, so that it
-    // is seen before the run starts and keeps the event loop waiting.
+    // Shows the window centred on the main window's screen and draws it at
+    // once, so that it is seen before the run starts and keeps the event loop
+    // waiting.
     void ShowNow();
 
     QFrame *Panel1;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -90,6 +91,22 @@ void paintText(QPainter &painter, const ElementSnap &e, const QRectF &rect, cons
         painter.restore();
 }
 
+// The font at the largest whole pixel size, up to the design's, at which the
+// text is no longer than room; nothing when the design's fits.
+std::optional<FontInfo> fittedFont(const FontInfo &font, const QString &text, double room)
+{
+    if (textWidth(font, text) <= room + tolerance)
+        return std::nullopt;
+    QFont smaller = font.font;
+    for (int size = smaller.pixelSize() - 1; size > 1; --size) {
+        smaller.setPixelSize(size);
+        FontInfo fitted(smaller);
+        if (textWidth(fitted, text) <= room + tolerance)
+            return fitted;
+    }
+    return FontInfo(smaller);
+}
+
 // A quarter turn counter-clockwise: the text reads from bottom to top.
 void paintAngledText(QPainter &painter, const ElementSnap &e, const QRectF &rect,
                      const QString &text, bool fill)
@@ -98,14 +115,16 @@ void paintAngledText(QPainter &painter, const ElementSnap &e, const QRectF &rect
         painter.fillRect(rect, Qt::white);
     if (text.isEmpty())
         return;
-    const FontInfo &font = *e.font;
+    const double along = rect.height();
+    const double across = rect.width();
+    const std::optional<FontInfo> fitted =
+        e.shrinkToFit ? fittedFont(*e.font, text, along) : std::nullopt;
+    const FontInfo &font = fitted ? *fitted : *e.font;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.left(), rect.bottom());
     painter.rotate(-90);
     // Now x runs up the box (0 to its height) and y across it (0 to its width).
-    const double along = rect.height();
-    const double across = rect.width();
     const double lineHeight = font.metrics.height();
     const double x = e.anchor == Anchor::TextLeft ? 0.0 : along - textWidth(font, text);
     const double top = e.anchor == Anchor::TextLeft ? across - lineHeight : 0.0;

@@ -37,6 +37,7 @@ struct ElementSnap
     bool autoSize = false;
     bool transparent = false;
     bool angled = false;
+    bool shrinkToFit = false;
     Anchor anchor = Anchor::TextLeft;
     QString caption;        // labels
     int slot = -1;          // data-bound texts: index of the value in a band instance

@@ -128,6 +128,7 @@ std::unique_ptr<BandSnap> snapshot(const Band &band, double width)
             e.wordWrap = text->wordWrap();
             e.transparent = text->isTransparent();
             e.autoSize = text->autoSize();
+            e.shrinkToFit = text->shrinkToFit();
         }
         if (auto *label = qobject_cast<Label *>(element))
             e.caption = label->caption();

@@ -1,1 +1,2 @@
 # Forms in src/search, relative to src/: list(APPEND FORMS_SOURCES search/X.cpp)
+list(APPEND FORMS_SOURCES search/InfoNajit.cpp search/AuxiliaryTable.cpp)

@@ -24,8 +24,8 @@ TEST_F(CreationOrderTest, BarStepsThroughEveryRowAndFormsAreFoundByName)
     // The main window is made after the bar reaches 22.
     EXPECT_EQ(madeBefore.indexOf("1"), expected.indexOf(25));
 
-    for (const char *name :
-         {"DataModule1", "TiskSymboluDialog", "HlavniDialog", "PomocnikDialog"}) {
+    for (const char *name : {"DataModule1", "TiskSymboluDialog", "TiskFotoDialog", "TiskNavDialog",
+                             "HlavniDialog", "PomocnikDialog"}) {
         QObject *form = FindForm(QString::fromLatin1(name));
         ASSERT_NE(form, nullptr) << name;
         if (form->isWidgetType()) {

@@ -258,6 +258,34 @@ TEST(PagePlan, SolidRectangleDrawnLaterHidesWhatLiesUnderIt)
     EXPECT_TRUE(names(report.generate(), 0).contains("L1"));
 }
 
+TEST(PagePlan, MaskJudgesSizedTextsByTheirMeasuredWidth)
+{
+    // A back film block: its texts, then the white mask over the block.
+    Report report;
+    Band *detail = report.addBand(BandKind::Detail, 600, "DetailBand1");
+    MemoryDataSet data({{{"SHORT", "12"}, {"LONG", "Velmi dlouhé datum, které přesahuje masku"}}});
+    DBText *inside = detail->addDBText("Inside", {380, 100, 10, 15}, "SHORT", times(11));
+    DBText *spills = detail->addDBText("Spills", {600, 120, 10, 15}, "LONG", times(11));
+    for (DBText *text : {inside, spills}) {
+        text->setAutoSize(true);
+        text->setDataSet(&data);
+    }
+    // Its design box lies under the mask, its caption reaches past it.
+    Label *caption = detail->addLabel("Caption", {690, 140, 10, 15}, "Obsazení :", times(11));
+    detail->addLabel("Across", {360, 160, 40, 15}, "okraj", times(11)); // over the left edge
+    Shape *mask = detail->addShape("B1", {370, 75, 340, 96});
+    mask->setPen(QPen(Qt::white));
+
+    QStringList shown = names(report.generate(), 0);
+    EXPECT_EQ(shown, QStringList({"Spills", "Caption", "Across", "B1"}));
+
+    // Measured short enough, the same texts lie under the mask whole.
+    spills->setLeft(380);
+    caption->setLeft(380);
+    shown = names(report.generate(), 0);
+    EXPECT_EQ(shown, QStringList({"Across", "B1"}));
+}
+
 TEST(PagePlan, SizedTextsFollowTheirTextFromTheirAnchoredEdge)
 {
     Report report;

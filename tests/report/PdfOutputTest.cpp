@@ -192,3 +192,49 @@ TEST_F(PdfOutput, MemoLinesBreakAtLineBreaksAndTrailingBlanksGo)
     ASSERT_TRUE(ninety);
     EXPECT_NEAR(ninety->rectMm.center().x(), 10 + (3 + 155 / 2.0) * px, 0.3);
 }
+
+TEST_F(PdfOutput, RotatedNumberTooLongForItsBoxShrinksToFitWhole)
+{
+    Report report;
+    Band *detail = report.addBand(BandKind::Detail, 451, "DetailBand1");
+    const QRect box(38, 40, 26, 48);
+    auto *number = detail->addAngledDBText("C1", box, "A", arial(24, true), Anchor::TextRight);
+    number->setShrinkToFit(true);
+    auto *cut = detail->addAngledDBText("C2", box.translated(100, 0), "A", arial(24, true),
+                                        Anchor::TextRight);
+    MemoryDataSet data({{{"A", "1234"}}});
+    number->setDataSet(&data);
+    cut->setDataSet(&data);
+    const QRectF boxMm(10 + box.left() * px, 10 + box.top() * px, box.width() * px,
+                       box.height() * px);
+
+    auto wordAt = [](const QVector<PdfWord> &words, double left) -> const PdfWord * {
+        for (const PdfWord &w : words)
+            if (std::abs(w.rectMm.left() - left) < 3)
+                return &w;
+        return nullptr;
+    };
+    auto words = pdfWords(pdf(report));
+    const PdfWord *fitted = wordAt(words, boxMm.left());
+    const PdfWord *whole = wordAt(words, boxMm.left() + 100 * px);
+    ASSERT_TRUE(fitted && whole) << pdfPageText(words, 0).toStdString();
+    EXPECT_EQ(fitted->text, "1234");
+    // Whole within the box, its end still at the box's upper edge.
+    EXPECT_GE(fitted->rectMm.bottom(), boxMm.bottom() - 1.5);
+    EXPECT_LE(fitted->rectMm.bottom(), boxMm.bottom() + 0.2);
+    EXPECT_NEAR(fitted->rectMm.top(), boxMm.top(), tolerance);
+    EXPECT_LT(fitted->rectMm.width(), whole->rectMm.width());
+    // Without the setting the beginning runs out of the box, where it is cut.
+    EXPECT_GT(whole->rectMm.bottom(), boxMm.bottom() + 1);
+
+    // A number that fits keeps the design size.
+    MemoryDataSet seven({{{"A", "7"}}});
+    number->setDataSet(&seven);
+    cut->setDataSet(&seven);
+    words = pdfWords(pdf(report));
+    fitted = wordAt(words, boxMm.left());
+    whole = wordAt(words, boxMm.left() + 100 * px);
+    ASSERT_TRUE(fitted && whole);
+    EXPECT_NEAR(fitted->rectMm.width(), whole->rectMm.width(), 0.01);
+    EXPECT_NEAR(fitted->rectMm.height(), whole->rectMm.height(), 0.01);
+}

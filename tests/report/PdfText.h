@@ -4,12 +4,16 @@
 // in millimetres from the sheet's top left corner, so tests can check what a
 // report printed and where, without looking at pixels.
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
+#include <cstdlib>
 
 struct PdfWord
 {
@@ -76,4 +80,29 @@ inline const PdfWord *findPdfWord(const QVector<PdfWord> &words, const QString &
         if (w.text == text && (page < 0 || w.page == page))
             return &w;
     return nullptr;
+}
+
+// The colour of a PDF page at a point in millimetres, from the page rendered
+// at 96 dpi (pdftoppm); invalid when the page cannot be rendered.
+inline QColor pdfColourAt(const QString &pdfFile, int page, double xMm, double yMm)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath("page");
+    const QString number = QString::number(page + 1);
+    QProcess process;
+    process.start("pdftoppm",
+                  {"-r", "96", "-png", "-f", number, "-l", number, "-singlefile", pdfFile, prefix});
+    process.waitForFinished(60000);
+    const QImage image(prefix + ".png");
+    if (image.isNull())
+        return {};
+    return image.pixelColor(int(xMm * 96 / 25.4), int(yMm * 96 / 25.4));
+}
+
+// Colours compare within a few steps: the PDF's colour conversion may round.
+inline bool closeColours(const QColor &a, const QColor &b)
+{
+    constexpr int steps = 8;
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= steps &&
+           std::abs(a.green() - b.green()) <= steps && std::abs(a.blue() - b.blue()) <= steps;
 }

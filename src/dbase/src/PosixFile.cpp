@@ -46,6 +46,16 @@ bool PosixFile::status(std::size_t &size, bool &regular) const
     return true;
 }
 
+bool PosixFile::stamp(std::size_t &size, qint64 &changed) const
+{
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    size = std::size_t(st.st_size);
+    changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 std::size_t PosixFile::readAt(std::size_t offset, char *bytes, std::size_t size) const
 {
     std::size_t done = 0;

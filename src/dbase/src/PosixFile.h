@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <cstddef>
 
 namespace dbase::detail {
@@ -27,6 +28,9 @@ public:
     // The file's size and whether it is a regular file; false when the
     // system cannot tell.
     bool status(std::size_t &size, bool &regular) const;
+    // The file's size and its time of last change in nanoseconds; false
+    // when the system cannot tell.
+    bool stamp(std::size_t &size, qint64 &changed) const;
     // Reads up to 'size' bytes at 'offset'; returns how many it got (fewer
     // at the end of the file or on a read error).
     std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;

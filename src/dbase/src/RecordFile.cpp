@@ -4,12 +4,26 @@
 #include "dbase/Error.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace dbase::detail {
+
+namespace {
+
+// Writes made by this program's tables, per real path: a table on the same
+// file as another sees their writes even within one tick of the file's time.
+QHash<QString, quint64> &writeCounts()
+{
+    static QHash<QString, quint64> counts;
+    return counts;
+}
+
+} // namespace
 
 QString RecordFile::nativePath() const
 {
@@ -47,6 +61,8 @@ void RecordFile::open(const QString &path)
     m_live = 0;
     for (std::uint32_t r = 0; r < m_count; ++r)
         m_live += isLive(r) ? 1 : 0;
+    m_key = QFileInfo(path).canonicalFilePath();
+    noteRead();
 }
 
 void RecordFile::openFromMemory(const QString &name, const QByteArray &bytes)
@@ -76,6 +92,7 @@ void RecordFile::close()
     m_header = DbfHeader();
     m_count = m_live = m_flushed = 0;
     m_headerDirty = m_touched = false;
+    m_key.clear();
 }
 
 qint64 RecordFile::numberOf(const char *record) const
@@ -93,6 +110,7 @@ void RecordFile::store(qint64 record, const char *bytes)
                        length);
         if (!m_touched)
             m_headerDirty = true; // today's date
+        noteWrite();
     }
     char *target = m_rows.data() + std::size_t(record) * length;
     if (target != bytes)
@@ -141,8 +159,10 @@ void RecordFile::flush()
         m_flushed = m_count;
         m_headerDirty = true;
     }
-    if (m_headerDirty)
+    if (m_headerDirty) {
         writeHeader();
+        noteWrite();
+    }
 }
 
 void RecordFile::writeHeader()
@@ -163,6 +183,55 @@ void RecordFile::dropIndexClaim()
     const char none = 0;
     m_file.writeAt(28, &none, 1);
     m_header.indexClaim = false;
+    noteWrite();
+}
+
+void RecordFile::noteRead()
+{
+    m_seenWrites = m_key.isEmpty() ? 0 : writeCounts().value(m_key);
+    m_file.stamp(m_seenSize, m_seenChange);
+}
+
+void RecordFile::noteWrite()
+{
+    if (!m_file.isOpen())
+        return;
+    if (!m_key.isEmpty())
+        m_seenWrites = ++writeCounts()[m_key];
+    m_file.stamp(m_seenSize, m_seenChange);
+}
+
+bool RecordFile::changedOnDisk() const
+{
+    if (!m_file.isOpen())
+        return false;
+    if (!m_key.isEmpty() && writeCounts().value(m_key) != m_seenWrites)
+        return true;
+    std::size_t size = 0;
+    qint64 changed = 0;
+    if (!m_file.stamp(size, changed))
+        return true;
+    if (size != m_seenSize || changed != m_seenChange)
+        return true;
+    char count[4] = {};
+    return m_file.readAt(4, count, sizeof count) != sizeof count || readLe32(count) != m_flushed;
+}
+
+void RecordFile::reread()
+{
+    const QString path = m_path;
+    close();
+    open(path);
+}
+
+void RecordFile::writeByte(qint64 record, int offset, char byte)
+{
+    const std::size_t length = std::size_t(recordLength());
+    m_file.writeAt(std::size_t(m_header.headerLength) + std::size_t(record) * length +
+                       std::size_t(offset),
+                   &byte, 1);
+    m_rows.data()[std::size_t(record) * length + std::size_t(offset)] = byte;
+    noteWrite();
 }
 
 } // namespace dbase::detail

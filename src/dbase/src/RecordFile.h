@@ -67,10 +67,24 @@ public:
     // programs' index files stop matching once keys change.
     void dropIndexClaim();
 
+    // Whether the file is no longer as this object last read or wrote it:
+    // another program changed its record count, size or time, or another
+    // table of this program wrote it.
+    bool changedOnDisk() const;
+    // Reads the header and every row again; rows not yet flushed are lost.
+    void reread();
+    // Writes one byte of a stored row where it lies, and nothing else: the
+    // header keeps its date and its index claim.
+    void writeByte(qint64 record, int offset, char byte);
+
 private:
     void readRows(std::size_t headerSize, std::size_t fileSize);
     void takeHeader(DbfHeader header);
     void writeHeader();
+    // After every write: what the file now is, and one more write of this
+    // program to it.
+    void noteWrite();
+    void noteRead();
 
     PosixFile m_file;
     QString m_path;
@@ -81,6 +95,12 @@ private:
     std::uint32_t m_flushed = 0; // records whose bytes are in the file
     bool m_headerDirty = false;
     bool m_touched = false; // the header already holds today's date
+    // The file as last read or written: size, time of change, and the
+    // count of writes this program's tables made to it (by real path).
+    QString m_key;
+    std::size_t m_seenSize = 0;
+    qint64 m_seenChange = 0;
+    quint64 m_seenWrites = 0;
 };
 
 } // namespace dbase::detail

@@ -44,6 +44,7 @@ void Table::post()
     d->checkEditing();
     emit updateRecord();
     d->checkWritable();
+    d->refreshBeforeWrite();
     char *record = d->editRow(); // memo pointers are filled in here
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
@@ -92,6 +93,10 @@ void Table::deleteRecord()
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     d->checkWritable();
     const qint64 r = d->current;
+    d->refreshBeforeWrite();
+    if (d->current != r)
+        throw Error(QStringLiteral("Record not found in the table %1: another user deleted it.")
+                        .arg(d->file.nativePath()));
     qint64 following = d->scan(r, true);
     if (following < 0)
         following = d->scan(r, false);

@@ -46,6 +46,7 @@ public:
     // --- the open table
     bool active = false;
     bool readOnly = false;
+    bool shared = false; // others write the file too: refreshed before each write
     // Rows, memos, the header and the indexes are brought up to date at the
     // end of a bulk append instead of after every row.
     bool bulk = false;
@@ -81,6 +82,13 @@ public:
     void bindFields();
     void activate(); // after the files are read: fields, index, filter
     void closeFiles();
+    // Reads the files again (TableSharing.cpp).
+    void reread();
+    void refreshBeforeWrite()
+    {
+        if (shared && file.changedOnDisk())
+            reread();
+    }
 
     // --- values (TablePrivate.cpp)
     bool editing() const { return state == TableState::Edit || state == TableState::Insert; }

@@ -21,6 +21,7 @@ void TGradProgress::setPosition(int position)
     if (position == m_position)
         return;
     m_position = position;
+    emit positionChanged(m_position);
     showChange();
 }
 
@@ -29,7 +30,10 @@ void TGradProgress::setMaxValue(int maxValue)
     if (maxValue < 0 || maxValue == m_maxValue)
         return;
     m_maxValue = maxValue;
-    m_position = qMin(m_position, m_maxValue);
+    if (m_position > m_maxValue) {
+        m_position = m_maxValue;
+        emit positionChanged(m_position);
+    }
     showChange();
 }
 
@@ -82,7 +86,9 @@ int TGradProgress::filledWidth() const
 
 void TGradProgress::showChange()
 {
-    if (!isVisible())
+    // A run of thousands of steps moves the bar by a pixel now and then:
+    // only a change of the filled part is worth painting.
+    if (!isVisible() || filledWidth() == m_paintedWidth)
         return;
     // Synchronous: the caller is usually a long run that does not return
     // to the event loop until it is done.
@@ -97,6 +103,7 @@ void TGradProgress::paintEvent(QPaintEvent *)
     painter.fillRect(bar, m_backColor);
 
     const int filled = filledWidth();
+    m_paintedWidth = filled;
     if (filled > 0) {
         QLinearGradient gradient(bar.left(), 0, bar.left() + filled, 0);
         gradient.setColorAt(0, m_startColor);

@@ -147,6 +147,28 @@ public:
     // The code page the open file's text is stored in (1250, 852, 1252...).
     int codePage() const;
 
+    // A file that other programs, or other tables of this one, write too.
+    // changedOnDisk(): whether the file is no longer as this table last
+    // read or wrote it (its record count, size or time differ, or another
+    // table of this program wrote it). refresh(): reads the rows again when
+    // it changed, keeping the current row while it is still shown (else the
+    // first row) and a pending edit; says whether it read. With shared on,
+    // every post and delete refreshes first, so that a new row goes after
+    // the file's current last row and the header counts the other writers'
+    // rows too. Several tables on one file are then several cursors on it.
+    bool changedOnDisk() const;
+    bool refresh();
+    void setShared(bool on);
+    bool isShared() const;
+
+    // Writes a logical field of the current row into the file in place:
+    // the one byte "T" or "F", only where the field does not read as the
+    // value already (empty reads false). The header (its date and its index
+    // claim), the memo file and every other byte stay as they are, so what
+    // another program wrote meanwhile stays too. Needs the Browse state on
+    // a row; says whether it wrote.
+    bool writeFlagInPlace(Field &field, bool value);
+
     // Creates an empty dBase III+ table (code page 1250, claiming no
     // production index) with a dBase III memo file "<base>.dbt" when the
     // layout has memos. Overwrites existing files. Throws when a name, a

@@ -77,6 +77,10 @@ public:
     void setAutoSize(bool on) { m_autoSize = on; }
     bool isTransparent() const { return m_transparent; }
     void setTransparent(bool on) { m_transparent = on; }
+    // A rotated text longer than its box is drawn at the largest whole pixel
+    // size up to its font's that fits, instead of being cut off.
+    bool shrinkToFit() const { return m_shrinkToFit; }
+    void setShrinkToFit(bool on) { m_shrinkToFit = on; }
 
 protected:
     TextElement(ElementKind kind, Band *band, const QString &name, const QRect &geometry);
@@ -88,6 +92,7 @@ private:
     bool m_wordWrap = true;
     bool m_autoSize = false;
     bool m_transparent = false;
+    bool m_shrinkToFit = false;
 };
 
 // A fixed caption. Sized to its caption unless told otherwise.

@@ -9,7 +9,8 @@ namespace widgets {
 // gradient from StartColor to EndColor, compressed into the filled width;
 // the rest shows BackColor. Every accepted change is painted at once, so the
 // bar moves inside a long handler that never returns to the event loop (and
-// animations in the same window get their turn, see TAnimate).
+// animations in the same window get their turn, see TAnimate). A change that
+// leaves the filled width as it is paints nothing.
 //
 // Rules the progress windows rely on:
 // - a negative position, or the position the bar already has, is ignored;
@@ -45,6 +46,10 @@ public:
 
     QSize sizeHint() const override { return QSize(272, 16); }
 
+signals:
+    // The position changed, also when a lower maximum brought it down.
+    void positionChanged(int position);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -58,6 +63,7 @@ private:
     QColor m_backColor = Qt::white;
     Bevel m_bevel = Bevel::Lowered;
     int m_bevelWidth = 1;
+    int m_paintedWidth = -1; // the filled width painted last
 };
 
 } // namespace widgets

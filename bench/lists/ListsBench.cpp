@@ -1,0 +1,93 @@
+// The film list under load: a catalogue of 10,000 cassettes with seven films
+// each (Czech titles, actors and notes), the auxiliary table rebuilt from it
+// under its progress window, then the short list of all its films written to
+// PDF. Run: lists_bench [cassettes]
+#include "app/AppPath.h"
+#include "app/Hlavni.h"
+#include "data/Data.h"
+#include "data/Layouts.h"
+#include "dbase/Table.h"
+#include "report/Output.h"
+#include "reports/Seznam.h"
+#include "reports/TiskFilmy.h"
+#include "search/AuxiliaryTable.h"
+#include "search/InfoNajit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void WriteCatalogue(const QString &dataFolder, int cassettes)
+{
+    dbase::Table::create(dataFolder + QStringLiteral("/VideoS.dbf"), layout::cassette());
+    dbase::Table table;
+    table.setDatabaseName(dataFolder);
+    table.setTableName(QStringLiteral("VideoS.dbf"));
+    table.open();
+    for (int n = 1; n <= cassettes; ++n) {
+        table.append();
+        table.fieldByName(QStringLiteral("CISLO")).setAsInteger(n);
+        table.fieldByName(QStringLiteral("ZBYTEK")).setAsInteger(n % 60);
+        for (int k = 1; k <= 7; ++k) {
+            const QString s = QString::number(k);
+            const auto set = [&](const QString &name, const QString &value) {
+                table.fieldByName(name + s).setAsString(value);
+            };
+            set(QStringLiteral("FILM"), QStringLiteral("Žluťoučký kůň číslo %1/%2").arg(n).arg(k));
+            set(QStringLiteral("DRUH"),
+                k % 2 ? QStringLiteral("Drama") : QStringLiteral("Komedie"));
+            set(QStringLiteral("ROLE"),
+                QStringLiteral("Jiří Hrzán, Vlasta Burian, Adina Mandlová"));
+            set(QStringLiteral("ROLEA"), QStringLiteral("Oldřich Nový"));
+            set(QStringLiteral("REZIE"), QStringLiteral("Martin Frič"));
+            set(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka k filmu %1, řádek první.\r\n"
+                                                           "A druhý řádek poznámky.")
+                                                .arg(n));
+            set(QStringLiteral("DELKA"), QString::number(80 + k));
+        }
+        table.post();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int cassettes = argc > 1 ? std::atoi(argv[1]) : 10000;
+    QTemporaryDir folder;
+    TAppPath::SetPathForTesting(folder.path());
+    QDir(folder.path()).mkpath(QStringLiteral("Data/Zaloha"));
+    dbase::Table::create(folder.filePath(QStringLiteral("Data/Zaloha/VideoI.dbf")),
+                         layout::auxiliary());
+    WriteCatalogue(folder.filePath(QStringLiteral("Data")), cassettes);
+
+    TDataModule1 module;
+    THlavniDialog main;
+    TTiskFilmyDialog list;
+    main.show();
+    module.Table1->open();
+
+    QElapsedTimer timer;
+    auto *progress = new TInfoNajitDialog;
+    progress->Kontrola4->setText(QStringLiteral("Tisk"));
+    timer.start();
+    BuildAuxiliaryTable(progress, QStringLiteral("1"), &FilmListRow, true);
+    const qint64 rebuild = timer.elapsed();
+
+    list.SetFullList(false);
+    timer.restart();
+    const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
+    list.exportPdf(pdf);
+    const qint64 output = timer.elapsed();
+    std::printf("cassettes %d, films %d\n", cassettes, cassettes * 7);
+    std::printf("film-list rebuild: %lld ms\n", static_cast<long long>(rebuild));
+    std::printf("short list to PDF: %lld ms (%lld bytes)\n", static_cast<long long>(output),
+                static_cast<long long>(QFileInfo(pdf).size()));
+    TAppPath::SetPathForTesting(QString());
+    return 0;
+}

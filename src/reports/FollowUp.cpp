@@ -1,0 +1,120 @@
+#include "reports/FollowUp.h"
+
+#include "app/BalloonLook.h"
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/FormEnabled.h"
+#include "app/Forms.h"
+#include "app/Shapes.h"
+#include "report/Report.h"
+#include "widgets/FormShape.h"
+#include "widgets/Hint.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
+
+namespace {
+
+QFont Times(bool bold)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    font.setBold(bold);
+    return font;
+}
+
+QWidget *ReportKindChooser()
+{
+    return FindForm<QWidget>(u"NahledDialog");
+}
+
+} // namespace
+
+widgets::TOfficeLabel *MakeChooserItem(QWidget *form, const char *name, const QString &caption,
+                                       const QString &hint, const QRect &geometry,
+                                       Qt::Alignment alignment, bool wordWrap)
+{
+    auto *item = new widgets::TOfficeLabel(caption, form);
+    item->setObjectName(QLatin1String(name));
+    item->setFont(Times(false));
+    item->setAlignment(alignment);
+    item->setWordWrap(wordWrap);
+    item->setGeometry(geometry);
+    widgets::setHint(item, hint);
+    QObject::connect(item, &widgets::TOfficeLabel::clicked, form,
+                     [form, handler = QByteArray(name) + "Click"] {
+                         errorboundary::RunHandler(form, handler.constData());
+                     });
+    return item;
+}
+
+TFollowUpChooser::TFollowUpChooser(const Design &design, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QLatin1String(design.name));
+    tformshape1 = balloonlook::MakeBalloon(this, design.size.width(), design.size.height());
+    tformshape1->setObjectName(QStringLiteral("tformshape1"));
+    tformshape1->setBalloonPosition(widgets::bpNone);
+    widgets::setHint(this, QString::fromUtf8(design.hint));
+    connect(tformshape1, &widgets::tformshape::keyDown, this,
+            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
+
+    Label1 = new QLabel(QString::fromUtf8(design.headingText), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(Times(true));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(design.heading);
+
+    widgets::TOfficeLabel **items[2] = {&OfficeLabel1, &OfficeLabel2};
+    const char *names[2] = {"OfficeLabel1", "OfficeLabel2"};
+    for (int i = 0; i < 2; ++i)
+        *items[i] = MakeChooserItem(this, names[i], QString::fromUtf8(design.items[i].caption),
+                                    QString::fromUtf8(design.items[i].hint),
+                                    design.items[i].geometry, Qt::AlignLeft | Qt::AlignTop, false);
+
+    Bevel1 = balloonlook::MakeBevel(this, "Bevel1", design.bevel.topLeft(), design.bevel.width());
+    OfficeButton1 = balloonlook::MakeButton(this, "OfficeButton1", QStringLiteral("Storno"),
+                                            QStringLiteral("Uzavře dialogové okno"), design.button);
+
+    Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("Kontrola"));
+    Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("Kontrola2"));
+
+    // Showing shows SBO1 and keeps the report-kind chooser disabled; closing
+    // enables it again and leaves SBO1 to it.
+    TDialogRule::Install(this);
+}
+
+QString TFollowUpChooser::CatalogueText() const
+{
+    return Kontrola ? Kontrola->text() : QString();
+}
+
+void TFollowUpChooser::OfficeButton1Click()
+{
+    SetFormEnabled(ReportKindChooser(), true);
+    close();
+}
+
+void TFollowUpChooser::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+        OfficeButton1Click();
+}
+
+void TFollowUpChooser::CloseChoosers()
+{
+    close();
+    if (QWidget *chooser = ReportKindChooser()) {
+        SetFormEnabled(chooser, true);
+        chooser->close();
+    }
+}
+
+void TFollowUpChooser::Output(report::Report *report) const
+{
+    if (!report)
+        return;
+    if (Kontrola2->text() == QLatin1String("N"))
+        report->preview();
+    else if (Kontrola2->text() == QLatin1String("T"))
+        report->print();
+}

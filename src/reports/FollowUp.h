@@ -1,0 +1,87 @@
+#pragma once
+
+// The follow-up choosers of the report-kind chooser (labels, index cards,
+// lists): one balloon design and one hand-over. The report-kind chooser opens
+// each with TNahledDialog::OpenFollowUp, which places it beside itself, hands
+// it the output mode in Kontrola2 and makes its Kontrola designate the
+// report-kind chooser's own Kontrola label.
+
+#include "app/AppPath.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class TShape;
+namespace report {
+class Report;
+}
+namespace widgets {
+class TOfficeButton;
+class TOfficeLabel;
+class tformshape;
+} // namespace widgets
+
+// A hot-tracking command of a chooser: Times New Roman 13, plain text, whose
+// click runs the form's handler slot of that name inside the error boundary.
+widgets::TOfficeLabel *MakeChooserItem(QWidget *form, const char *name, const QString &caption,
+                                       const QString &hint, const QRect &geometry,
+                                       Qt::Alignment alignment, bool wordWrap);
+
+class TFollowUpChooser : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Item
+    {
+        QRect geometry;
+        const char *caption;
+        const char *hint;
+    };
+    // The form's design: window size and hint, the heading Label1, the two
+    // items OfficeLabel1 and OfficeLabel2, the line Bevel1 and "Storno".
+    struct Design
+    {
+        const char *name;
+        QSize size;
+        const char *hint;
+        QRect heading;
+        const char *headingText;
+        Item items[2];
+        QRect bevel;
+        QPoint button;
+    };
+
+    explicit TFollowUpChooser(const Design &design, QWidget *parent = nullptr);
+
+    // The catalogue number the report-kind chooser carries now, read through
+    // Kontrola.
+    QString CatalogueText() const;
+    // After a choice: closes this chooser, then enables and closes the
+    // report-kind chooser, which gives the main window back.
+    void CloseChoosers();
+    // Previews the report when Kontrola2 is "N", prints it on the current
+    // printer when it is "T"; any other mode outputs nothing. Call it only
+    // once both choosers are closed.
+    void Output(report::Report *report) const;
+
+    widgets::tformshape *tformshape1;
+    QLabel *Label1;
+    widgets::TOfficeLabel *OfficeLabel1, *OfficeLabel2;
+    TShape *Bevel1;
+    widgets::TOfficeButton *OfficeButton1;
+    // The output mode, "N" or "T", set at every opening.
+    QLabel *Kontrola2;
+    // Designates the report-kind chooser's Kontrola label once it has opened
+    // this chooser; until then the form's own invisible label of that name.
+    QPointer<QLabel> Kontrola;
+    TAppPath AppPath1;
+
+public slots:
+    // "Storno", Esc and Enter: back to the report-kind chooser, nothing
+    // chosen. Closing in any way enables the report-kind chooser (the dialog
+    // rule's follow-up row).
+    void OfficeButton1Click();
+    void FormKeyDown(int key);
+};

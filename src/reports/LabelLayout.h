@@ -1,0 +1,65 @@
+#pragma once
+
+// What the spine and body labels share: A4 with one detail band printed once
+// per output, up to five film slots of five elements each (genre symbol,
+// title, "Délka :", length, "min."), and the data-bound texts that the label
+// preparation binds to the chosen catalogue table.
+
+#include "report/Report.h"
+
+#include <QList>
+
+struct FilmRows;
+
+class TLabelLayout : public report::Report
+{
+    Q_OBJECT
+public:
+    // The five elements of one film slot.
+    struct Slot
+    {
+        report::Image *picture; // O<k>
+        report::DBText *title;  // N<k>, FILM<k>
+        report::Label *caption; // L<k>, "Délka :"
+        report::DBText *length; // D<k>, DELKA<k>
+        report::Label *unit;    // M<k>, "min."
+    };
+    // The left edges of a slot's five elements.
+    struct Column
+    {
+        int picture, title, caption, length, unit;
+    };
+
+    int SlotCount() const { return int(m_slots.size()); }
+    // Slot k, from 1.
+    const Slot &FilmSlot(int k) const { return m_slots[k - 1]; }
+    // The data-bound texts in the order a preparation binds them.
+    QList<report::DBText *> DataTexts() const { return m_dataTexts; }
+
+    // Places the film rows of a cassette: every element of every slot gets a
+    // position, a shown row by the layout's case, a hidden one off the page.
+    virtual void PlaceFilmRows(const FilmRows &rows) = 0;
+
+protected:
+    TLabelLayout(const QString &name, int bandHeight, QObject *parent);
+    // The design positions of a slot's five elements.
+    struct DesignRow
+    {
+        QPoint picture, title, caption, length, unit;
+    };
+    // Adds the film slots 1, 2, .. (elements O<k> .. M<k>) at their design
+    // positions, kind by kind: all pictures, then all titles, then the
+    // length rows, which are drawn over the foot of a title box.
+    void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles);
+    // Moves the five elements of slot k to a column, with the picture's top
+    // at `top`: the title one pixel lower, the length row 20 pixels lower.
+    void MoveSlot(int k, const Column &column, int top);
+    // Moves every element of slot k to the column at one top: off the page.
+    void HideSlotAbove(int k, const Column &column, int top);
+
+    void SetSlot(int k, const Column &column, int pictureTop, int titleTop, int lengthTop);
+
+    report::Band *DetailBand1;
+    QList<Slot> m_slots;
+    QList<report::DBText *> m_dataTexts;
+};

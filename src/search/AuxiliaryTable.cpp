@@ -1,0 +1,265 @@
+#include "search/AuxiliaryTable.h"
+
+#include "app/AppPath.h"
+#include "app/Forms.h"
+#include "data/Data.h"
+#include "dbase/Table.h"
+#include "records/Catalogues.h"
+#include "search/InfoNajit.h"
+#include "widgets/Animate.h"
+#include "widgets/GradProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSlots = 7;
+
+// Lets Qt handle what is pending, but user input, about every 50 ms: the
+// window manager sees a living program, the progress window is painted and
+// its animation moves.
+class EventPump
+{
+public:
+    EventPump() { m_clock.start(); }
+    void operator()()
+    {
+        if (m_clock.elapsed() < 50)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_clock.restart();
+    }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// The main window's and the record windows' timers read the catalogue's
+// cursor (command states, tape bars); they wait while it is walked.
+class TimersHeld
+{
+public:
+    TimersHeld()
+    {
+        if (QWidget *main = FindForm<QWidget>(u"HlavniDialog"))
+            for (QTimer *timer : main->findChildren<QTimer *>(QStringLiteral("Timer1")))
+                if (timer->isActive()) {
+                    timer->stop();
+                    m_held.append(timer);
+                }
+    }
+    ~TimersHeld()
+    {
+        for (const QPointer<QTimer> &timer : m_held)
+            if (timer)
+                timer->start();
+    }
+    TimersHeld(const TimersHeld &) = delete;
+    TimersHeld &operator=(const TimersHeld &) = delete;
+
+private:
+    QList<QPointer<QTimer>> m_held;
+};
+
+// The catalogue's record window follows one refresh at the end, not every
+// step of the walks.
+class ControlsHeld
+{
+public:
+    explicit ControlsHeld(dbase::Table *table) : m_table(table) { m_table->disableControls(); }
+    ~ControlsHeld() { m_table->enableControls(); }
+    ControlsHeld(const ControlsHeld &) = delete;
+    ControlsHeld &operator=(const ControlsHeld &) = delete;
+
+private:
+    dbase::Table *m_table;
+};
+
+FilmSlot SlotOf(dbase::Table &table, int number)
+{
+    const auto field = [&](const char *name) {
+        return &table.fieldByName(QLatin1String(name) + QString::number(number));
+    };
+    FilmSlot film;
+    film.number = number;
+    film.title = field("FILM");
+    film.actors = field("ROLE");
+    film.actors2 = field("ROLEA");
+    film.director = field("REZIE");
+    film.genre = field("DRUH");
+    film.note = field("POZNAMKA");
+    film.length = field("DELKA");
+    film.cassette = &table.fieldByName(QStringLiteral("CISLO"));
+    film.freeTime = &table.fieldByName(QStringLiteral("ZBYTEK"));
+    film.lent = &table.fieldByName(QStringLiteral("PUJCENO"));
+    return film;
+}
+
+bool HasTitle(const FilmSlot &film)
+{
+    return !film.title->asString().isEmpty();
+}
+
+// Walks the catalogue from its first cassette to its last.
+template <class F> void Walk(dbase::Table &table, F &&visit)
+{
+    table.first();
+    while (!table.eof()) {
+        visit();
+        table.next();
+    }
+}
+
+// Counts the films of every slot in one walk; the bar then stands at 60,
+// 70, 80, 90, 90, 90 and 100 as after the seven counts.
+std::array<int, kSlots> CountFilms(dbase::Table &table,
+                                   const std::array<FilmSlot, kSlots> &filmSlots,
+                                   widgets::TGradProgress *bar, EventPump &pump)
+{
+    std::array<int, kSlots> counts{};
+    Walk(table, [&] {
+        for (int k = 0; k < kSlots; ++k)
+            if (HasTitle(filmSlots[k]))
+                ++counts[k];
+        pump();
+    });
+    for (int position : {60, 70, 80, 90, 100})
+        bar->setPosition(position);
+    return counts;
+}
+
+void ReadCatalogue(dbase::Table &table, TInfoNajitDialog *window, const RowMaker &rows,
+                   bool extraStepPerSlot)
+{
+    widgets::TGradProgress *bar = window->Indikator;
+    EventPump pump;
+    TimersHeld timers;
+    ControlsHeld controls(&table);
+
+    table.open();
+    std::array<FilmSlot, kSlots> filmSlots;
+    for (int k = 0; k < kSlots; ++k)
+        filmSlots[k] = SlotOf(table, k + 1);
+    const std::array<int, kSlots> counts = CountFilms(table, filmSlots, bar, pump);
+
+    int films = 0;
+    for (int count : counts)
+        films += count;
+    bar->setPosition(0);
+    bar->setMaxValue(films);
+    window->Label2->setText(QStringLiteral("Probíhá separace dat"));
+    window->repaint();
+
+    dbase::Table *auxiliary = DataModule1->Table5;
+    int step = 0;
+    for (int k = 0; k < kSlots; ++k) {
+        if (counts[k] == 0)
+            continue;
+        if (!auxiliary->isActive()) {
+            auxiliary->open();
+            auxiliary->beginBulkAppend();
+        }
+        if (extraStepPerSlot)
+            bar->setPosition(++step);
+        Walk(table, [&] {
+            if (!HasTitle(filmSlots[k]))
+                return;
+            rows(filmSlots[k]);
+            bar->setPosition(++step);
+            pump();
+        });
+    }
+}
+
+std::function<bool(const QString &)> &DeleteFiles()
+{
+    static std::function<bool(const QString &)> remove;
+    return remove;
+}
+
+void Fail(const char *message)
+{
+    throw std::runtime_error(message);
+}
+
+} // namespace
+
+void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent)
+{
+    TDataModule1 &data = *DataModule1;
+    data.Table5->insert();
+    data.Table5JMENO->setAsString(film.title->asString());
+    data.Table5CISLO->setAsString(film.cassette->asString());
+    data.Table5HEREC->setAsString(actors);
+    data.Table5REZIE->setAsString(film.director->asString());
+    data.Table5DRUH->setAsString(film.genre->asString());
+    data.Table5POZNAMKA->setAsString(film.note->asString());
+    data.Table5ZBYTEK->setAsString(film.freeTime->asString());
+    data.Table5DELKA->setAsString(film.length->asString());
+    data.Table5PUJCENO->setAsString(lent);
+    data.Table5->post();
+}
+
+void SearchRows(const FilmSlot &film)
+{
+    InsertFilmRow(film, film.actors->asString(), film.lent->asString());
+}
+
+void ActorRows(const FilmSlot &film)
+{
+    const QString lent = film.lent->asString();
+    InsertFilmRow(film, film.actors->asString(), lent);
+    InsertFilmRow(film, film.actors2->asString(), lent);
+}
+
+void SetDeleteTableFilesForTesting(std::function<bool(const QString &)> remove)
+{
+    DeleteFiles() = std::move(remove);
+}
+
+void BuildAuxiliaryTable(TInfoNajitDialog *window, const QString &catalogue, const RowMaker &rows,
+                         bool extraStepPerSlot)
+{
+    dbase::Table *auxiliary = DataModule1->Table5;
+    try {
+        window->Label2->setText(QStringLiteral("Probíhá příprava pomocné databáze"));
+        window->ShowNow();
+        window->Indikator->setPosition(10);
+
+        // Until the build is done the table is not the search's.
+        WritePomocna(0);
+        auxiliary->close();
+        auxiliary->setDatabaseName(GetPath() + QStringLiteral("Data"));
+        auxiliary->setFiltered(false);
+        const QString base = QStringLiteral("VideoI");
+        if (!(DeleteFiles() ? DeleteFiles()(base) : DeleteTableFiles(base)))
+            Fail("Soubory pomocné databáze VideoI nelze odstranit.");
+        window->Indikator->setPosition(20);
+        if (!CopyTableTemplate(base))
+            Fail("Pomocnou databázi VideoI nelze vytvořit ze vzoru ve složce Data/Zaloha.");
+        for (int position : {30, 40, 50})
+            window->Indikator->setPosition(position);
+
+        if (const CatalogueInfo *info = FindCatalogue(CatalogueNumberOfText(catalogue)))
+            ReadCatalogue(*CatalogueTable(*info), window, rows, extraStepPerSlot);
+
+        auxiliary->close();
+        window->Animate1->stop();
+        window->Finish();
+    } catch (...) {
+        try {
+            auxiliary->close();
+        } catch (...) {
+            // The first failure is the one to tell.
+        }
+        window->Abandon();
+        throw;
+    }
+}

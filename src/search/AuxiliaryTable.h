@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TInfoNajitDialog;
+namespace dbase {
+class Field;
+class Table;
+} // namespace dbase
+
+// One film slot of a catalogue's cassette: the fields a row of the
+// auxiliary film table is made from, the slot's own (FILMk, ROLEk ...) and
+// the cassette's.
+struct FilmSlot
+{
+    int number = 0; // 1 to 7
+    dbase::Field *title = nullptr, *actors = nullptr, *actors2 = nullptr, *director = nullptr,
+                 *genre = nullptr, *note = nullptr, *length = nullptr;
+    dbase::Field *cassette = nullptr, *freeTime = nullptr, *lent = nullptr;
+};
+
+// Makes the rows of one film (a slot whose title is filled) of the current
+// cassette: inserts and posts them in the auxiliary table (Table5).
+using RowMaker = std::function<void(const FilmSlot &film)>;
+
+// Inserts and posts one row of the auxiliary table for the film, every value
+// through its text form (an empty number stays empty): title, cassette
+// number, the given actors, director, genre, note, the cassette's free time,
+// the film's length and the given lent mark.
+void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent);
+
+// The search's rows: one per film, with its first list of actors.
+void SearchRows(const FilmSlot &film);
+// The actor search's rows: two per film, the first list of actors, then
+// the second.
+void ActorRows(const FilmSlot &film);
+
+// Rebuilds the auxiliary film table VideoI.dbf from the catalogue of that
+// number ("1" to "4"; any other text reads no catalogue and leaves the table
+// empty), under the progress window the caller has made and given its
+// parameters. The window is shown, driven and closed by the build:
+// - key Pomocna is set to 0 before any file is touched, so an interrupted
+//   build is never taken for a current one;
+// - the table's files are replaced by the empty templates;
+// - the films are counted slot by slot (bar 60 to 100), then the bar goes
+//   from 0 to the number of films, one step per film, and with
+//   extraStepPerSlot one more step at the start of each slot with films;
+// - rows come slot by slot, within a slot in the catalogue's order, each
+//   film's from the row maker.
+// On success the window's Finish records the catalogue and brings back what
+// its mode says. On any failure the window is abandoned (the main window
+// enabled again, nothing recorded or brought back) and the failure is
+// thrown on for the handler's error boundary to show.
+//
+// The run keeps the GUI thread: about every 50 ms it lets Qt handle pending
+// events but user input, so the window is painted and the program does not
+// look hung; the main window's and the record windows' timers, which read
+// the walked catalogue, wait until it ends.
+void BuildAuxiliaryTable(TInfoNajitDialog *window, const QString &catalogue, const RowMaker &rows,
+                         bool extraStepPerSlot = false);
+
+// Tests stand in for removing the table's files, a failure that file modes
+// cannot make for every user; an empty function restores DeleteTableFiles.
+void SetDeleteTableFilesForTesting(std::function<bool(const QString &baseName)> remove);

@@ -1,0 +1,199 @@
+// Rebuilding the auxiliary film table under its progress window: the rows,
+// their order, the bar, and what a failed run leaves behind.
+#include "SearchFixture.h"
+
+#include "app/ErrorBoundary.h"
+#include "app/IniFile.h"
+#include "dbase/Error.h"
+#include "widgets/Animate.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using AuxiliaryTableTest = SearchFixture;
+
+// A number with a fraction as the system writes it.
+QString Decimal(const char *whole, const char *fraction)
+{
+    return QLatin1String(whole) + QLocale().decimalPoint() + QLatin1String(fraction);
+}
+
+TEST_F(AuxiliaryTableTest, EmptyCatalogueGivesEmptyTableAndIsRecorded)
+{
+    ASSERT_TRUE(Build(QStringLiteral("2"), SearchRows));
+    EXPECT_TRUE(AuxRows().isEmpty());
+    EXPECT_EQ(bar, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
+    EXPECT_EQ(hideWatch.lastMaximum, 0);
+    EXPECT_EQ(Pomocna(), "2");
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(ProgressWindows(), 0);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(AuxiliaryTableTest, RowsComeSlotBySlotWithTheCassettesFields)
+{
+    WriteCatalogue(4,
+                   {
+                       {"7",
+                        {{1, "Obecná škola", "Zdeněk Svěrák", "", "Jan Svěrák", "Komedie",
+                          "Poznámka\nna dva řádky", "100"},
+                         {2, "", "", "", "Režisér bez filmu", "", "", "90"},
+                         {3, "Kolja", "", "", "", "Drama", "", ""}},
+                        "15",
+                        "Půjčeno"},
+                       {"3", {{3, "Vesničko má", "", "", "", "", "", Decimal("98", "5")}}, "", ""},
+                   });
+    ASSERT_TRUE(Build(QStringLiteral("4"), SearchRows));
+    // Slot 1 of every cassette first, then slot 3; within a slot by CISLO.
+    const QList<AuxRow> expected = {
+        {"Obecná škola", "7", "Zdeněk Svěrák", "Jan Svěrák", "Komedie", "Poznámka\nna dva řádky",
+         "15", "100", "Půjčeno"},
+        {"Vesničko má", "3", "", "", "", "", "", Decimal("98", "5"), ""},
+        {"Kolja", "7", "", "", "Drama", "", "15", "", "Půjčeno"},
+    };
+    EXPECT_EQ(AuxRows(), expected);
+    EXPECT_EQ(bar, QList<int>({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 1, 2, 3}));
+    EXPECT_EQ(hideWatch.lastMaximum, 3);
+    EXPECT_EQ(Pomocna(), "4");
+}
+
+TEST_F(AuxiliaryTableTest, ActorSearchMakesTwoRowsPerFilmAndStepsOncePerFilm)
+{
+    WriteCatalogue(1, {
+                          {"1", {{2, "Pelíšky", "Miroslav Donutil", "Jiří Kodet"}}},
+                          {"2", {{2, "Samotáři", "", ""}}},
+                      });
+    ASSERT_TRUE(Build(QStringLiteral("1"), ActorRows));
+    const QList<AuxRow> rows = AuxRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].actors, "Miroslav Donutil");
+    EXPECT_EQ(rows[1].actors, "Jiří Kodet");
+    EXPECT_EQ(rows[1].title, "Pelíšky");
+    EXPECT_EQ(rows[2].actors, "");
+    EXPECT_EQ(rows[3].actors, "");
+    EXPECT_EQ(rows[3].title, "Samotáři");
+    EXPECT_EQ(hideWatch.lastMaximum, 2);
+    EXPECT_EQ(bar.mid(10), QList<int>({0, 1, 2}));
+}
+
+TEST_F(AuxiliaryTableTest, ExtraStepAtEachSlotWithFilms)
+{
+    WriteCatalogue(3, {
+                          {"1", {{1, "A"}, {5, "B"}}},
+                          {"2", {{1, "C"}}},
+                      });
+    ASSERT_TRUE(Build(QStringLiteral("3"), SearchRows, true));
+    EXPECT_EQ(AuxRows().size(), 3);
+    // One step for slot 1, two films, one step for slot 5, its film: the
+    // bar is full before the last row.
+    EXPECT_EQ(bar.mid(10), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(hideWatch.lastMaximum, 3);
+}
+
+TEST_F(AuxiliaryTableTest, NumberOutsideTheCataloguesLeavesTheTableEmptyAndUnrecorded)
+{
+    WriteCatalogue(1, {{"1", {{1, "A"}}}});
+    Product().writeInteger("Kontrola", "Pomocna", 1);
+    ASSERT_TRUE(Build(QStringLiteral("0"), SearchRows));
+    EXPECT_TRUE(AuxRows().isEmpty());
+    EXPECT_EQ(bar, QList<int>({10, 20, 30, 40, 50}));
+    EXPECT_EQ(Pomocna(), "0");
+}
+
+TEST_F(AuxiliaryTableTest, NoRowOfAnEarlierBuildSurvives)
+{
+    WriteCatalogue(1, {{"1", {{1, "A"}, {2, "B"}}}});
+    ASSERT_TRUE(Build(QStringLiteral("1"), ActorRows));
+    module->Table1->close();
+    WriteCatalogue(1, {{"1", {{1, "A"}}}});
+    ASSERT_TRUE(Build(QStringLiteral("1"), SearchRows));
+    EXPECT_EQ(AuxRows().size(), 1);
+}
+
+TEST_F(AuxiliaryTableTest, OpenCatalogueFollowsOnceAndEndsOnItsLastCassette)
+{
+    WriteCatalogue(1, {{"1", {{1, "A"}}}, {"2", {{1, "B"}}}, {"3", {{1, "C"}}}});
+    dbase::Table *table = module->Table1;
+    table->open();
+    int refreshes = 0;
+    QObject::connect(table, &dbase::Table::recordChanged, [&] { ++refreshes; });
+    ASSERT_TRUE(Build(QStringLiteral("1"), SearchRows));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(module->Table1CISLO->asString(), "3");
+}
+
+// A failed run: no progress window over a disabled main window, one message,
+// and the table never recorded as current.
+
+class AuxiliaryFailureTest : public SearchFixture, public testing::WithParamInterface<const char *>
+{
+protected:
+    void TearDown() override
+    {
+        SetDeleteTableFilesForTesting({});
+        SearchFixture::TearDown();
+    }
+    QString IniPath() const { return folder.filePath(QStringLiteral("Kazetovna2000.ini")); }
+    // An ini that cannot be written: a folder stands in its place.
+    void BlockIni()
+    {
+        QFile::rename(IniPath(), IniPath() + QStringLiteral(".kept"));
+        QDir().mkpath(IniPath());
+    }
+    void UnblockIni()
+    {
+        QDir(IniPath()).removeRecursively();
+        QFile::rename(IniPath() + QStringLiteral(".kept"), IniPath());
+    }
+};
+
+TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
+{
+    const QString kind = QString::fromLatin1(GetParam());
+    WriteCatalogue(2, {{"1", {{1, "A"}}}, {"2", {{1, "B"}}}});
+    Product().writeInteger("Kontrola", "Pomocna", 2);
+    RowMaker rows = SearchRows;
+    bool iniBlocked = false;
+    if (kind == "missing template") {
+        QFile::remove(folder.filePath(QStringLiteral("Data/Zaloha/VideoI.dbf")));
+    } else if (kind == "undeletable table") {
+        SetDeleteTableFilesForTesting([](const QString &) { return false; });
+    } else if (kind == "engine error on post") {
+        rows = [](const FilmSlot &film) {
+            if (film.cassette->asString() == "2") {
+                DataModule1->Table5->insert();
+                DataModule1->Table5CISLO->setAsString(QStringLiteral("není číslo"));
+                DataModule1->Table5->post();
+            }
+            SearchRows(film);
+        };
+    } else if (kind == "ini unwritable at the start") {
+        BlockIni();
+        iniBlocked = true;
+    } else if (kind == "ini unwritable at the close") {
+        rows = [this, &iniBlocked](const FilmSlot &film) {
+            SearchRows(film);
+            if (!iniBlocked) {
+                BlockIni();
+                iniBlocked = true;
+            }
+        };
+    }
+
+    EXPECT_FALSE(Build(QStringLiteral("2"), rows));
+    if (iniBlocked)
+        UnblockIni();
+    EXPECT_EQ(failures.size(), 1) << failures.join('\n').toStdString();
+    EXPECT_EQ(ProgressWindows(), 0);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(Pomocna(), kind == "ini unwritable at the start" ? "2" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, AuxiliaryFailureTest,
+                         testing::Values("missing template", "undeletable table",
+                                         "engine error on post", "ini unwritable at the start",
+                                         "ini unwritable at the close"));
+
+} // namespace
