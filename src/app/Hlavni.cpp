@@ -459,7 +459,7 @@ void THlavniDialog::closeEvent(QCloseEvent *event)
     // The main window's close ends the run. Not through quit(), which would
     // first close every other window: the assistant's close handler would
     // record it as closed by the user.
-    if (accept)
+    if (accept && m_endsRun)
         QCoreApplication::exit(0);
 }
 

@@ -153,6 +153,7 @@ TEST_F(WindowKeysTest, EndingTheRunLeavesTheAssistantsKey)
          [](THlavniDialog *m) { m->LookOutButton(u"LookOutButton1")->click(); }},
         {"the frame's close button", [](THlavniDialog *m) { m->close(); }},
     };
+    main->SetEndsRun(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         main->show();
