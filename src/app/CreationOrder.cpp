@@ -21,6 +21,9 @@
 #include "reports/TiskSymbolu.h"
 #include "reports/TiskTelo.h"
 #include "reports/Uplny.h"
+#include "search/Najit.h"
+#include "search/Pomocna.h"
+#include "search/Vysledek.h"
 
 namespace {
 
@@ -41,13 +44,13 @@ const CreationRow kOrder[] = {
     {22, "HlavniDialog", &Make<THlavniDialog>},
     {25, "DotazPrevodDialog", nullptr},
     {27, "NahledDialog", &Make<TNahledDialog>},
-    {30, "PomocnaDialog", nullptr},
+    {30, "PomocnaDialog", &Make<TPomocnaDialog>},
     {32, "StitkyDialog", &Make<TStitkyDialog>},
     {35, "KartyDialog", &Make<TKartyDialog>},
     {37, "DotazJmenoDialog", nullptr},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
-    {45, "VysledekDialog", nullptr},
+    {45, "VysledekDialog", &Make<TVysledekDialog>},
     {47, "PrevodVyberDialog", nullptr},
     {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
     {52, "NovyDialog", nullptr},
@@ -61,7 +64,7 @@ const CreationRow kOrder[] = {
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
     {77, "UvitaniDialog", nullptr},
     {80, "PrevodDialog", nullptr},
-    {82, "NajitDialog", nullptr},
+    {82, "NajitDialog", &Make<TNajitDialog>},
     {85, "SeznamDialog", &Make<TSeznamDialog>},
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},

@@ -1,5 +1,6 @@
 #include "app/ErrorBoundary.h"
 
+#include "app/FormEnabled.h"
 #include "dbase/Error.h"
 
 #include <QMessageBox>
@@ -15,6 +16,24 @@ std::function<void(const QString &)> &Sink()
 }
 
 } // namespace
+
+// A message must not open behind a window that stays on top (the search's
+// windows, the progress windows): it goes with the active window when that
+// stays on top, else with the first shown and usable one that does.
+QWidget *MessageParent()
+{
+    const auto onTop = [](const QWidget *window) {
+        return window && window->isVisible() && FormEnabled(window) &&
+               (window->windowFlags() & Qt::WindowStaysOnTopHint);
+    };
+    QWidget *active = QApplication::activeWindow();
+    if (onTop(active))
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (onTop(window) && window->objectName() != QLatin1String("PomocnikDialog"))
+            return window;
+    return active;
+}
 
 QString MessageOf(std::exception_ptr failure)
 {
@@ -35,9 +54,12 @@ void ShowFailure(const QString &message)
         Sink()(message);
         return;
     }
+    QWidget *parent = MessageParent();
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (parent && (parent->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 

@@ -13,6 +13,9 @@ namespace errorboundary {
 
 // The message a failure carries for the user.
 QString MessageOf(std::exception_ptr failure);
+// The window a message is shown over: never one that a window staying on
+// top (a search window, a progress window) would hide.
+QWidget *MessageParent();
 // Shows the message (plain text, never rich text).
 void ShowFailure(const QString &message);
 // Tests catch the messages instead of showing a box; an empty sink restores

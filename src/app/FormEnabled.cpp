@@ -56,8 +56,10 @@ bool Blocked(const QWidget *widget)
 // widgets they belong to.
 bool ShortcutBlocked(QObject *target)
 {
-    if (auto *shortcut = qobject_cast<QShortcut *>(target))
-        return shortcut->parentWidget() && Blocked(shortcut->parentWidget());
+    if (auto *shortcut = qobject_cast<QShortcut *>(target)) {
+        auto *owner = qobject_cast<QWidget *>(shortcut->parent());
+        return owner && Blocked(owner);
+    }
     if (auto *action = qobject_cast<QAction *>(target))
         for (QObject *owner : action->associatedObjects())
             if (owner->isWidgetType() && Blocked(static_cast<QWidget *>(owner)))

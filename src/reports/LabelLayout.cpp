@@ -13,17 +13,21 @@ void TLabelLayout::AddSlots(const QList<DesignRow> &rows, bool opaqueTitles)
     const auto name = [](const char *prefix, int k) {
         return QLatin1String(prefix) + QString::number(k);
     };
+    const auto addTitles = [&] {
+        for (int k = 1; k <= rows.size(); ++k) {
+            DBText *title =
+                DetailBand1->addDBText(name("N", k), QRect(rows[k - 1].title, QSize(218, 23)),
+                                       name("FILM", k), times(19, true));
+            title->setTransparent(!opaqueTitles);
+            m_slots[k - 1].title = title;
+        }
+    };
     m_slots.resize(rows.size());
     for (int k = 1; k <= rows.size(); ++k)
         m_slots[k - 1].picture =
             DetailBand1->addImage(name("O", k), QRect(rows[k - 1].picture, QSize(47, 36)));
-    for (int k = 1; k <= rows.size(); ++k) {
-        DBText *title =
-            DetailBand1->addDBText(name("N", k), QRect(rows[k - 1].title, QSize(218, 23)),
-                                   name("FILM", k), times(19, true));
-        title->setTransparent(!opaqueTitles);
-        m_slots[k - 1].title = title;
-    }
+    if (opaqueTitles)
+        addTitles();
     for (int k = 1; k <= rows.size(); ++k)
         m_slots[k - 1].caption =
             DetailBand1->addLabel(name("L", k), QRect(rows[k - 1].caption, QSize(34, 15)),
@@ -35,6 +39,8 @@ void TLabelLayout::AddSlots(const QList<DesignRow> &rows, bool opaqueTitles)
         m_slots[k - 1].unit =
             DetailBand1->addLabel(name("M", k), QRect(rows[k - 1].unit, QSize(22, 15)),
                                   QStringLiteral("min."), times(11));
+    if (!opaqueTitles)
+        addTitles();
 }
 
 void TLabelLayout::SetSlot(int k, const Column &column, int pictureTop, int titleTop, int lengthTop)

@@ -48,8 +48,9 @@ protected:
         QPoint picture, title, caption, length, unit;
     };
     // Adds the film slots 1, 2, .. (elements O<k> .. M<k>) at their design
-    // positions, kind by kind: all pictures, then all titles, then the
-    // length rows, which are drawn over the foot of a title box.
+    // positions, kind by kind. A title box reaches into its length row: an
+    // opaque title goes before the length rows, which then cover its foot;
+    // a transparent one after them, so that its descenders show.
     void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles);
     // Moves the five elements of slot k to a column, with the picture's top
     // at `top`: the title one pixel lower, the length row 20 pixels lower.

@@ -1,6 +1,7 @@
 #include "search/InfoNajit.h"
 
 #include "app/DialogRule.h"
+#include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -59,7 +60,7 @@ void TInfoNajitDialog::FormClose()
     auto *najit = FindForm<QWidget>(u"NajitDialog");
     auto *pomocna = FindForm<QWidget>(u"PomocnaDialog");
     if (najit) {
-        najit->setEnabled(true);
+        SetFormEnabled(najit, true);
         ShowForm(najit);
     }
     if (pomocna) {

@@ -29,7 +29,7 @@ TEST_F(AuxiliaryTableTest, EmptyCatalogueGivesEmptyTableAndIsRecorded)
     EXPECT_EQ(Pomocna(), "2");
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(ProgressWindows(), 0);
-    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(FormEnabled(main.get()));
 }
 
 TEST_F(AuxiliaryTableTest, RowsComeSlotBySlotWithTheCassettesFields)
@@ -187,7 +187,7 @@ TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
         UnblockIni();
     EXPECT_EQ(failures.size(), 1) << failures.join('\n').toStdString();
     EXPECT_EQ(ProgressWindows(), 0);
-    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(FormEnabled(main.get()));
     EXPECT_EQ(Pomocna(), kind == "ini unwritable at the start" ? "2" : "0");
 }
 

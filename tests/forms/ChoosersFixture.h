@@ -27,7 +27,7 @@ class ChoosersFixture : public CommandsFixture
 {
 protected:
     static constexpr QRgb DramaColour = qRgb(200, 0, 0);
-    static constexpr QRgb KomedieColour = qRgb(40, 40, 200);
+    static constexpr QRgb KomedieColour = qRgb(0, 0, 200);
     static constexpr QRgb FallbackColour = qRgb(0, 160, 0);
 
     void SetUp() override

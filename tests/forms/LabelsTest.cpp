@@ -26,6 +26,14 @@ bool Inside(const PdfWord &word, const Box &box)
     return rect.contains(word.rectMm);
 }
 
+// Pictures go into the PDF compressed with loss: a colour may come back a
+// few steps off.
+bool SameColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
 int Count(const QVector<PdfWord> &words, const QString &text)
 {
     return int(std::count_if(words.begin(), words.end(),
@@ -239,7 +247,8 @@ TEST_F(LabelsTest, SymbolsComeFromTheGenreBoxes)
             SetFilms(window, TitlesOf(spine ? "xxxx" : "xxxxx"), {c.genre});
             const QString pdf = MakeLabel(spine);
             ASSERT_FALSE(pdf.isEmpty());
-            EXPECT_EQ(ColourAt(pdf, symbol), c.colour);
+            const QRgb shown = ColourAt(pdf, symbol);
+            EXPECT_TRUE(SameColour(shown, c.colour)) << std::hex << shown << " for " << c.colour;
             if (c.removed)
                 PutPicture(c.removed, DramaColour);
         }

@@ -2,6 +2,9 @@
 
 #include "ShellFixture.h"
 
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "data/Data.h"
@@ -10,11 +13,18 @@
 #include "records/Catalogues.h"
 #include "search/AuxiliaryTable.h"
 #include "search/InfoNajit.h"
+#include "search/Najit.h"
+#include "search/Pomocna.h"
+#include "search/TreeFunc.h"
+#include "search/Vysledek.h"
 #include "widgets/GradProgress.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -68,6 +78,13 @@ protected:
             WriteCatalogue(catalogue.number, {});
         module = std::make_unique<TDataModule1>();
         main = std::make_unique<THlavniDialog>();
+        najit = std::make_unique<TNajitDialog>();
+        pomocna = std::make_unique<TPomocnaDialog>();
+        vysledek = std::make_unique<TVysledekDialog>();
+        for (QWidget *form :
+             {static_cast<QWidget *>(najit.get()), static_cast<QWidget *>(pomocna.get()),
+              static_cast<QWidget *>(vysledek.get())})
+            RegisterForm(form);
         main->resize(1000, 800);
         main->show();
         QCoreApplication::processEvents();
@@ -76,6 +93,9 @@ protected:
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vysledek.reset();
+        pomocna.reset();
+        najit.reset();
         main.reset();
         module.reset();
         ShellFixture::TearDown();
@@ -156,6 +176,61 @@ protected:
         return done;
     }
 
+    // The result window for a key over the catalogue's rows, as the
+    // preparation dialog's start command opens it.
+    void ShowResult(const QString &key, const QString &catalogue, const RowMaker &rows = SearchRows)
+    {
+        ASSERT_TRUE(Build(catalogue, rows));
+        vysledek->hide();
+        vysledek->Kontrola->setText(key);
+        vysledek->K1->setText(catalogue);
+        ShowCentred(vysledek.get());
+        QCoreApplication::processEvents();
+    }
+
+    // The tree as lines of texts, children indented by two blanks.
+    QStringList Tree() const
+    {
+        QStringList lines;
+        const std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *item,
+                                                                    int depth) {
+            lines.append(QString(2 * depth, u' ') + item->text(0));
+            for (int i = 0; i < item->childCount(); ++i)
+                add(item->child(i), depth + 1);
+        };
+        for (int i = 0; i < vysledek->TreeView1->topLevelItemCount(); ++i)
+            add(vysledek->TreeView1->topLevelItem(i), 0);
+        return lines;
+    }
+
+    // The node at that path of texts, or null.
+    QTreeWidgetItem *Node(const QStringList &path) const
+    {
+        QTreeWidgetItem *found = nullptr;
+        for (const QString &text : path) {
+            const int count =
+                found ? found->childCount() : vysledek->TreeView1->topLevelItemCount();
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; i < count && !next; ++i) {
+                QTreeWidgetItem *item =
+                    found ? found->child(i) : vysledek->TreeView1->topLevelItem(i);
+                if (item->text(0) == text)
+                    next = item;
+            }
+            if (!next)
+                return nullptr;
+            found = next;
+        }
+        return found;
+    }
+
+    void Select(const QStringList &path)
+    {
+        QTreeWidgetItem *item = Node(path);
+        ASSERT_TRUE(item) << path.join(u'/').toStdString();
+        vysledek->TreeView1->setCurrentItem(item);
+    }
+
     // The progress windows that still exist.
     static int ProgressWindows()
     {
@@ -168,6 +243,9 @@ protected:
 
     std::unique_ptr<TDataModule1> module;
     std::unique_ptr<THlavniDialog> main;
+    std::unique_ptr<TNajitDialog> najit;
+    std::unique_ptr<TPomocnaDialog> pomocna;
+    std::unique_ptr<TVysledekDialog> vysledek;
     QList<int> bar; // every position the bar took
 
     // The bar's maximum when the window closed.
