@@ -3,8 +3,8 @@
 #include "app/Hlavni.h"
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
-#include "app/SingleInstance.h"
 #include "app/Spusteni.h"
+#include "app/StartMarks.h"
 #include "widgets/ErrorReport.h"
 
 #include <QElapsedTimer>
@@ -64,6 +64,7 @@ int RunFirstCopy(TApplication &app)
 
     int result = 1;
     if (auto *main = FindForm<THlavniDialog>(u"HlavniDialog")) {
+        main->SetEndsRun(true);
         main->showMaximized();
         result = app.exec();
     }
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    if (TSingleInstance::OtherCopyRunning())
+    if (!StartAsFirstCopy())
         return RunSecondCopy(app);
     return RunFirstCopy(app);
 }
