@@ -12,6 +12,7 @@
 #include "data/Otevreni.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "records/DotazVypujcka.h"
 #include "reports/Nahled.h"
 #include "reports/Seznam.h"
 #include "reports/Stitky.h"
@@ -69,7 +70,7 @@ const CreationRow kOrder[] = {
     {87, "JmenoDialog", nullptr},
     {90, "ZrusitVolitelnyDialog", nullptr},
     {93, "UplnyDialog", &Make<TUplnyDialog>},
-    {98, "DotazVypujckaDialog", nullptr},
+    {98, "DotazVypujckaDialog", &Make<TDotazVypujckaDialog>},
 };
 
 } // namespace

@@ -11,6 +11,9 @@ public:
     explicit TKartyDialog(QWidget *parent = nullptr);
 
 public slots:
+    // The business card (TiskNavDialog) and the photo card (TiskFotoDialog)
+    // of the cassette the chosen catalogue's record window shows: prepared,
+    // then both choosers closed, then previewed or printed.
     void OfficeLabel1Click();
     void OfficeLabel2Click();
 };

@@ -170,8 +170,9 @@ void TTiskFotoDialog::bindTo(report::DataSet *data)
         text->setDataSet(data);
 }
 
-void TTiskFotoDialog::showFilmSlot(int slot, bool shown)
+void TTiskFotoDialog::showFilmSlot(int k, bool shown)
 {
+    const int slot = k - 1;
     G[slot]->setTop(shown ? OffPage : designTop(frontMask, frontRowTops, slot));
     B[slot]->setTop(shown ? OffPage : designTop(backMask, backBlockTops, slot));
 }

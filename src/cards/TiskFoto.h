@@ -20,9 +20,9 @@ public:
 
     // Points every data-bound text at one data set.
     void bindTo(report::DataSet *data);
-    // Uncovers a film slot (0 to 4) by moving both its masks off the page, or
+    // Uncovers film slot k (1 to 5) by moving both its masks off the page, or
     // covers it by setting them back to their design tops.
-    void showFilmSlot(int slot, bool shown);
+    void showFilmSlot(int k, bool shown);
 
     report::Band *DetailBand1;
     // Slot k is index k - 1: front and back pictures, front and back masks.

@@ -2,6 +2,10 @@
 
 #include "data/InfoOtevrit.h"
 
+#include <QList>
+#include <QString>
+#include <functional>
+
 // Linking a loan card to the address books, or unlinking it.
 class TInfoPropojitDialog : public TInfoDialog
 {
@@ -9,3 +13,28 @@ class TInfoPropojitDialog : public TInfoDialog
 public:
     TInfoPropojitDialog();
 };
+
+// A person a loan card names, as an address book's row names them:
+// surname (PRIJMENI), first name (JMENO) and street (ULICE1), with the
+// value the catalogue's flag takes on their rows.
+struct Borrower
+{
+    QString surname;
+    QString firstName;
+    QString street;
+    bool flag = false;
+};
+
+// The pass over the address books of the family's other program
+// (Adresar1.DBF with Table8, Adresar2.DBF with Table9, in the Data folder;
+// a missing one is skipped, neither is ever created), inside a progress
+// window of its own with the message given. Every row that names one of
+// the borrowers exactly (case-sensitive, trailing blanks ignored) gets the
+// flag field ("X1" to "X4") set to that borrower's value, writing only the
+// flag's byte where it does not already read so. Borrowers without a
+// surname are looked for nowhere. Then the closing step runs. A failure
+// closes the book and the progress window, which enables the main window,
+// and goes on to the caller.
+void LinkBorrowerToAddressBooks(const QString &flagField, const QList<Borrower> &borrowers,
+                                const QString &message,
+                                const std::function<void()> &closingStep = {});

@@ -72,6 +72,7 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
     m_contents->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_contents, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_popup->popup(m_contents->mapToGlobal(at)); });
+    MakeLoanCursor();
     Build();
     BuildPopupMenus();
     setWidget(m_contents);
@@ -178,7 +179,7 @@ bool TDatabaze1Dialog::LoanCardShown() const
 
 bool TDatabaze1Dialog::LoanCardEditing() const
 {
-    return TD5->isEnabled();
+    return m_cardState == CardState::Editing;
 }
 
 void TDatabaze1Dialog::EnterEditMode()
@@ -410,6 +411,8 @@ void TDatabaze1Dialog::Release()
                                    QStringLiteral("0"));
     if (dbase::Table *table = Table())
         table->close();
+    // A blank card left pending is not stored.
+    m_loan->close();
     m_released = true;
     if (THlavniDialog *main = Main()) {
         for (const char *name : kRecordItems)

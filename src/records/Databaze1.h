@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -82,6 +83,16 @@ public:
     bool Released() const { return m_released; }
     bool LoanCardShown() const;
     bool LoanCardEditing() const;
+
+    // The loan card's situations; Closed until the card is first opened.
+    enum class CardState { Closed, NoCard, Card, Editing, Deleted };
+    CardState LoanCardState() const { return m_cardState; }
+    // The window's own cursor on the loan table (shared with the family's
+    // other programs and the other windows), filtered on this catalogue's
+    // loan code and ordered by ID once the card has been opened; the card's
+    // controls show its current row through LoanSource().
+    dbase::Table *LoanTable() const { return m_loan; }
+    dbase::DataSource *LoanSource() const { return m_loanSource; }
 
     // Edit mode on: the 114 controls of the edit set enabled, the speed boxes
     // GB1 to GB7 hidden over the speed choices, the focus in C1. Off: the 114
@@ -210,6 +221,13 @@ private:
     void SetMainBarsEnabled(bool enabled);
     // The tape refresh and the clipboard target's parts (Databaze1Bars.cpp).
     void SetUpTapeAndClipboard();
+    // The loan card's parts (Databaze1Loan.cpp): the cursor made with the
+    // window, the controls of each situation, the key a card is filed under
+    // (the cassette number's own text), the lent mark on the cassette.
+    void MakeLoanCursor();
+    void SetCardState(CardState state);
+    QString CassetteKey();
+    void MarkCassette(const QString &mark);
 
     const CatalogueInfo &m_catalogue;
     QWidget *m_contents = nullptr;
@@ -222,6 +240,12 @@ private:
     bool m_active = false;
     bool m_released = false;
     TTapeDisplay *m_tapeDisplay = nullptr;
+    dbase::Table *m_loan = nullptr;
+    dbase::DataSource *m_loanSource = nullptr;
+    CardState m_cardState = CardState::Closed;
+    // The borrower the card named when its edit began: a save that names
+    // another person sets that person's flags again too.
+    QStringList m_borrowerBefore;
     clipboardtarget::ActiveControl *m_activeControl = nullptr;
 };
 

@@ -53,7 +53,7 @@ void TDatabaze1Dialog::SetUpTapeAndClipboard()
     controls.table = Table();
     controls.length = DELKA1;
     controls.number = C1;
-    controls.cardFirstName = Component(u"DBEdit1");
+    controls.cardEditing = [this] { return LoanCardEditing(); };
     controls.lentMark = RXLabel1;
     controls.back = TD7;
     for (int film = 1; film <= tapebars::FilmCount; ++film) {

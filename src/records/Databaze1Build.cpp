@@ -89,13 +89,8 @@ QFrame *Frame(QWidget *parent, int shape, int shadow)
     return frame;
 }
 
-template <class T> void Bind(T *control, const Control &row, dbase::DataSource *catalogue)
+template <class T> void Bind(T *control, const Control &row, dbase::DataSource *source)
 {
-    dbase::DataSource *source = nullptr;
-    if (row.source == Source::Catalogue)
-        source = catalogue;
-    else if (row.source == Source::Loan && DataModule1)
-        source = DataModule1->DataSource7;
     control->setDataSource(source);
     control->setDataField(row.field);
 }
@@ -121,7 +116,10 @@ public:
 
 QWidget *TDatabaze1Dialog::MakeControl(const Control &row, QWidget *parent)
 {
-    dbase::DataSource *source = DataSource();
+    // The card's controls show the window's own cursor on the loan table.
+    dbase::DataSource *source = row.source == Source::Catalogue ? DataSource()
+                                : row.source == Source::Loan    ? m_loanSource
+                                                                : nullptr;
     QWidget *widget = nullptr;
     switch (row.kind) {
     case Kind::Label:

@@ -1,21 +1,232 @@
 // The loan card of the current cassette and its link to the address books.
+//
+// Each window reads and writes the loan table through a cursor of its own,
+// so that two shown cards never act on each other's row; the table is
+// shared with the family's other programs and with the other windows, so
+// each opening of the card reads the file again when it changed.
 #include "records/Databaze1.h"
+
+#include "app/Hlavni.h"
+#include "data/Data.h"
+#include "data/InfoPropojit.h"
+#include "data/Layouts.h"
+#include "dbase/DataSource.h"
+#include "dbase/Table.h"
+#include "widgets/DBEdit.h"
+#include "widgets/Toolbar97.h"
+
+#include <QAction>
+#include <QDate>
+
+namespace {
+
+const QString kLent = QStringLiteral("Půjčeno");
+
+// The card's seven edits, in their tab order.
+const char16_t *const kCardEdits[] = {u"DBEdit2", u"DBEdit1", u"DBEdit3", u"DBEdit4",
+                                      u"DBEdit5", u"DBEdit6", u"DBEdit7"};
+
+QString Text(const dbase::RowView &row, const char *field)
+{
+    return row.asString(QString::fromLatin1(field));
+}
+
+// Whether some card of the catalogue other than 'exceptId' names the
+// person: read through a cursor of its own, from the file as it is now.
+bool NamedByAnyCard(const dbase::Table *loan, const QString &code, const Borrower &person,
+                    const QString &exceptId)
+{
+    dbase::Table cards;
+    cards.setDatabaseName(loan->databaseName());
+    cards.setTableName(loan->tableName());
+    cards.setFilterPredicate([&](const dbase::RowView &row) {
+        return Text(row, "PROGRAM") == code && Text(row, "PRIJMENI") == person.surname &&
+               Text(row, "JMENO") == person.firstName && Text(row, "ULICE") == person.street &&
+               Text(row, "ID") != exceptId;
+    });
+    cards.setFiltered(true);
+    cards.open();
+    return !cards.isEmpty();
+}
+
+} // namespace
+
+void TDatabaze1Dialog::MakeLoanCursor()
+{
+    m_loan = new dbase::Table(this);
+    m_loan->setObjectName(QStringLiteral("LoanTable"));
+    if (DataModule1) {
+        m_loan->setDatabaseName(DataModule1->Table7->databaseName());
+        m_loan->setTableName(DataModule1->Table7->tableName());
+    }
+    m_loan->setFieldDefs(layout::loan());
+    m_loan->setShared(true);
+    m_loanSource = new dbase::DataSource(this);
+    m_loanSource->setObjectName(QStringLiteral("LoanSource"));
+    m_loanSource->setDataSet(m_loan);
+}
+
+void TDatabaze1Dialog::SetCardState(CardState state)
+{
+    m_cardState = state;
+    const bool editing = state == CardState::Editing;
+    for (const char16_t *name : kCardEdits)
+        Component(QStringView(name))->setEnabled(editing);
+    Kryti->setVisible(state == CardState::NoCard);
+    const bool card = state == CardState::Card;
+    const bool browsing = !editing;
+    const std::pair<widgets::TToolbarButton97 *, bool> buttons[] = {
+        {TD2, card}, {TD3, browsing}, {TD4, editing}, {TD5, editing}};
+    for (const auto &[button, on] : buttons) {
+        button->setEnabled(on);
+        Item(QStringLiteral("TP") + button->objectName().mid(2))->setEnabled(on);
+    }
+}
+
+QString TDatabaze1Dialog::CassetteKey()
+{
+    // The number as the engine reads C1's text: a typed "012" is filed and
+    // found as "12", and a text that is no number stops with its message.
+    if (EditMode())
+        C1->dataLink()->updateRecord();
+    const QString key = Table()->fieldByName(QStringLiteral("CISLO")).asString();
+    if (key.isEmpty())
+        throw dbase::Error(QStringLiteral("Vyplňte číslo videokazety."));
+    return key;
+}
+
+void TDatabaze1Dialog::MarkCassette(const QString &mark)
+{
+    dbase::Table *table = Table();
+    dbase::Field &lent = table->fieldByName(QStringLiteral("PUJCENO"));
+    if (EditMode()) {
+        // The cassette's pending changes are stored with the mark, as they
+        // stand, and the window goes on editing.
+        lent.setAsString(mark);
+        table->post();
+        table->edit();
+    } else {
+        table->edit();
+        lent.setAsString(mark);
+        table->post();
+    }
+}
 
 void TDatabaze1Dialog::RxLabel1Click()
 {
+    // The typed values of a card being edited stay pending; a cassette
+    // without a number has no card.
+    if (LoanCardEditing() || C1->text().trimmed().isEmpty())
+        return;
+    const QString key = CassetteKey();
+    // Nothing on the screen changes before the cursor stands on the card or
+    // on a new blank row: a failure leaves the window as it was.
+    m_loan->open();
+    m_loan->cancel(); // a blank row left pending, nothing typed into it
+    m_loan->refresh();
+    const QString filter = QStringLiteral("PROGRAM = '%1'").arg(m_catalogue.loanCode);
+    if (m_loan->filter() != filter || !m_loan->isFiltered()) {
+        m_loan->setFilter(filter);
+        m_loan->setFiltered(true);
+    }
+    m_loan->setIndexFieldNames(QStringLiteral("ID"));
+    m_loan->first();
+    const bool found = m_loan->findKey(key);
+    if (!found)
+        m_loan->insert();
+    SetCardState(found ? CardState::Card : CardState::NoCard);
+    SetPopupMenu(PopupMenu2);
+    SetMainBarsEnabled(false);
+    Panel10->show();
 }
-void TDatabaze1Dialog::TD2Click()
-{
-}
+
 void TDatabaze1Dialog::TD3Click()
 {
+    if (m_cardState == CardState::Closed || LoanCardEditing())
+        return;
+    if (m_cardState == CardState::Card) {
+        m_loan->edit();
+        m_borrowerBefore = {m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+                            m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
+                            m_loan->fieldByName(QStringLiteral("ULICE")).asString()};
+    } else {
+        // A new card: the pending blank row is given up for a fresh one.
+        m_loan->insert();
+        m_borrowerBefore.clear();
+    }
+    SetCardState(CardState::Editing);
+    Component(u"DBEdit2")->setFocus();
 }
+
 void TDatabaze1Dialog::TD4Click()
 {
+    if (!LoanCardEditing())
+        return;
+    // The card first, while the edits still hold what was typed: a card that
+    // cannot be stored stays in edit with the user's values.
+    const QString key = CassetteKey();
+    m_loan->edit();
+    m_loan->fieldByName(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+    m_loan->fieldByName(QStringLiteral("ID")).setAsString(key);
+    m_loan->fieldByName(QStringLiteral("PROGRAM")).setAsString(m_catalogue.loanCode.toString());
+    m_loan->post();
+    SetCardState(CardState::Card);
+
+    // Then the mark and the flags; a failure there leaves a stored card,
+    // and saving it again repeats both.
+    MarkCassette(kLent);
+    const QString code = m_catalogue.loanCode.toString();
+    Borrower now{m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+                 m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
+                 m_loan->fieldByName(QStringLiteral("ULICE")).asString(), true};
+    QList<Borrower> borrowers{now};
+    if (m_borrowerBefore.size() == 3) {
+        const Borrower before{m_borrowerBefore[0], m_borrowerBefore[1], m_borrowerBefore[2]};
+        if (before.surname != now.surname || before.firstName != now.firstName ||
+            before.street != now.street)
+            borrowers.append({before.surname, before.firstName, before.street,
+                              NamedByAnyCard(m_loan, code, before, QString())});
+    }
+    LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), borrowers,
+                               QStringLiteral("Propojuji data s ostatními moduly"));
 }
+
 void TDatabaze1Dialog::TD5Click()
 {
+    // A card never saved has no loan date; one read back from the file has.
+    if (!LoanCardEditing())
+        return;
+    const bool stored = m_loan->state() == dbase::TableState::Edit;
+    // A new card disappears and the cursor returns to its row of before,
+    // which the cover hides.
+    m_loan->cancel();
+    SetCardState(stored ? CardState::Card : CardState::NoCard);
 }
+
+void TDatabaze1Dialog::TD2Click()
+{
+    if (m_cardState != CardState::Card)
+        return;
+    const QString key = m_loan->fieldByName(QStringLiteral("ID")).asString();
+    const QString code = m_catalogue.loanCode.toString();
+    Borrower card{m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+                  m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
+                  m_loan->fieldByName(QStringLiteral("ULICE")).asString()};
+    card.flag = NamedByAnyCard(m_loan, code, card, key);
+    LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
+                               QStringLiteral("Odstraňuji propojení dat s ostatními moduly"), [&] {
+                                   m_loan->deleteRecord();
+                                   SetCardState(CardState::Deleted);
+                                   MarkCassette(QString());
+                                   m_loan->insert();
+                               });
+}
+
 void TDatabaze1Dialog::TD7Click()
 {
+    if (LoanCardEditing())
+        return;
+    SetPopupMenu(PopupMenu1);
+    SetMainBarsEnabled(true);
+    Panel10->hide();
 }

@@ -115,7 +115,7 @@ struct TapeInputs
 {
     QString lengthText;       // the cassette length as its edit shows it
     bool editMode = false;    // the cassette-number edit is enabled
-    bool cardEditing = false; // the loan card's first-name edit is enabled
+    bool cardEditing = false; // the loan card is being edited
     QString lentMark;
     std::array<FilmValues, FilmCount> films{};
     bool operator==(const TapeInputs &) const = default;

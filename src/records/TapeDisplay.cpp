@@ -116,7 +116,7 @@ TapeInputs TTapeDisplay::ReadInputs() const
     if (m_controls.length)
         inputs.lengthText = m_controls.length->text();
     inputs.editMode = m_controls.number && m_controls.number->isEnabled();
-    inputs.cardEditing = m_controls.cardFirstName && m_controls.cardFirstName->isEnabled();
+    inputs.cardEditing = m_controls.cardEditing && m_controls.cardEditing();
     inputs.lentMark =
         ReadField(m_lentField, QString(), [](const dbase::Field &f) { return f.asString(); });
     for (int n = 0; n < FilmCount; ++n) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -48,14 +49,14 @@ private:
 // The controls of a record window that the tape refresh reads and writes.
 struct TapeControls
 {
-    dbase::Table *table = nullptr;                     // the window's catalogue table
-    QLineEdit *length = nullptr;                       // DELKA1, the cassette length
-    QWidget *number = nullptr;                         // C1: enabled exactly in edit mode
-    QWidget *cardFirstName = nullptr;                  // DBEdit1: enabled while the card is edited
-    QLabel *lentMark = nullptr;                        // RXLabel1
-    QWidget *back = nullptr;                           // TD7, the loan card's "Zpět"
-    std::array<QCheckBox *, tapebars::FilmCount> sp{}; // CB1, CB3 .. CB13
-    std::array<QCheckBox *, tapebars::FilmCount> lp{}; // CB2, CB4 .. CB14
+    dbase::Table *table = nullptr;                             // the window's catalogue table
+    QLineEdit *length = nullptr;                               // DELKA1, the cassette length
+    QWidget *number = nullptr;                                 // C1: enabled exactly in edit mode
+    std::function<bool()> cardEditing;                         // the loan card is being edited
+    QLabel *lentMark = nullptr;                                // RXLabel1
+    QWidget *back = nullptr;                                   // TD7, the loan card's "Zpět"
+    std::array<QCheckBox *, tapebars::FilmCount> sp{};         // CB1, CB3 .. CB13
+    std::array<QCheckBox *, tapebars::FilmCount> lp{};         // CB2, CB4 .. CB14
     std::array<QWidget *, tapebars::FilmCount> positionBars{}; // U1 .. U7
     std::array<QWidget *, tapebars::FilmCount> segments{};     // PO1 .. PO7
 };

@@ -6,11 +6,18 @@
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
 #include "report/Report.h"
+#include "reports/FilmRows.h"
+#include "reports/GenreFiles.h"
+#include "reports/LabelLayout.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -117,4 +124,45 @@ void TFollowUpChooser::Output(report::Report *report) const
         report->preview();
     else if (Kontrola2->text() == QLatin1String("T"))
         report->print();
+}
+
+QString TFollowUpChooser::Source::GenreText(int film) const
+{
+    const auto *genre = window.Component<QComboBox>(QStringLiteral("F%1").arg(film));
+    return genre ? genre->currentText() : QString();
+}
+
+void TFollowUpChooser::PrepareAndOutput(report::Report *report,
+                                        const std::function<void(const Source &)> &prepare)
+{
+    if (!report)
+        return;
+    const QString folder = AppPath1.GetPath();
+    const GenreFiles files = ResolveGenreFiles(folder);
+    const int number = CatalogueNumberOfText(CatalogueText());
+    if (const CatalogueInfo *catalogue = FindCatalogue(number)) {
+        // The record window is looked up now; the choosers keep it open, but
+        // nothing is ever made from a window that is not there.
+        const TDatabaze1Dialog *window = RecordWindow(number);
+        if (!window) {
+            CloseChoosers();
+            return;
+        }
+        prepare({*window, CatalogueTable(*catalogue), files, folder});
+    }
+    CloseChoosers();
+    Output(report);
+}
+
+void TFollowUpChooser::PrepareAndOutput(TLabelLayout *layout)
+{
+    PrepareAndOutput(layout, [layout](const Source &source) {
+        for (report::DBText *text : layout->DataTexts())
+            text->setDataSet(source.table);
+        for (int k = 1; k <= layout->SlotCount(); ++k)
+            LoadGenreSymbol(source.GenreText(k), layout->FilmSlot(k).picture, source.genreFiles,
+                            source.programFolder);
+        layout->PlaceFilmRows(
+            ChooseFilmRows(FilledTitles(&source.window, layout->SlotCount()), layout->SlotCount()));
+    });
 }

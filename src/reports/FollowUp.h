@@ -7,13 +7,21 @@
 // report-kind chooser's own Kontrola label.
 
 #include "app/AppPath.h"
+#include "reports/GenreFiles.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
+class TDatabaze1Dialog;
+class TLabelLayout;
 class TShape;
+namespace dbase {
+class Table;
+}
 namespace report {
 class Report;
 }
@@ -65,6 +73,30 @@ public:
     // printer when it is "T"; any other mode outputs nothing. Call it only
     // once both choosers are closed.
     void Output(report::Report *report) const;
+
+    // What a preparation reads of the chosen catalogue.
+    struct Source
+    {
+        const TDatabaze1Dialog &window;
+        dbase::Table *table;
+        // The genre pictures of this output.
+        const GenreFiles &genreFiles;
+        QString programFolder;
+        // The text of the window's genre box of film k, as it shows it.
+        QString GenreText(int film) const;
+    };
+    // A choice's run: the genre pictures are resolved and the catalogue
+    // number read; for a catalogue whose record window is there, `prepare`
+    // fills the report from it. Then both choosers close and the report is
+    // output. A failure of `prepare` (a picture that cannot be loaded) leaves
+    // both choosers as they are; without the catalogue's record window they
+    // close and nothing is output.
+    void PrepareAndOutput(report::Report *report,
+                          const std::function<void(const Source &)> &prepare);
+    // The preparation the labels and the business card share: binds the
+    // layout's data-bound texts to the catalogue table, loads the genre
+    // symbols of its slots and places its film rows from the record window.
+    void PrepareAndOutput(TLabelLayout *layout);
 
     widgets::tformshape *tformshape1;
     QLabel *Label1;

@@ -10,14 +10,20 @@ TLabelLayout::TLabelLayout(const QString &name, int bandHeight, QObject *parent)
 
 void TLabelLayout::AddSlots(const QList<DesignRow> &rows, bool opaqueTitles)
 {
+    AddSlots(rows, opaqueTitles, {{218, 23}, 19});
+}
+
+void TLabelLayout::AddSlots(const QList<DesignRow> &rows, bool opaqueTitles,
+                            const TitleDesign &titles)
+{
     const auto name = [](const char *prefix, int k) {
         return QLatin1String(prefix) + QString::number(k);
     };
     const auto addTitles = [&] {
         for (int k = 1; k <= rows.size(); ++k) {
             DBText *title =
-                DetailBand1->addDBText(name("N", k), QRect(rows[k - 1].title, QSize(218, 23)),
-                                       name("FILM", k), times(19, true));
+                DetailBand1->addDBText(name("N", k), QRect(rows[k - 1].title, titles.size),
+                                       name("FILM", k), times(titles.pixelSize, true));
             title->setTransparent(!opaqueTitles);
             m_slots[k - 1].title = title;
         }

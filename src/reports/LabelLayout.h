@@ -47,11 +47,19 @@ protected:
     {
         QPoint picture, title, caption, length, unit;
     };
+    // The box and font size of a slot's title.
+    struct TitleDesign
+    {
+        QSize size;
+        int pixelSize;
+    };
     // Adds the film slots 1, 2, .. (elements O<k> .. M<k>) at their design
     // positions, kind by kind. A title box reaches into its length row: an
     // opaque title goes before the length rows, which then cover its foot;
-    // a transparent one after them, so that its descenders show.
+    // a transparent one after them, so that its descenders show. Titles
+    // are 218 x 23 at 19 px unless told otherwise.
     void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles);
+    void AddSlots(const QList<DesignRow> &rows, bool opaqueTitles, const TitleDesign &titles);
     // Moves the five elements of slot k to a column, with the picture's top
     // at `top`: the title one pixel lower, the length row 20 pixels lower.
     void MoveSlot(int k, const Column &column, int top);

@@ -88,6 +88,17 @@ bool HoldsFilm(const dbase::Table &table, const QString &title)
     return false;
 }
 
+// The longest key title is wider than the title line in this font: it
+// takes a smaller one rather than losing its ends.
+void FitTitle(QLabel *label)
+{
+    QFont font = SearchFont(true);
+    while (font.pixelSize() > 9 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
 } // namespace
 
 TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
@@ -131,6 +142,7 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     widgets::setHint(TreeView1, QStringLiteral("Abecední seznam klíčových slov"));
     // The selection stays as visible when the tree loses the focus.
     QPalette palette = TreeView1->palette();
+    palette.setColor(QPalette::Base, Qt::white);
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     TreeView1->setPalette(palette);
@@ -211,6 +223,7 @@ void TVysledekDialog::FormShow()
     dbase::Table *auxiliary = data.Table5;
     TreeView1->clear();
     data.DataSource5->setEnabled(false);
+    FitTitle(Label1);
 
     const KeyRow *key = FindKey(Kontrola->text());
     // Each search shows its own key's value for the row.

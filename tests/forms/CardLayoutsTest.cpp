@@ -1,9 +1,10 @@
 // The two index-card layouts driven directly: what their PDF shows and where,
 // for each way their film rows, blocks and masks can be set.
+#include "CardWords.h"
 #include "MemoryDataSet.h"
-#include "PdfText.h"
 #include "cards/TiskFoto.h"
 #include "cards/TiskNav.h"
+#include "reports/FilmRows.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,10 +14,6 @@ using namespace report;
 namespace {
 
 constexpr double px = 25.4 / 96;
-// A word's box may reach this far past its element's box (font ascent and
-// descent).
-constexpr double slack = 1.0;
-
 QRectF pageMm(const QRect &bandPx)
 {
     return QRectF(10 + bandPx.left() * px, 10 + bandPx.top() * px, bandPx.width() * px,
@@ -25,36 +22,7 @@ QRectF pageMm(const QRect &bandPx)
 
 bool inside(const PdfWord &word, const QRectF &boxMm)
 {
-    return boxMm.adjusted(-slack, -slack, slack, slack).contains(word.rectMm);
-}
-
-QVector<PdfWord> wordsNamed(const QVector<PdfWord> &words, const QString &text)
-{
-    QVector<PdfWord> found;
-    for (const PdfWord &w : words)
-        if (w.text == text)
-            found << w;
-    return found;
-}
-
-// Tops of the words starting with a prefix, top to bottom, at a left edge.
-QList<double> topsAt(const QVector<PdfWord> &words, const QString &prefix, double leftMm)
-{
-    QList<double> tops;
-    for (const PdfWord &w : words)
-        if (w.text.startsWith(prefix)) {
-            EXPECT_NEAR(w.rectMm.left(), leftMm, slack) << w.text.toStdString();
-            tops << w.rectMm.top();
-        }
-    std::sort(tops.begin(), tops.end());
-    return tops;
-}
-
-void expectTops(const QList<double> &actual, const QList<double> &expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (int i = 0; i < actual.size(); ++i)
-        EXPECT_NEAR(actual[i], expected[i], slack) << i;
+    return boxMm.adjusted(-CardSlack, -CardSlack, CardSlack, CardSlack).contains(word.rectMm);
 }
 
 // One cassette: titles "Titul1".. in the slots given, lengths 90.
@@ -75,6 +43,12 @@ QImage solid(QColor colour)
     QImage image(13, 7, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+void bind(TTiskNavDialog &card, DataSet &data)
+{
+    for (DBText *text : card.DataTexts())
+        text->setDataSet(&data);
 }
 
 class CardLayouts : public testing::Test
@@ -100,11 +74,11 @@ TEST_F(CardLayouts, BusinessCardInTheDesignStateHoldsOnlyItsCaption)
     EXPECT_EQ(pdfPageCount(file), 1);
     const auto words = pdfWords(file);
     // The five rows stand below the cut line, row 5 highest.
-    const auto lengths = wordsNamed(words, "Délka");
+    const auto lengths = WordsNamed(words, "Délka");
     ASSERT_EQ(lengths.size(), 5);
     for (const PdfWord &w : lengths)
         EXPECT_GT(w.rectMm.top(), 74.4);
-    EXPECT_EQ(wordsNamed(words, "min.").size(), 5);
+    EXPECT_EQ(WordsNamed(words, "min.").size(), 5);
     const QRectF captionBox = pageMm({38, 102, 24, 123});
     const PdfWord *kazeta = findPdfWord(words, "Kazeta");
     const PdfWord *cislo = findPdfWord(words, "číslo");
@@ -139,15 +113,15 @@ TEST_F(CardLayouts, BusinessCardRowsTakeTheTopsOfTheirCase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MemoryDataSet data({cassette(c.titles)});
-        card.bindTo(&data);
-        std::array<bool, 5> shown{};
+        bind(card, data);
+        FilmRows rows{c.films, QList<bool>(5, false)};
         for (int k : c.titles)
-            shown[k - 1] = true;
-        card.placeFilmRows(c.films, shown);
+            rows.shown[k - 1] = true;
+        card.PlaceFilmRows(rows);
         const auto words = pdfWords(pdf(card));
-        expectTops(topsAt(words, "Titul", 44.1), c.titleTops);
-        EXPECT_EQ(wordsNamed(words, "Délka").size(), c.titles.size());
-        EXPECT_EQ(wordsNamed(words, "90").size(), c.titles.size());
+        ExpectTops(TitleTops(words, 44.1), c.titleTops);
+        EXPECT_EQ(WordsNamed(words, "Délka").size(), c.titles.size());
+        EXPECT_EQ(WordsNamed(words, "90").size(), c.titles.size());
         // Nothing but the cut line below it.
         for (const PdfWord &w : words)
             EXPECT_LT(w.rectMm.bottom(), 74.4) << w.text.toStdString();
@@ -165,22 +139,22 @@ TEST_F(CardLayouts, BusinessCardNumberStandsWholeInItsBox)
     for (const char *number : {"7", "1234"}) {
         SCOPED_TRACE(number);
         MemoryDataSet data({cassette({1}, number)});
-        card.bindTo(&data);
+        bind(card, data);
         const auto words = pdfWords(pdf(card));
         const PdfWord *word = findPdfWord(words, number);
         ASSERT_TRUE(word) << pdfPageText(words, 0).toStdString();
         EXPECT_TRUE(inside(*word, numberBox));
         // Its end at the box's upper edge.
-        EXPECT_NEAR(word->rectMm.top(), numberBox.top(), slack);
+        EXPECT_NEAR(word->rectMm.top(), numberBox.top(), CardSlack);
     }
 }
 
 TEST_F(CardLayouts, BusinessCardPicturesFillTheirBoxes)
 {
     TTiskNavDialog card;
-    card.O[0]->setPicture(solid(Qt::red));
-    card.O[4]->setPicture(solid(Qt::blue));
-    card.placeFilmRows(5, {true, true, true, true, true});
+    card.FilmSlot(1).picture->setPicture(solid(Qt::red));
+    card.FilmSlot(5).picture->setPicture(solid(Qt::blue));
+    card.PlaceFilmRows({5, QList<bool>(5, true)});
     const QString file = pdf(card);
     EXPECT_PRED2(closeColours, pdfColourAt(file, 0, 35.8, 26.4), QColor(Qt::red));
     // Stretched: the colour reaches the box's corners.
@@ -201,37 +175,37 @@ TEST_F(CardLayouts, PhotoCardInTheDesignStateCoversEveryFilmSlot)
     EXPECT_EQ(pdfPageCount(file), 1);
     const auto words = pdfWords(file);
     EXPECT_EQ(pdfPageText(words, 0).count("Titul"), 0);
-    EXPECT_EQ(wordsNamed(words, "Obsazení").size(), 0);
-    EXPECT_EQ(wordsNamed(words, "Délka").size(), 1); // the back's heading only
+    EXPECT_EQ(WordsNamed(words, "Obsazení").size(), 0);
+    EXPECT_EQ(WordsNamed(words, "Délka").size(), 1); // the back's heading only
 
     // The fixed lines.
-    const auto kazeta = wordsNamed(words, "Kazeta");
+    const auto kazeta = WordsNamed(words, "Kazeta");
     ASSERT_EQ(kazeta.size(), 2);
     const PdfWord *front = &kazeta[0], *back = &kazeta[1];
     if (front->rectMm.left() > back->rectMm.left())
         std::swap(front, back);
     const PdfWord *cislo = findPdfWord(words, "číslo");
     ASSERT_TRUE(cislo);
-    EXPECT_NEAR((front->rectMm.left() + cislo->rectMm.right()) / 2, 57.4, slack);
-    EXPECT_NEAR(back->rectMm.left(), 107.1, slack);
-    EXPECT_NEAR(back->rectMm.top(), 20.6, slack);
+    EXPECT_NEAR((front->rectMm.left() + cislo->rectMm.right()) / 2, 57.4, CardSlack);
+    EXPECT_NEAR(back->rectMm.left(), 107.1, CardSlack);
+    EXPECT_NEAR(back->rectMm.top(), 20.6, CardSlack);
     const PdfWord *free = findPdfWord(words, "Zbylé");
     ASSERT_TRUE(free);
-    EXPECT_NEAR(free->rectMm.left(), 12.1, slack);
-    EXPECT_NEAR(free->rectMm.top(), 147.8, slack);
+    EXPECT_NEAR(free->rectMm.left(), 12.1, CardSlack);
+    EXPECT_NEAR(free->rectMm.top(), 147.8, CardSlack);
     const PdfWord *remaining = findPdfWord(words, "35");
     ASSERT_TRUE(remaining);
-    EXPECT_NEAR(remaining->rectMm.left(), 48.1, slack);
-    EXPECT_NEAR(remaining->rectMm.top(), 147.8, slack);
+    EXPECT_NEAR(remaining->rectMm.left(), 48.1, CardSlack);
+    EXPECT_NEAR(remaining->rectMm.top(), 147.8, CardSlack);
     const PdfWord *date = findPdfWord(words, "14.12.2026");
     ASSERT_TRUE(date);
-    EXPECT_NEAR(date->rectMm.left(), 48.1, slack);
-    EXPECT_NEAR(date->rectMm.top(), 152.1, slack);
-    for (const PdfWord &w : wordsNamed(words, "7"))
-        EXPECT_TRUE(std::abs(w.rectMm.left() - 149.4) < slack ||
-                    std::abs(w.rectMm.center().x() - 57.4) < slack)
+    EXPECT_NEAR(date->rectMm.left(), 48.1, CardSlack);
+    EXPECT_NEAR(date->rectMm.top(), 152.1, CardSlack);
+    for (const PdfWord &w : WordsNamed(words, "7"))
+        EXPECT_TRUE(std::abs(w.rectMm.left() - 149.4) < CardSlack ||
+                    std::abs(w.rectMm.center().x() - 57.4) < CardSlack)
             << w.rectMm.left();
-    EXPECT_EQ(wordsNamed(words, "7").size(), 2);
+    EXPECT_EQ(WordsNamed(words, "7").size(), 2);
 }
 
 TEST_F(CardLayouts, PhotoCardShowsTheSlotsItsMasksUncover)
@@ -265,17 +239,14 @@ TEST_F(CardLayouts, PhotoCardShowsTheSlotsItsMasksUncover)
         MemoryDataSet data({cassette({1, 2, 3, 4, 5})});
         card.bindTo(&data);
         for (int slot = 0; slot < 5; ++slot)
-            card.showFilmSlot(slot, c.titles.contains(slot + 1));
+            card.showFilmSlot(slot + 1, c.titles.contains(slot + 1));
         const QString file = pdf(card);
         EXPECT_EQ(pdfPageCount(file), 1);
         const auto words = pdfWords(file);
-        QVector<PdfWord> front, back;
-        for (const PdfWord &w : words)
-            (w.rectMm.left() < 105 ? front : back) << w;
-        expectTops(topsAt(front, "Titul", 35.7), c.frontTops);
-        expectTops(topsAt(back, "Titul", 122.4), c.backTops);
-        EXPECT_EQ(wordsNamed(words, "Obsazení").size(), c.titles.size());
-        EXPECT_EQ(wordsNamed(words, "90").size(), 2 * c.titles.size());
+        ExpectTops(TitleTops(words, 35.7), c.frontTops);
+        ExpectTops(TitleTops(words, 122.4), c.backTops);
+        EXPECT_EQ(WordsNamed(words, "Obsazení").size(), c.titles.size());
+        EXPECT_EQ(WordsNamed(words, "90").size(), 2 * c.titles.size());
     }
 }
 
@@ -288,7 +259,7 @@ TEST_F(CardLayouts, PhotoCardNoteWrapsWithinItsBox)
                        "několikrát, protože pokračuje dál a dál až za konec rámečku.";
     MemoryDataSet data({row});
     card.bindTo(&data);
-    card.showFilmSlot(0, true);
+    card.showFilmSlot(1, true);
     const auto words = pdfWords(pdf(card));
     const QRectF noteBox = pageMm({370, 146, 335, 23});
     QSet<int> lines;
@@ -309,12 +280,12 @@ TEST_F(CardLayouts, PhotoCardPicturesFillTheirBoxesOnBothSides)
     TTiskFotoDialog card;
     card.O[0]->setPicture(solid(Qt::red));
     card.OA[0]->setPicture(solid(Qt::blue));
-    card.showFilmSlot(0, true);
+    card.showFilmSlot(1, true);
     const QString file = pdf(card);
     EXPECT_PRED2(closeColours, pdfColourAt(file, 0, 27.3, 54.1), QColor(Qt::red));
     EXPECT_PRED2(closeColours, pdfColourAt(file, 0, 114.1, 35.0), QColor(Qt::blue));
     // Covered again, the slot shows nothing of its pictures.
-    card.showFilmSlot(0, false);
+    card.showFilmSlot(1, false);
     const QString covered = pdf(card);
     EXPECT_PRED2(closeColours, pdfColourAt(covered, 0, 27.3, 54.1), QColor(Qt::white));
     EXPECT_PRED2(closeColours, pdfColourAt(covered, 0, 114.1, 35.0), QColor(Qt::white));

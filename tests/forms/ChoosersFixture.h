@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTimer>
 
 // The record windows' world with the report-kind chooser, its label and
@@ -142,15 +141,8 @@ public:
     // pdftoppm draws it at 96 dpi.
     QRgb ColourAt(const QString &pdf, QPointF mm)
     {
-        const QString base = pdfFolder.filePath(QStringLiteral("page"));
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                           QStringLiteral("-singlefile"), pdf, base});
-        const QImage page(base + QStringLiteral(".png"));
-        QFile::remove(base + QStringLiteral(".png"));
-        if (page.isNull())
-            return 0;
-        return page.pixel(qRound(mm.x() * 96 / 25.4), qRound(mm.y() * 96 / 25.4));
+        const QColor colour = pdfColourAt(pdf, 0, mm.x(), mm.y());
+        return colour.isValid() ? colour.rgb() : 0;
     }
 
     QTemporaryDir pdfFolder;

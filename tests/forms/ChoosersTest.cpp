@@ -260,14 +260,11 @@ TEST_F(ChoosersTest, SymbolPageItemClosesTheChooserAndOutputsOnePage)
     }
 }
 
-TEST_F(ChoosersTest, TheListItemAndTheCardItemsOutputNothingYet)
+TEST_F(ChoosersTest, TheListItemOutputsNothingYet)
 {
     ShowNahled(false);
     Click(nahled->OfficeLabel4);
     EXPECT_TRUE(FormEnabled(nahled.get()));
-    Click(nahled->OfficeLabel3);
-    Click(karty->OfficeLabel1);
-    Click(karty->OfficeLabel2);
     EXPECT_TRUE(LastPdf().isEmpty());
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }

@@ -385,10 +385,10 @@ TEST_F(OpenCatalogueTest, EditingWindowStaysOpenAndUnchangedOnClose)
     EXPECT_EQ(IniKey(3), 1);
     EXPECT_TRUE(window->Table()->isActive());
     window->LeaveEditMode();
-    window->TD5->setEnabled(true); // the loan card in edit
+    EditCard(window); // the loan card in edit
     EXPECT_FALSE(CloseWindow(window));
     EXPECT_EQ(RecordWindow(3), window);
-    window->TD5->setEnabled(false);
+    RevertCard(window);
     EXPECT_TRUE(CloseWindow(window));
     EXPECT_FALSE(RecordWindow(3));
 }

@@ -243,7 +243,7 @@ TEST_F(QuestionsTest, WithTheLoanCardInEditTheAnswerKeepsTableAndWindow)
         ASSERT_TRUE(window);
         window->MP5Click();
         Type(window, "J1", "Kolja");
-        window->TD5->setEnabled(true); // the loan card in edit
+        EditCard(window); // the loan card in edit
         window->SubWindow()->close();
         ASSERT_TRUE(konec->isVisible());
         Give(answer, konec.get(), konec->OfficeButton1, konec->OfficeButton2);
@@ -253,7 +253,7 @@ TEST_F(QuestionsTest, WithTheLoanCardInEditTheAnswerKeepsTableAndWindow)
         EXPECT_FALSE(window->EditMode()) << NameOf(answer);
         EXPECT_TRUE(window->Table()->isActive()) << NameOf(answer);
         EXPECT_EQ(IniKey(3), 1);
-        window->TD5->setEnabled(false);
+        RevertCard(window);
     }
     EXPECT_EQ(Stored("Video2", "FILM1").value(13), QStringLiteral("Kolja"));
 }
@@ -361,7 +361,7 @@ TEST_F(QuestionsTest, ClosingTheMainWindowAsksAnEditingWindowFirst)
         for (int n : c.editing)
             RecordWindow(n)->MP5Click();
         for (int n : c.loanCard)
-            RecordWindow(n)->TD5->setEnabled(true);
+            EditCard(RecordWindow(n));
         konec->Kontrola->setText(QStringLiteral("0"));
         Ini().writeInteger("Kontrola", "Pomocna", 2);
         Ini().writeString("Kontrola", "Tipy", "1");
@@ -392,7 +392,7 @@ TEST_F(QuestionsTest, ClosingTheMainWindowAsksAnEditingWindowFirst)
         }
         for (int n : {1, 2, 3})
             if (TDatabaze1Dialog *window = RecordWindow(n)) {
-                window->TD5->setEnabled(false);
+                RevertCard(window);
                 if (window->EditMode())
                     window->MP13Click();
             }

@@ -160,19 +160,16 @@ TEST_F(RecordTapeTest, LentMarkAndBackFollowTheCardAndTheRow)
     WriteCassettes({{1, "240", {}, "Půjčeno"}, {2, "240", {}, "půjčeno"}});
     TDatabaze1Dialog *window = Open(1);
     ASSERT_TRUE(window);
-    // the card's edits are enabled exactly while it is edited (from its first
-    // opening on)
-    window->Component(u"DBEdit1")->setEnabled(false);
     Tick(window);
     EXPECT_EQ(window->RXLabel1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(window->TD7->isEnabled());
 
-    window->Component(u"DBEdit1")->setEnabled(true); // the card being edited
+    EditCard(window);
     window->Table()->next();
     Tick(window);
     EXPECT_EQ(window->RXLabel1->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_FALSE(window->TD7->isEnabled());
-    window->Component(u"DBEdit1")->setEnabled(false);
+    RevertCard(window);
     Tick(window);
     EXPECT_TRUE(window->TD7->isEnabled());
 }

@@ -35,6 +35,7 @@ protected:
         for (const CatalogueInfo &catalogue : Catalogues)
             WriteCatalogue(catalogue.baseName.toString(),
                            {30 + catalogue.number, 10 + catalogue.number, 20 + catalogue.number});
+        dbase::Table::create(DataPath(QStringLiteral("Pujcovna.dbf")), layout::loan());
         IniFile ini = Ini();
         ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data1"),
                         QStringLiteral("Filmy & seriály"));
@@ -114,6 +115,19 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         return closed;
+    }
+
+    // The loan card of the window's cassette opened and put in edit, and
+    // its edit given up again, as the card's buttons do.
+    static void EditCard(TDatabaze1Dialog *window)
+    {
+        window->RxLabel1Click();
+        window->TD3Click();
+    }
+    static void RevertCard(TDatabaze1Dialog *window)
+    {
+        if (window->LoanCardEditing())
+            window->TD5Click();
     }
 
     int IniKey(int number) const

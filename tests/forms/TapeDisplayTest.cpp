@@ -76,8 +76,7 @@ protected:
         m_controls.length = new QLineEdit(&m_form);
         m_controls.number = new QLineEdit(&m_form);
         m_controls.number->setEnabled(false);
-        m_controls.cardFirstName = new QLineEdit(&m_form);
-        m_controls.cardFirstName->setEnabled(false);
+        m_controls.cardEditing = [this] { return m_cardEditing; };
         m_controls.lentMark = new QLabel(QStringLiteral("Půjčeno"), &m_form);
         m_controls.back = new QPushButton(QStringLiteral("Zpět"), &m_form);
         for (int n = 0; n < FilmCount; ++n) {
@@ -139,6 +138,7 @@ protected:
     QFrame *m_panel9 = nullptr;
     std::array<QGroupBox *, FilmCount> m_boxes{};
     TapeControls m_controls;
+    bool m_cardEditing = false;
     std::unique_ptr<TTapeDisplay> m_display;
 };
 
@@ -255,7 +255,7 @@ TEST_F(TapeDisplayTest, SpeedBoxesLentMarkAndBack)
     EXPECT_TRUE(m_controls.back->isEnabled());
 
     SetRow(QStringLiteral("240"), {{false}, {true}}, QStringLiteral("půjčeno"));
-    m_controls.cardFirstName->setEnabled(true);
+    m_cardEditing = true;
     m_display->Refresh();
     EXPECT_FALSE(m_controls.sp[0]->isChecked());
     EXPECT_TRUE(m_controls.lp[0]->isChecked());
@@ -266,7 +266,7 @@ TEST_F(TapeDisplayTest, SpeedBoxesLentMarkAndBack)
 
     // a closed table reads empty: every box LP, the mark grey
     m_table.close();
-    m_controls.cardFirstName->setEnabled(false);
+    m_cardEditing = false;
     m_display->Refresh();
     for (int n = 0; n < FilmCount; ++n)
         EXPECT_TRUE(m_controls.lp[n]->isChecked()) << n + 1;

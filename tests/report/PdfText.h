@@ -96,7 +96,7 @@ inline QColor pdfColourAt(const QString &pdfFile, int page, double xMm, double y
     const QImage image(prefix + ".png");
     if (image.isNull())
         return {};
-    return image.pixelColor(int(xMm * 96 / 25.4), int(yMm * 96 / 25.4));
+    return image.pixelColor(qRound(xMm * 96 / 25.4), qRound(yMm * 96 / 25.4));
 }
 
 // Colours compare within a few steps: the PDF's colour conversion may round.

@@ -1,0 +1,527 @@
+#include "LoanCardFixture.h"
+
+namespace {
+
+using State = TDatabaze1Dialog::CardState;
+
+class LoanCardTest : public LoanCardFixture
+{
+public:
+    // Cover, seven edits, TD2..TD5 (and TP2..TP5 alike), and TD7 after a tick.
+    void ExpectControls(TDatabaze1Dialog *window, bool cover, bool edits, bool td2, bool td3,
+                        bool td45)
+    {
+        window->Timer1Timer();
+        EXPECT_EQ(Shown(window->Kryti), cover);
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(CardEdit(window, n)->isEnabled(), edits) << n;
+        const std::pair<const char *, bool> buttons[] = {
+            {"2", td2}, {"3", td3}, {"4", td45}, {"5", td45}};
+        for (const auto &[n, on] : buttons) {
+            EXPECT_EQ(window->Component(QStringLiteral("TD") + QLatin1String(n))->isEnabled(), on)
+                << n;
+            EXPECT_EQ(window->Item(QStringLiteral("TP") + QLatin1String(n))->isEnabled(), on) << n;
+        }
+        EXPECT_EQ(window->TD7->isEnabled(), !edits);
+        EXPECT_EQ(window->LoanCardEditing(), edits);
+        EXPECT_EQ(window->PopupMenu(), window->PopupMenu2);
+        EXPECT_EQ(SixItems(), QList<bool>(6, false));
+        EXPECT_TRUE(Shown(window->Panel10));
+    }
+};
+
+TEST_F(LoanCardTest, TheCardGoesThroughItsStates)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->C1->text(), QStringLiteral("12"));
+    EXPECT_FALSE(window->LoanCardEditing()); // before the card is ever opened
+    window->RxLabel1Click();
+    EXPECT_EQ(window->LoanCardState(), State::NoCard);
+    ExpectControls(window, true, false, false, true, false);
+
+    window->TD3Click();
+    ExpectControls(window, false, true, false, false, true);
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    Type(window, "DBEdit1", QStringLiteral("Jan"));
+    Type(window, "DBEdit7", QStringLiteral("11000"));
+    Run([&] { window->TD4Click(); });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    ExpectControls(window, false, false, true, true, false);
+    ASSERT_EQ(Cards().size(), 1);
+    const QMap<QString, QString> card = Cards().first();
+    EXPECT_EQ(card["ID"], QStringLiteral("12"));
+    EXPECT_EQ(card["PROGRAM"], QStringLiteral("X1"));
+    EXPECT_EQ(card["PRIJMENI"], QStringLiteral("Dvořák"));
+    EXPECT_EQ(card["PSC"], QStringLiteral("11000"));
+    EXPECT_EQ(card["DATE"], QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(window->DBText2->text(), QDate::currentDate().toString(dbase::shortDateFormat()));
+    EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QStringLiteral("Půjčeno"));
+    EXPECT_EQ(window->RXLabel1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // an edit reverted: the stored values again, delete available
+    window->TD3Click();
+    Type(window, "DBEdit2", QStringLiteral("Novák"));
+    window->TD5Click();
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    ExpectControls(window, false, false, true, true, false);
+    EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+
+    // back, and open again: the card is found
+    window->TD7Click();
+    EXPECT_FALSE(Shown(window->Panel10));
+    EXPECT_EQ(window->PopupMenu(), window->PopupMenu1);
+    EXPECT_EQ(SixItems(), QList<bool>(6, true));
+    window->RxLabel1Click();
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    EXPECT_EQ(Text(CardEdit(window, 1)), QStringLiteral("Jan"));
+
+    // delete: an empty card without the cover, only edit and back
+    Run([&] { window->TD2Click(); });
+    EXPECT_EQ(window->LoanCardState(), State::Deleted);
+    ExpectControls(window, false, false, false, true, false);
+    EXPECT_TRUE(Cards().isEmpty());
+    EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QString());
+    EXPECT_EQ(Text(CardEdit(window, 2)), QString());
+    window->Timer1Timer();
+    EXPECT_EQ(window->RXLabel1->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+
+    // edit after delete starts a new card; reverting it brings the cover
+    window->TD3Click();
+    ExpectControls(window, false, true, false, false, true);
+    Type(window, "DBEdit2", QStringLiteral("Svoboda"));
+    window->TD5Click();
+    EXPECT_EQ(window->LoanCardState(), State::NoCard);
+    ExpectControls(window, true, false, false, true, false);
+    window->TD7Click();
+    EXPECT_TRUE(Cards().isEmpty());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST_F(LoanCardTest, CardsAreFiledByCatalogueAndTheNumbersOwnText)
+{
+    WriteCatalogue(QStringLiteral("VideoS"), {12});
+    TDatabaze1Dialog *first = Open(1);
+    TDatabaze1Dialog *second = Open(2);
+    ASSERT_TRUE(first && second);
+    SaveCard(first, QStringLiteral("Novák"), QStringLiteral("Jan"), QString());
+    SaveCard(second, QStringLiteral("Černý"), QStringLiteral("Petr"), QString());
+    ASSERT_EQ(Cards().size(), 2);
+    EXPECT_EQ(Cards()[0]["PROGRAM"], QStringLiteral("XS"));
+    EXPECT_EQ(Cards()[1]["PROGRAM"], QStringLiteral("X1"));
+    first->TD7Click();
+    first->RxLabel1Click();
+    EXPECT_EQ(Text(CardEdit(first, 2)), QStringLiteral("Novák"));
+
+    // during record edit: the cassette's changes stored with the mark as
+    // they stand (no free time), the window still editing; a typed "012"
+    // files the card as "12", where the saved cassette finds it again
+    second->TD7Click();
+    second->MP5Click();
+    Type(second, "J1", QStringLiteral("Kolja"));
+    Type(second, "C1", QStringLiteral("032"));
+    second->RxLabel1Click();
+    EXPECT_EQ(second->LoanCardState(), State::NoCard);
+    SaveCard(second, QStringLiteral("Dvořák"), QString(), QString());
+    EXPECT_TRUE(second->EditMode());
+    EXPECT_EQ(Cards().last()["ID"], QStringLiteral("32"));
+    EXPECT_EQ(Stored("Video1", "FILM1").value(32), QStringLiteral("Kolja"));
+    EXPECT_EQ(Stored("Video1", "ZBYTEK").value(32), QString());
+    EXPECT_EQ(Stored("Video1", "PUJCENO").value(32), QStringLiteral("Půjčeno"));
+    second->TD7Click();
+    Run([&] { second->MP6Click(); });
+    second->RxLabel1Click();
+    EXPECT_EQ(second->LoanCardState(), State::Card);
+    EXPECT_EQ(Text(CardEdit(second, 2)), QStringLiteral("Dvořák"));
+    second->TD7Click();
+
+    // a card outlives its cassette: a re-created one finds it, unmarked
+    dbase::Table *table = second->Table();
+    table->setIndexFieldNames(QStringLiteral("CISLO"));
+    ASSERT_TRUE(table->findKey(QStringLiteral("32")));
+    table->deleteRecord();
+    second->MP12Click();
+    Type(second, "C1", QStringLiteral("32"));
+    Run([&] { second->MP6Click(); });
+    ASSERT_EQ(second->C1->text(), QStringLiteral("32"));
+    EXPECT_EQ(Stored("Video1", "PUJCENO").value(32), QString());
+    second->RxLabel1Click();
+    EXPECT_EQ(second->LoanCardState(), State::Card);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+// Address books: Adresar1 (dBase IV, 852, index file) and Adresar2 (dBase III).
+class LoanLinkTest : public LoanCardFixture
+{
+};
+
+TEST_F(LoanLinkTest, FlagsFollowTheCardsOfEachPersonAndOnlyTheirBytesChange)
+{
+    const QList<Person> book1 = {
+        {"Dvořák", "Jan", "Hlavní 1"},      {"dvořák", "Jan", "Hlavní 1"},
+        {"Dvořák", "Petr", "Hlavní 1"},     {"Dvořák", "Jan", "Vedlejší 2"},
+        {"O'Brien", "Pat", "Main", "TTTF"}, {"Dvořák", "Jan", "Hlavní 1", "?  T"},
+        {"Černý", "Jiří", "Polní", " T  "}};
+    WriteBook(QStringLiteral("Adresar1.DBF"), book1, true);
+    WriteBook(QStringLiteral("Adresar2.DBF"),
+              {{"Dvořák", "Jan", "Hlavní 1", " T  "}, {"Novák", "Jan", "Hlavní 1"}}, false);
+    const QByteArray before1 = ReadFile(QStringLiteral("Adresar1.DBF"));
+    const QByteArray before2 = ReadFile(QStringLiteral("Adresar2.DBF"));
+    const QByteArray index = ReadFile(QStringLiteral("Adresar1.MDX"));
+
+    TDatabaze1Dialog *window = Open(2); // flag X2
+    ASSERT_TRUE(window);
+    SaveCard(window, QStringLiteral("Dvořák"), QStringLiteral("Jan"), QStringLiteral("Hlavní 1"));
+    ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T   TTT"));
+    EXPECT_EQ(Flags(QStringLiteral("Adresar2.DBF"), 2), QByteArray("T "));
+    // only flag bytes differ: the header's date and index claim, the other
+    // fields and the index file are as the other program left them
+    QByteArray expected1 = before1;
+    expected1[kHeader + 0 * kRecord + 102] = 'T';
+    expected1[kHeader + 5 * kRecord + 102] = 'T';
+    EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.DBF")), expected1);
+    QByteArray expected2 = before2;
+    expected2[kHeader + 102] = 'T';
+    EXPECT_EQ(ReadFile(QStringLiteral("Adresar2.DBF")), expected2);
+    EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.MDX")), index);
+
+    // a second card of the same person keeps the flag when the first goes
+    window->TD7Click();
+    window->Table()->next(); // 22
+    SaveCard(window, QStringLiteral("Dvořák"), QStringLiteral("Jan"), QStringLiteral("Hlavní 1"));
+    Run([&] { window->TD2Click(); });
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T   TTT"));
+    window->TD7Click();
+    window->Table()->prior(); // 12
+    window->RxLabel1Click();
+    ASSERT_EQ(window->LoanCardState(), State::Card);
+
+    // re-saved for another person: the new one flagged, the previous one
+    // (named by no card now) cleared
+    window->TD3Click();
+    Type(window, "DBEdit2", QStringLiteral("O'Brien"));
+    Type(window, "DBEdit1", QStringLiteral("Pat"));
+    Type(window, "DBEdit3", QStringLiteral("Main"));
+    Run([&] { window->TD4Click(); });
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("F   TFT"));
+    EXPECT_EQ(Flags(QStringLiteral("Adresar2.DBF"), 2), QByteArray("F "));
+    // the other catalogues' flags untouched
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 1), QByteArray("    T? "));
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 4), QByteArray("    FT "));
+
+    Run([&] { window->TD2Click(); });
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("F   FFT"));
+    EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.MDX")), index);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST_F(LoanLinkTest, TheBarSkipsWhatIsNotThere)
+{
+    struct Case
+    {
+        const char *name;
+        bool book1, book2;
+        const char *surname;
+        QList<int> bar;
+    };
+    const Case cases[] = {
+        {"no books", false, false, "Dvořák", {5, 10, 15, 100}},
+        {"no surname", true, true, "", {5, 10, 15, 100}},
+        {"only book 2", false, true, "Dvořák", {5, 10, 15, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        {"both", true, true, "Dvořák", {5,  10, 15, 20, 25, 30, 35, 40, 45, 50,
+                                        55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+    };
+    TDatabaze1Dialog *window = Open(3);
+    ASSERT_TRUE(window);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DataPath(QStringLiteral("Adresar1.DBF")));
+        QFile::remove(DataPath(QStringLiteral("Adresar2.DBF")));
+        const QList<Person> rows = {{"Dvořák", "", ""}};
+        if (c.book1)
+            WriteBook(QStringLiteral("Adresar1.DBF"), rows, true);
+        if (c.book2)
+            WriteBook(QStringLiteral("Adresar2.DBF"), rows, false);
+        QList<int> bar;
+        // The progress window is made inside the click: its bar is watched
+        // from the moment it is shown.
+        struct Filter : QObject
+        {
+            QList<int> *bar;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show &&
+                    o->objectName() == QLatin1String("InfoPropojitDialog"))
+                    if (auto *progress = qobject_cast<TInfoDialog *>(o))
+                        connect(progress->Indikator, &widgets::TGradProgress::positionChanged,
+                                progress, [this](int at) { bar->append(at); });
+                return false;
+            }
+        } filter;
+        filter.bar = &bar;
+        qApp->installEventFilter(&filter);
+        SaveCard(window, QString::fromUtf8(c.surname), QString(), QString());
+        qApp->removeEventFilter(&filter);
+        EXPECT_EQ(bar, c.bar);
+        EXPECT_FALSE(FindForm<QWidget>(u"InfoPropojitDialog"));
+        EXPECT_TRUE(FormEnabled(main.get()));
+        if (c.book1 && *c.surname) {
+            EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 3), QByteArray("T"));
+        }
+        window->TD7Click();
+        window->Table()->next();
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST_F(LoanLinkTest, AReadOnlyBookStopsThePassWithAStoredCardToSaveAgain)
+{
+    WriteBook(QStringLiteral("Adresar1.DBF"), {{"Dvořák", "Jan", ""}}, true);
+    const QByteArray before = ReadFile(QStringLiteral("Adresar1.DBF"));
+    if (!MakeReadOnly(DataPath(QStringLiteral("Adresar1.DBF"))))
+        GTEST_SKIP() << "file rights do not stop this user from writing";
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    SaveCard(window, QStringLiteral("Dvořák"), QStringLiteral("Jan"), QString());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("Adresar1.DBF")))
+        << failures.first().toStdString();
+    EXPECT_FALSE(FindForm<QWidget>(u"InfoPropojitDialog"));
+    EXPECT_TRUE(FormEnabled(main.get()));
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    EXPECT_EQ(Cards().size(), 1);
+    EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QStringLiteral("Půjčeno"));
+    EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.DBF")), before);
+
+    // writable again: editing and saving repeats the mark and the pass
+    failures.clear();
+    QFile::setPermissions(DataPath(QStringLiteral("Adresar1.DBF")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    window->TD3Click();
+    Run([&] { window->TD4Click(); });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
+    EXPECT_EQ(Cards().size(), 1);
+}
+
+class LoanFaultTest : public LoanCardFixture
+{
+};
+
+TEST_F(LoanFaultTest, TwoShownCardsEachActOnTheirOwnRow)
+{
+    WriteCatalogue(QStringLiteral("VideoS"), {12, 40});
+    TDatabaze1Dialog *first = Open(1);
+    TDatabaze1Dialog *second = Open(2);
+    ASSERT_TRUE(first && second);
+    first->RxLabel1Click();
+    second->RxLabel1Click();
+    first->TD3Click();
+    Type(first, "DBEdit2", QStringLiteral("Novák"));
+    // the other window's commands while the first one edits
+    SaveCard(second, QStringLiteral("Černý"), QString(), QString());
+    EXPECT_TRUE(first->LoanCardEditing());
+    EXPECT_EQ(Text(CardEdit(first, 2)), QStringLiteral("Novák"));
+    second->TD3Click();
+    Type(second, "DBEdit2", QStringLiteral("Černá"));
+    Run([&] { first->TD4Click(); });
+    second->TD5Click();
+    EXPECT_EQ(Text(CardEdit(second, 2)), QStringLiteral("Černý"));
+    Run([&] { second->TD2Click(); });
+    ASSERT_EQ(Cards().size(), 1);
+    EXPECT_EQ(Cards()[0]["PROGRAM"], QStringLiteral("XS"));
+    EXPECT_EQ(Cards()[0]["PRIJMENI"], QStringLiteral("Novák"));
+
+    // a card added meanwhile by another program is found by the next open
+    {
+        dbase::Table other;
+        other.setDatabaseName(folder.filePath(QStringLiteral("Data")));
+        other.setTableName(QStringLiteral("Pujcovna.dbf"));
+        other.open();
+        other.append();
+        other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("12"));
+        other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X1"));
+        other.fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Veselá"));
+        other.post();
+    }
+    second->TD7Click();
+    second->RxLabel1Click();
+    EXPECT_EQ(second->LoanCardState(), State::Card);
+    EXPECT_EQ(Text(CardEdit(second, 2)), QStringLiteral("Veselá"));
+
+    // closing a window drops its pending blank row
+    first->TD7Click();
+    first->Table()->setIndexFieldNames(QStringLiteral("CISLO"));
+    first->Table()->last();
+    first->RxLabel1Click();
+    ASSERT_EQ(first->LoanCardState(), State::NoCard);
+    first->TD7Click();
+    EXPECT_TRUE(CloseWindow(first));
+    EXPECT_EQ(Cards().size(), 2);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST_F(LoanFaultTest, NoCardWithoutACassetteNumber)
+{
+    WriteCatalogue(QStringLiteral("Video1"), {});
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    window->RxLabel1Click(); // an empty catalogue: nothing happens
+    EXPECT_FALSE(Shown(window->Panel10));
+    EXPECT_EQ(window->LoanCardState(), State::Closed);
+
+    // C1 emptied while the card is edited: the save is refused, nothing changes
+    window->MP12Click();
+    Type(window, "C1", QStringLiteral("7"));
+    window->RxLabel1Click();
+    window->TD3Click();
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    Type(window, "C1", QString());
+    Run([&] { window->TD4Click(); });
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first(), QStringLiteral("Vyplňte číslo videokazety."));
+    Type(window, "C1", QStringLiteral("x7"));
+    Run([&] { window->TD4Click(); });
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.last().contains(QStringLiteral("x7")));
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+    EXPECT_TRUE(Cards().isEmpty());
+    EXPECT_TRUE(Stored("Video1", "PUJCENO").isEmpty());
+
+    // a click on the mark while editing keeps the typed values pending
+    window->RxLabel1Click();
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+}
+
+TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
+{
+    // a stored card of catalogue 3's second cassette; none for the first
+    {
+        dbase::Table other;
+        other.setDatabaseName(folder.filePath(QStringLiteral("Data")));
+        other.setTableName(QStringLiteral("Pujcovna.dbf"));
+        other.open();
+        other.append();
+        other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("23"));
+        other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X2"));
+        other.fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Dvořák"));
+        other.post();
+    }
+    if (!MakeReadOnly(DataPath(QStringLiteral("Pujcovna.dbf"))))
+        GTEST_SKIP() << "file rights do not stop this user from writing";
+    TDatabaze1Dialog *window = Open(3);
+    ASSERT_TRUE(window);
+    {
+        // no card: the blank row cannot be started, so the card is not shown
+        Run([&] { window->RxLabel1Click(); });
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("Pujcovna.dbf")));
+        EXPECT_FALSE(Shown(window->Panel10));
+        EXPECT_EQ(SixItems(), QList<bool>(6, true));
+        EXPECT_EQ(window->PopupMenu(), window->PopupMenu1);
+        // a card is shown, but cannot be edited
+        window->Table()->next();
+        Run([&] { window->RxLabel1Click(); });
+        EXPECT_EQ(window->LoanCardState(), State::Card) << failures.join(u'\n').toStdString();
+        Run([&] { window->TD3Click(); });
+    }
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.last().contains(QStringLiteral("Pujcovna.dbf")));
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    EXPECT_FALSE(window->LoanCardEditing());
+    EXPECT_EQ(Cards().size(), 1);
+}
+
+TEST_F(LoanFaultTest, NoRecordCommandKeyActsWhileTheCardIsShown)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    window->ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (bool cassetteEdited : {false, true}) {
+        SCOPED_TRACE(cassetteEdited);
+        if (cassetteEdited) {
+            window->MP5Click();
+            Type(window, "J1", QStringLiteral("Kolja")); // the clipboard target
+        }
+        EditCard(window);
+        QWidget *field = CardEdit(window, 2);
+        field->setFocus();
+        Type(field, QStringLiteral("Dvořák"));
+        QApplication::clipboard()->setText(QStringLiteral("vloženo"));
+        for (QKeyCombination key :
+             {QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Insert),
+              QKeyCombination(Qt::Key_F7), QKeyCombination(Qt::Key_F5),
+              Qt::ControlModifier | Qt::Key_V, Qt::ControlModifier | Qt::Key_X}) {
+            QTest::keyClick(field, key.key(), key.keyboardModifiers());
+        }
+        EXPECT_TRUE(window->LoanCardEditing());
+        EXPECT_TRUE(Cards().isEmpty());
+        EXPECT_EQ(window->C1->text(), QStringLiteral("12"));
+        EXPECT_EQ(window->EditMode(), cassetteEdited);
+        EXPECT_EQ(Text(window->Component(u"J1")),
+                  cassetteEdited ? QStringLiteral("Kolja") : QStringLiteral("Film kazety 12"));
+        RevertCard(window);
+        window->TD7Click();
+    }
+}
+
+class LoanCloseTest : public LoanCardFixture
+{
+};
+
+TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    EditCard(window);
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    EXPECT_FALSE(CloseWindow(window));
+    ASSERT_EQ(RecordWindow(2), window);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->Kontrola->text(), QStringLiteral("2"));
+    EXPECT_EQ(notice->Label3->text(), QStringLiteral("Filmy & seriály"));
+    EXPECT_EQ(notice->Label2->text(),
+              QStringLiteral("Před  uzavřením  okna  je  nutné  uložit  právě prováděné změny u "
+                             "vypůjčitelů."));
+    EXPECT_EQ(notice->size(), QSize(277, 118));
+    EXPECT_FALSE(FormEnabled(main.get()));
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+    QTest::keyClick(notice.get(), Qt::Key_Escape);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(FormEnabled(main.get()));
+
+    // the main window's close asks the window, which shows the notice again
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(notice->isVisible());
+    QTest::mouseClick(notice->OfficeButton1, Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
+
+    // saved, the card no longer holds the window; closing from the shown
+    // card gives the main window's bars back
+    Run([&] { window->TD4Click(); });
+    EXPECT_TRUE(CloseWindow(window));
+    EXPECT_FALSE(RecordWindow(2));
+    EXPECT_EQ(SixItems(), QList<bool>(6, true));
+}
+
+TEST_F(LoanCloseTest, ActivationFollowsEachWindowsCard)
+{
+    TDatabaze1Dialog *first = Open(1);
+    TDatabaze1Dialog *second = Open(2);
+    ASSERT_TRUE(first && second);
+    first->RxLabel1Click();
+    second->FormActivate();
+    EXPECT_EQ(SixItems(), QList<bool>(6, true));
+    EXPECT_EQ(second->PopupMenu(), second->PopupMenu1);
+    first->FormActivate();
+    EXPECT_EQ(SixItems(), QList<bool>(6, false));
+    EXPECT_EQ(first->PopupMenu(), first->PopupMenu2);
+}
+
+} // namespace
