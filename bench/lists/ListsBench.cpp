@@ -1,7 +1,7 @@
 // The film list under load: a catalogue of 10,000 cassettes with seven films
 // each (Czech titles, actors and notes), the auxiliary table rebuilt from it
 // under its progress window, then the short list of all its films written to
-// PDF. Run: lists_bench [cassettes]
+// PDF. Run: lists_bench [cassettes [folder to keep the PDF in]]
 #include "app/AppPath.h"
 #include "app/Hlavni.h"
 #include "data/Data.h"
@@ -81,7 +81,8 @@ int main(int argc, char **argv)
 
     list.SetFullList(false);
     timer.restart();
-    const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
+    const QString pdf = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).filePath("list.pdf")
+                                 : folder.filePath(QStringLiteral("list.pdf"));
     list.exportPdf(pdf);
     const qint64 output = timer.elapsed();
     std::printf("cassettes %d, films %d\n", cassettes, cassettes * 7);

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Lines
@@ -18,10 +20,11 @@ struct Lines
     QString lineEnd = QStringLiteral("\n");
 };
 
-QString decode(QByteArray bytes)
+// One line's text: UTF-8 when its bytes are valid UTF-8, otherwise code
+// page 1250 (a line written by a Windows program of the family). Deciding
+// line by line keeps every line's text when the two meet in one file.
+QString decodeLine(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -30,6 +33,22 @@ QString decode(QByteArray bytes)
     if (cp1250.isValid())
         return cp1250.decode(bytes);
     return QString::fromLatin1(bytes);
+}
+
+QString decode(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        text += decodeLine(QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    return text;
 }
 
 // The file as it is spelled on disk: ini files copied from Windows may come
@@ -124,9 +143,24 @@ Place find(const QStringList &lines, const QString &section, const QString &key)
     return place;
 }
 
+// The mode bits of an existing file, or nullopt when there is none.
+std::optional<mode_t> modeOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_mode & 07777;
+}
+
 bool save(const QString &filePath, const Lines &content)
 {
-    QSaveFile file(existingPath(filePath));
+    const QString path = existingPath(filePath);
+    // A file nobody may write is read-only for everyone, root included,
+    // who would otherwise replace it with a writable one.
+    const std::optional<mode_t> mode = modeOf(path);
+    if (mode && !(*mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return false;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QString text;
@@ -135,7 +169,12 @@ bool save(const QString &filePath, const Lines &content)
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size())
         return false;
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The replacement keeps the mode the user gave the file.
+    if (mode && modeOf(path) != mode)
+        ::chmod(QFile::encodeName(path).constData(), *mode);
+    return true;
 }
 
 } // namespace

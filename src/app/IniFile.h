@@ -11,9 +11,11 @@
 // other section, key, comment and line where it was and replaces the file
 // in one step, so that a crash never leaves half a file behind.
 //
-// Files are read as UTF-8, or as code page 1250 when they are not valid
-// UTF-8 (ini files of the Windows versions), and always written whole in
-// UTF-8; CRLF line ends are read and kept.
+// Each line is read as UTF-8, or as code page 1250 when it is not valid
+// UTF-8 (lines written by the Windows programs of the family), and the file
+// is always written whole in UTF-8; CRLF line ends are read and kept. A
+// replaced file keeps its mode, and a file without any write permission is
+// never written, whoever runs the program.
 class IniFile
 {
 public:

@@ -3,8 +3,8 @@
 #include "app/Hlavni.h"
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
-#include "app/SingleInstance.h"
 #include "app/Spusteni.h"
+#include "app/StartMarks.h"
 #include "widgets/ErrorReport.h"
 
 #include <QElapsedTimer>
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     font.setPixelSize(11);
     QApplication::setFont(font);
 
-    if (TSingleInstance::OtherCopyRunning())
+    if (!StartAsFirstCopy())
         return RunSecondCopy(app);
     return RunFirstCopy(app);
 }

@@ -4,6 +4,10 @@
 
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class IniFileTest : public ProgramFolderTest
@@ -103,6 +107,48 @@ TEST_F(IniFileTest, ACodePage1250FileIsReadAndWrittenBackWholeInUtf8)
     EXPECT_EQ(ini.readString("Volitelne", "Data2"), QStringLiteral("Žluťoučký kůň"));
 }
 
+// A file mixing UTF-8 lines with code page 1250 lines or stray bytes: every
+// line keeps its own text when read and when the file is written back.
+TEST_F(IniFileTest, EachLineIsReadInItsOwnEncodingAndWrittenBackInUtf8)
+{
+    QStringEncoder cp1250("windows-1250");
+    ASSERT_TRUE(cp1250.isValid());
+    const QString optional1 = QStringLiteral("Moje české filmy");
+    const QString optional2 = QStringLiteral("Pohádky pro děti");
+    const QString defaultName =
+        QStringLiteral("Uživatelsky definovatelná databáze programu Kazetovna");
+    struct Case
+    {
+        const char *name;
+        QByteArray data2;  // the bytes of key Data2's value
+        QString data2Text; // what they read as
+    };
+    const Case cases[] = {
+        {"a 1250 line among UTF-8 lines", cp1250.encode(optional2), optional2},
+        {"stray bytes in one line", QByteArray("Filmy \xFF\x9A"), QStringLiteral("Filmy \u02D9š")},
+        {"a UTF-8 line", optional2.toUtf8(), optional2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = "[Volitelne]\r\nData1=" + optional1.toUtf8() +
+                                 "\r\nData2=" + c.data2 + "\r\nData3=" + defaultName.toUtf8() +
+                                 "\r\n";
+        writeFile("Kazetovna2000.ini", bytes);
+
+        IniFile ini = IniFile::product();
+        EXPECT_EQ(ini.readString("Volitelne", "Data1"), optional1);
+        EXPECT_EQ(ini.readString("Volitelne", "Data2"), c.data2Text);
+        EXPECT_EQ(ini.readString("Volitelne", "Data3"), defaultName);
+
+        ASSERT_TRUE(ini.writeInteger("Otevreni", "Databaze1", 0));
+        const QString expected = "[Volitelne]\r\nData1=" + optional1 + "\r\nData2=" + c.data2Text +
+                                 "\r\nData3=" + defaultName +
+                                 "\r\n\r\n[Otevreni]\r\nDatabaze1=0\r\n";
+        EXPECT_EQ(QString::fromUtf8(readFile("Kazetovna2000.ini")), expected);
+        EXPECT_EQ(ini.readString("Volitelne", "Data3"), defaultName);
+    }
+}
+
 TEST_F(IniFileTest, AFileInAnotherLetterCaseIsUsedInsteadOfASecondOne)
 {
     writeFile("KAZETOVNA2000.INI", "[Zobrazit]\nOkna=0\n");
@@ -137,6 +183,66 @@ TEST_F(IniFileTest, AFailedWriteSaysSoAndChangesNothing)
     IniFile ini = IniFile::family();
     EXPECT_FALSE(ini.writeString("Nastaveni", "Uvitani", "1"));
     EXPECT_EQ(ini.readString("Nastaveni", "Uvitani", "x"), "x");
+}
+
+// A file without any write permission stays as it is, whoever runs the
+// program (root included); a file that may be written keeps its mode when
+// it is replaced. As root, the cases are also run as a user without rights.
+TEST_F(IniFileTest, AReadOnlyFileStaysReadOnlyAndAReplacedFileKeepsItsMode)
+{
+    struct Case
+    {
+        const char *name;
+        mode_t mode;
+        bool asOtherUser; // run by a user other than the file's owner
+        bool stored;
+    };
+    const Case cases[] = {
+        {"no write permission at all", 0444, false, false},
+        {"no write permission, group and others read", 0440, false, false},
+        {"owner may write", 0640, false, true},
+        {"owner may write, private", 0600, false, true},
+        {"everybody may write", 0666, false, true},
+        {"another user, owner may write", 0644, true, false},
+        {"another user, nobody may write", 0444, true, false},
+    };
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(path(".")).constData(), 0755), 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asOtherUser && !root)
+            continue; // only root can become another user
+        const QByteArray before = "[Zobrazit]\nTipy=1\n";
+        writeFile("Kazetovna2000.ini", before);
+        const QByteArray file = QFile::encodeName(path("Kazetovna2000.ini"));
+        ASSERT_EQ(::chmod(file.constData(), c.mode), 0);
+
+        bool stored = false;
+        if (c.asOtherUser) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(2);
+                ::_exit(IniFile::product().writeInteger("Zobrazit", "Tipy", 0) ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 2);
+            stored = WEXITSTATUS(status) == 1;
+        } else {
+            stored = IniFile::product().writeInteger("Zobrazit", "Tipy", 0);
+        }
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(readFile("Kazetovna2000.ini"),
+                  c.stored ? QByteArray("[Zobrazit]\nTipy=0\n") : before);
+        struct stat st;
+        ASSERT_EQ(::stat(file.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(entries("."), QStringList{"Kazetovna2000.ini"});
+        ::chmod(file.constData(), 0644);
+    }
 }
 
 } // namespace

@@ -148,36 +148,33 @@ struct DamageCase
 TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
 {
     const DamageCase cases[] = {
-        {"cut in the header", [](QByteArray &f, QByteArray &) { f.truncate(20); }, "too short",
+        {"cut in the header", [](QByteArray &f, QByteArray &) { f.truncate(20); }, "příliš krátký",
          "t.dbf"},
-        {"cut in the descriptors", [](QByteArray &f, QByteArray &) { f.truncate(70); }, "header",
+        {"cut in the descriptors", [](QByteArray &f, QByteArray &) { f.truncate(70); }, "hlavič",
          "t.dbf"},
         {"descriptors past the header", [](QByteArray &f, QByteArray &) { f[8] = char(60); },
-         "run past", "t.dbf"},
+         "přesahují hlavičku", "t.dbf"},
         {"header length too small", [](QByteArray &f, QByteArray &) { f[8] = char(10), f[9] = 0; },
-         "too small", "t.dbf"},
+         "příliš malá", "t.dbf"},
         {"record length disagrees", [](QByteArray &f, QByteArray &) { f[10] = char(f[10] + 1); },
-         "record length", "t.dbf"},
+         "délka jejího záznamu", "t.dbf"},
         {"more rows than the file holds", [](QByteArray &f, QByteArray &) { f[4] = char(9); },
-         "promises 9 rows", "t.dbf"},
-        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "promises 2 rows",
+         "slibuje 9 záznamů", "t.dbf"},
+        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "slibuje 2 záznamů",
          "t.dbf"},
-        {"a foreign file", [](QByteArray &f, QByteArray &) { f[0] = char(0x30); }, "not a dBase",
+        {"a foreign file", [](QByteArray &f, QByteArray &) { f[0] = char(0x30); },
+         "není tabulka dBase", "t.dbf"},
+        {"a zero-width field", [](QByteArray &f, QByteArray &) { f[32 + 16] = 0; }, "nemá šířku",
          "t.dbf"},
-        {"a zero-width field", [](QByteArray &f, QByteArray &) { f[32 + 16] = 0; }, "no width",
-         "t.dbf"},
-        {"the memo file missing", [](QByteArray &, QByteArray &m) { m.clear(); }, "missing",
-         "t.dbt"},
+        {"the memo file missing", [](QByteArray &, QByteArray &m) { m.clear(); },
+         "Chybí soubor poznámek", "t.dbt"},
         {"the memo file cut short", [](QByteArray &, QByteArray &m) { m.truncate(10); },
-         "too short", "t.dbt"},
+         "příliš krátký", "t.dbt"},
         {"a memo past the end", [](QByteArray &, QByteArray &m) { m.truncate(512); },
-         "past its end", "t.dbt", true},
-        {"garbage in a number",
-         [](QByteArray &f, QByteArray &) { f.replace(f.indexOf("   42"), 5, " 4x2 "); }, "4x2",
-         "t.dbf", true},
+         "poznámka pole NOTE záznamu 1 leží za jeho koncem", "t.dbt", true},
         {"garbage in a memo pointer",
          [](QByteArray &f, QByteArray &) { f.replace(f.indexOf("         1"), 10, "      0x1 "); },
-         "memo pointer", "t.dbf", true},
+         "pole NOTE záznamu 1 odkazuje na poznámku '0x1'", "t.dbf", true},
     };
     for (const DamageCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +209,7 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
             }
             ADD_FAILURE() << "read";
         } catch (const Error &e) {
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message)))
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
                 << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.file)))
                 << e.message().toStdString();
@@ -220,15 +217,114 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
     }
 }
 
-TEST_F(FileTest, GarbageInAnIndexedNumberFailsAtOpen)
+// A note past the end of a memo file cut short: reading it fails naming the
+// file, the row and the field, the row's other fields and the other rows
+// still read, and the row cannot be edited.
+TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
 {
-    writeFile(QStringLiteral("g.dbf"), rawDbf(0x03, 0xC8, {{"CISLO", 'N', 5}}, {"    1", "  ***"}));
-    Table table;
-    table.setDatabaseName(folder());
-    table.setTableName(QStringLiteral("g.dbf"));
-    table.setIndexFieldNames(QStringLiteral("CISLO"));
-    EXPECT_THROW(table.open(), Error);
-    EXPECT_FALSE(table.isActive());
+    Table::create(path(QStringLiteral("t.dbf")), {FieldDef::text(QStringLiteral("NAME"), 8),
+                                                  FieldDef::memo(QStringLiteral("NOTE"))});
+    {
+        auto table = openTable(QStringLiteral("t.dbf"));
+        addRows(*table, {{"one", "short"}, {"two", QString(600, u'x')}, {"three", "last"}});
+    }
+    // the third row's note starts in block 3: cut the file inside block 2
+    QByteArray dbt = readFile(QStringLiteral("t.dbt"));
+    ASSERT_GE(dbt.size(), 4 * 512);
+    writeFile(QStringLiteral("t.dbt"), dbt.left(3 * 512 - 100));
+
+    auto table = openTable(QStringLiteral("t.dbf"));
+    table->last();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("three"));
+    try {
+        table->fieldByName(QStringLiteral("NOTE")).asString();
+        ADD_FAILURE() << "read";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("t.dbt"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("pole NOTE záznamu 3")))
+            << e.message().toStdString();
+    }
+    EXPECT_THROW(table->edit(), Error);
+    EXPECT_EQ(table->state(), TableState::Browse);
+
+    table->first();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("short"));
+    table->edit();
+    table->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("changed"));
+    EXPECT_NO_THROW(table->post());
+}
+
+// Bytes in a number column that are not a number (a damaged row) read as
+// empty: the table still opens on its index, every other row is reached,
+// and the bytes stay until that row is saved.
+TEST_F(FileTest, ADamagedNumberReadsAsEmptyAndHidesNoRow)
+{
+    struct Case
+    {
+        const char *name;
+        const char *field; // the damaged column
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"stars in the indexed number", "CISLO", "  ***"},
+        {"letters in the indexed number", "CISLO", " 4x2 "},
+        {"two signs in the indexed number", "CISLO", " --1 "},
+        {"a zero byte in the indexed number", "CISLO", QByteArray("1\0 2 ", 5)},
+        {"letters in a length", "DELKA1", "  abc"},
+        {"two points in a length", "DELKA1", " 1.2."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = c.bytes;
+        const bool inNumber = QByteArray(c.field) == "CISLO";
+        // each row after its delete mark
+        const QByteArray middle = inNumber ? " " + damaged + "   90" : "     2" + damaged;
+        writeFile(QStringLiteral("g.dbf"),
+                  rawDbf(0x03, 0xC8, {{"CISLO", 'N', 5}, {"DELKA1", 'N', 5}},
+                         {"     3   60", middle, "     1  120"}));
+        Table table;
+        table.setDatabaseName(folder());
+        table.setTableName(QStringLiteral("g.dbf"));
+        table.setIndexFieldNames(QStringLiteral("CISLO"));
+        ASSERT_NO_THROW(table.open());
+        EXPECT_EQ(table.recordCount(), 3);
+
+        // in index order the empty number comes first
+        QStringList order;
+        for (table.first(); !table.eof(); table.next())
+            order << table.fieldByName(QStringLiteral("CISLO")).asString() + u'/' +
+                         table.fieldByName(QStringLiteral("DELKA1")).asString();
+        EXPECT_EQ(order, inNumber ? QStringList({"/90", "1/120", "3/60"})
+                                  : QStringList({"1/120", "2/", "3/60"}));
+
+        ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("2")));
+        Field &bad = table.fieldByName(QString::fromLatin1(c.field));
+        EXPECT_TRUE(bad.isNull());
+        EXPECT_EQ(bad.asString(), QString());
+        EXPECT_EQ(bad.asFloat(), 0);
+        EXPECT_EQ(bad.asInteger(), 0);
+
+        // another row saved: the damaged bytes are left alone
+        table.first();
+        if (inNumber)
+            table.next();
+        table.edit();
+        table.fieldByName(QStringLiteral("DELKA1")).setAsString(QStringLiteral("100"));
+        table.post();
+        EXPECT_NE(readFile(QStringLiteral("g.dbf")).indexOf(damaged), -1);
+
+        // the damaged row saved: it stores what it showed
+        ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("2")));
+        table.edit();
+        table.fieldByName(inNumber ? QStringLiteral("DELKA1") : QStringLiteral("CISLO"))
+            .setAsString(inNumber ? QStringLiteral("91") : QStringLiteral("2"));
+        table.post();
+        table.close();
+        const QByteArray after = readFile(QStringLiteral("g.dbf"));
+        EXPECT_EQ(after.indexOf(damaged), -1);
+        EXPECT_NE(after.indexOf(inNumber ? QByteArray("        91") : QByteArray("    2     ")),
+                  -1);
+    }
 }
 
 // A dBase IV table of another program keeps its level, memo format, block

@@ -292,7 +292,7 @@ TEST_F(TapeDisplayTest, ADamagedNumberInTheFileCountsAsEmpty)
     file.write(QByteArray(dbase::NumberWidth, 'x'));
     file.close();
     m_table.open();
-    ASSERT_THROW(m_table.fieldByName(QStringLiteral("Z1")).asFloat(), dbase::Error);
+    ASSERT_TRUE(m_table.fieldByName(QStringLiteral("Z1")).isNull());
 
     EXPECT_NO_THROW(m_display->Refresh());
     // the film counts as starting at 0: left 8, width 20 x 0.85

@@ -367,3 +367,50 @@ TEST_F(DataControls, RecordCommandKeysAreLeftToTheWindow)
     EXPECT_EQ(note->toPlainText(), QStringLiteral("První řádek\nDruhý řádek"));
     EXPECT_EQ(table.state(), dbase::TableState::Browse);
 }
+
+// A note past the end of a memo file cut short: moving to its row shows the
+// row in every other control, the note empty, and the engine's message
+// once, after the window shows the row. Typing into the row is refused.
+TEST_F(DataControls, ANoteThatCannotBeReadShowsEmptyAndTheRestShowsTheNewRow)
+{
+    addRow(QStringLiteral("Kolja"), QStringLiteral("Drama"), QStringLiteral("105"), false,
+           QStringLiteral("Poznámka, která se ztratí"));
+    table.close();
+    // the notes: block 1 the first row's, block 2 the third row's
+    QFile memo(dir.filePath(QStringLiteral("VideoT.dbt")));
+    ASSERT_TRUE(memo.resize(2 * 512));
+    table.open();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(note->toPlainText(), QStringLiteral("První řádek\nDruhý řádek"));
+    errors.clear();
+
+    QList<QString> seenWhenReported;
+    setErrorReporter([&](QWidget *control, const QString &message) {
+        errors.append({control, message});
+        seenWhenReported << title->text() << note->toPlainText();
+    });
+    table.last();
+    EXPECT_EQ(title->text(), QStringLiteral("Kolja"));
+    EXPECT_EQ(twin->text(), QStringLiteral("Kolja"));
+    EXPECT_EQ(length->text(), QStringLiteral("105"));
+    EXPECT_EQ(genre->currentText(), QStringLiteral("Drama"));
+    EXPECT_EQ(note->toPlainText(), QString());
+    EXPECT_TRUE(errors.isEmpty());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].first, note);
+    const QString &message = errors[0].second;
+    EXPECT_TRUE(message.contains(QStringLiteral("VideoT.dbt"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("pole POZNAMKA1 záznamu 3")))
+        << message.toStdString();
+    EXPECT_EQ(seenWhenReported, QList<QString>({QStringLiteral("Kolja"), QString()}));
+
+    title->setFocus();
+    testing_helpers::typeText(title, QStringLiteral("x"));
+    EXPECT_EQ(table.state(), dbase::TableState::Browse);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(title->text(), QStringLiteral("Kolja"));
+
+    table.first();
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("První řádek\nDruhý řádek"));
+}

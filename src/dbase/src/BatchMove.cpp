@@ -100,7 +100,7 @@ void BatchMove::setDestination(Table *destination)
 void BatchMove::execute()
 {
     if (!m_source || !m_destination)
-        throw Error(QStringLiteral("A batch move needs a source and a destination table."));
+        throw Error(QStringLiteral("Přesun záznamů potřebuje zdrojovou i cílovou tabulku."));
     Table &source = *m_source;
     Table &destination = *m_destination;
     // each table is left open or closed as it was found

@@ -6,16 +6,16 @@ QString typeName(char type)
 {
     switch (type) {
     case 'C':
-        return QStringLiteral("Character");
+        return QStringLiteral("znakový");
     case 'N':
     case 'F':
-        return QStringLiteral("Numeric");
+        return QStringLiteral("číselný");
     case 'L':
-        return QStringLiteral("Logical");
+        return QStringLiteral("logický");
     case 'D':
-        return QStringLiteral("Date");
+        return QStringLiteral("datum");
     case 'M':
-        return QStringLiteral("Memo");
+        return QStringLiteral("poznámka");
     default:
         return QStringLiteral("'%1'").arg(QChar(type));
     }

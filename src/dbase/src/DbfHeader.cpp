@@ -68,8 +68,8 @@ Column readDescriptor(const char *f, const CodePage &codePage, int offset)
 
 void throwDamaged(const QString &path, const QString &what)
 {
-    throw Error(
-        QStringLiteral("The table %1 is damaged: %2.").arg(QDir::toNativeSeparators(path), what));
+    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
+                    .arg(QDir::toNativeSeparators(path), what));
 }
 
 void stampToday(char *yearMonthDay)
@@ -85,14 +85,13 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
 {
     auto damaged = [&](const QString &what) { throwDamaged(path, what); };
     if (fileSize < 32 || available < 32)
-        damaged(QStringLiteral("the file is too short to hold a dBase header"));
+        damaged(QStringLiteral("soubor je příliš krátký na hlavičku tabulky dBase"));
     DbfHeader header;
     header.version = std::uint8_t(h[0]);
     if (!versionSupported(header.version))
-        throw Error(
-            QStringLiteral("The file %1 is not a dBase III, IV or V table (version byte 0x%2).")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(header.version, 2, 16, QLatin1Char('0')));
+        throw Error(QStringLiteral("Soubor %1 není tabulka dBase III, IV ani V (bajt verze 0x%2).")
+                        .arg(QDir::toNativeSeparators(path))
+                        .arg(header.version, 2, 16, QLatin1Char('0')));
     header.count = readLe32(h + 4);
     header.headerLength = readLe16(h + 8);
     header.recordLength = readLe16(h + 10);
@@ -101,9 +100,9 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
     header.codePage = &CodePage::forLanguageDriver(header.languageDriver);
     const std::size_t headerLength = std::size_t(header.headerLength);
     if (headerLength < 33)
-        damaged(QStringLiteral("its header length %1 is too small").arg(headerLength));
+        damaged(QStringLiteral("délka její hlavičky %1 je příliš malá").arg(headerLength));
     if (headerLength > fileSize || headerLength > available)
-        damaged(QStringLiteral("its header (%1 bytes) is longer than the file (%2 bytes)")
+        damaged(QStringLiteral("její hlavička (%1 bajtů) je delší než soubor (%2 bajtů)")
                     .arg(headerLength)
                     .arg(fileSize));
 
@@ -118,12 +117,12 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
             break;
         }
         if (at + 32 > headerLength)
-            damaged(QStringLiteral("its field descriptors run past the header"));
+            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku"));
         const Column c = readDescriptor(h + at, *header.codePage, offset);
         if (c.name.isEmpty())
-            damaged(QStringLiteral("field %1 has no name").arg(header.columns.size() + 1));
+            damaged(QStringLiteral("pole č. %1 nemá jméno").arg(header.columns.size() + 1));
         if (c.width == 0)
-            damaged(QStringLiteral("field %1 has no width").arg(c.name));
+            damaged(QStringLiteral("pole %1 nemá šířku").arg(c.name));
         offset += c.width;
         const QString key = c.name.toUpper();
         if (!header.columnByName.contains(key))
@@ -132,20 +131,21 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
         at += 32;
     }
     if (!terminated && at != headerLength)
-        damaged(QStringLiteral("its field descriptors run past the header"));
+        damaged(QStringLiteral("popisy jejích polí přesahují hlavičku"));
     if (header.columns.empty())
-        damaged(QStringLiteral("it has no fields"));
+        damaged(QStringLiteral("nemá žádná pole"));
     if (offset + 1 != header.recordLength)
-        damaged(QStringLiteral("its record length %1 disagrees with its fields (%2 bytes)")
+        damaged(QStringLiteral("délka jejího záznamu %1 nesouhlasí s jejími poli (%2 bajtů)")
                     .arg(header.recordLength)
                     .arg(offset + 1));
     const std::uint64_t needed = std::uint64_t(headerLength) +
                                  std::uint64_t(header.count) * std::uint64_t(header.recordLength);
     if (needed > fileSize)
-        damaged(QStringLiteral("its header promises %1 rows (%2 bytes) but the file has %3 bytes")
-                    .arg(header.count)
-                    .arg(needed)
-                    .arg(fileSize));
+        damaged(
+            QStringLiteral("její hlavička slibuje %1 záznamů (%2 bajtů), ale soubor má %3 bajtů")
+                .arg(header.count)
+                .arg(needed)
+                .arg(fileSize));
 
     for (const Column &c : header.columns) {
         if (c.supported && c.type == 'M')

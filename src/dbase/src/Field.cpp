@@ -101,6 +101,12 @@ bool Field::isNull() const
         return !std::strchr("TtYyFfNn", *p) || *p == '\0';
     case 'M':
         return d->memoText(m_column, record).isEmpty();
+    case 'N':
+    case 'F': {
+        // damaged bytes read as empty, as they do everywhere else
+        double value = 0;
+        return detail::parseStoredNumber(p, c.width, value) != detail::Parsed::Number;
+    }
     default:
         for (int i = 0; i < c.width; ++i) {
             if (p[i] != ' ' && p[i] != '\0')

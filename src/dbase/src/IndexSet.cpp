@@ -20,11 +20,11 @@ SortIndex *IndexSet::indexFor(const QString &names)
     for (const QString &part : parts) {
         const int column = m_file.columnOf(part);
         if (column < 0)
-            throw Error(QStringLiteral("Field '%1' not found in the table %2.")
+            throw Error(QStringLiteral("Pole '%1' v tabulce %2 neexistuje.")
                             .arg(part.trimmed(), m_file.nativePath()));
         const Column &c = m_file.column(column);
         if (!c.supported || c.type == 'M')
-            throw Error(QStringLiteral("Field '%1' of the table %2 cannot be indexed.")
+            throw Error(QStringLiteral("Podle pole '%1' tabulky %2 nelze řadit.")
                             .arg(c.name, m_file.nativePath()));
         index->columns.push_back(column);
     }

@@ -20,6 +20,14 @@ constexpr std::size_t DBase4Head = 8;
 
 } // namespace
 
+void throwPastEnd(const QString &memoPath, const QString &owner)
+{
+    throw Error(QStringLiteral("Soubor poznámek %1 je poškozený: poznámka %2 leží za jeho koncem. "
+                               "Poznámku nelze přečíst a záznam nelze upravit; obnovte soubory "
+                               "tabulky ze zálohy.")
+                    .arg(QDir::toNativeSeparators(memoPath), owner));
+}
+
 void MemoFile::open(const QString &tablePath, MemoFormat format, bool write)
 {
     const QFileInfo info(tablePath);
@@ -27,7 +35,8 @@ void MemoFile::open(const QString &tablePath, MemoFormat format, bool write)
     m_format = format;
     if (!m_file.open(m_path, write))
         throw Error(
-            QStringLiteral("The memo file %1 of the table %2 is missing.")
+            QStringLiteral(
+                "Chybí soubor poznámek %1 k tabulce %2. Obnovte jej ze zálohy spolu s tabulkou.")
                 .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(tablePath)));
     char header[22];
     readHeader(header, m_file.readAt(0, header, sizeof header));
@@ -55,7 +64,8 @@ void MemoFile::close()
 void MemoFile::readHeader(const char *header, std::size_t size)
 {
     if (size < 22)
-        throw Error(QStringLiteral("The memo file %1 is damaged: it is too short.")
+        throw Error(QStringLiteral(
+                        "Soubor poznámek %1 je poškozený: je příliš krátký. Obnovte jej ze zálohy.")
                         .arg(QDir::toNativeSeparators(m_path)));
     m_nextBlock = readLe32(header);
     m_blockSize = 512;
@@ -63,10 +73,10 @@ void MemoFile::readHeader(const char *header, std::size_t size)
         const int blockSize = readLe16(header + 20);
         m_blockSize = blockSize == 0 ? 512 : std::size_t(blockSize);
         if (m_blockSize < 64)
-            throw Error(
-                QStringLiteral("The memo file %1 is damaged: its block size %2 is too small.")
-                    .arg(QDir::toNativeSeparators(m_path))
-                    .arg(m_blockSize));
+            throw Error(QStringLiteral("Soubor poznámek %1 je poškozený: velikost bloku %2 je "
+                                       "příliš malá. Obnovte jej ze zálohy.")
+                            .arg(QDir::toNativeSeparators(m_path))
+                            .arg(m_blockSize));
     }
 }
 
@@ -77,7 +87,7 @@ void MemoFile::load()
     std::size_t size = 0;
     bool regular = false;
     if (!m_file.status(size, regular))
-        throw Error(QStringLiteral("The memo file %1 cannot be read.")
+        throw Error(QStringLiteral("Soubor poznámek %1 nelze přečíst.")
                         .arg(QDir::toNativeSeparators(m_path)));
     m_bytes.resize(size);
     // a file cut short reads as far as it goes; pointers past that fail
@@ -86,17 +96,12 @@ void MemoFile::load()
     m_loaded = true;
 }
 
-std::string_view MemoFile::read(std::uint32_t block, const QString &fieldName)
+std::string_view MemoFile::read(std::uint32_t block, const QString &owner)
 {
     load();
     const std::uint64_t start = std::uint64_t(block) * m_blockSize;
     const std::uint64_t size = m_bytes.size();
-    auto pastEnd = [&]() {
-        throw Error(QStringLiteral(
-                        "The memo file %1 is damaged: field %2 points to block %3, past its end.")
-                        .arg(QDir::toNativeSeparators(m_path), fieldName)
-                        .arg(block));
-    };
+    auto pastEnd = [&]() { throwPastEnd(m_path, owner); };
     if (start >= size)
         pastEnd();
     const char *base = m_bytes.data();
@@ -127,7 +132,8 @@ std::uint32_t MemoFile::append(const QByteArray &bytes)
     const std::size_t block = std::max<std::size_t>(blocksUsed(), 1);
     if (block > 0xFFFFFFF0u)
         throw Error(
-            QStringLiteral("The memo file %1 is full.").arg(QDir::toNativeSeparators(m_path)));
+            QStringLiteral("Soubor poznámek %1 je plný: další poznámku do něj nelze uložit.")
+                .arg(QDir::toNativeSeparators(m_path)));
     const std::size_t start = block * m_blockSize;
     const std::size_t old = m_bytes.size();
     if (start > old) {

@@ -16,6 +16,10 @@ namespace dbase::detail {
 // each text behind a length). It is read whole at the first memo a row
 // asks for; new texts go after everything in it and reach the disk with
 // flush().
+// Throws the error of a memo that lies past the end of its file; 'owner'
+// names the field and the row that point to it.
+[[noreturn]] void throwPastEnd(const QString &memoPath, const QString &owner);
+
 class MemoFile
 {
 public:
@@ -27,12 +31,13 @@ public:
     void openFromMemory(const QString &name, const QByteArray &bytes, MemoFormat format);
     void close();
     bool isWritable() const { return m_file.isWritable(); }
+    int readOnlyReason() const { return m_file.readOnlyReason(); }
     const QString &path() const { return m_path; }
 
     // The stored text starting at 'block' (code page bytes, CR LF line
     // ends, without the end mark). A block past the end throws, naming
-    // the field that points to it.
-    std::string_view read(std::uint32_t block, const QString &fieldName);
+    // the owner that points to it ("pole POZNAMKA1 záznamu 5").
+    std::string_view read(std::uint32_t block, const QString &owner);
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(const QByteArray &bytes);
     // Writes what append() added and the header's next free block.

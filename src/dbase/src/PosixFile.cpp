@@ -1,5 +1,6 @@
 #include "PosixFile.h"
 
+#include "SystemReason.h"
 #include "dbase/Error.h"
 
 #include <QDir>
@@ -20,10 +21,13 @@ bool PosixFile::open(const QString &path, bool write)
     m_path = path;
     const QByteArray native = QFile::encodeName(path);
     m_writable = write;
+    m_readOnlyReason = 0;
     m_fd = ::open(native.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (m_fd < 0 && write && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int refused = errno;
         m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
         m_writable = false;
+        m_readOnlyReason = m_fd >= 0 ? refused : 0;
     }
     return m_fd >= 0;
 }
@@ -34,6 +38,7 @@ void PosixFile::close()
         ::close(m_fd);
     m_fd = -1;
     m_writable = false;
+    m_readOnlyReason = 0;
 }
 
 bool PosixFile::status(std::size_t &size, bool &regular) const
@@ -81,9 +86,9 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(QStringLiteral("Cannot write to %1: %2.")
-                            .arg(QDir::toNativeSeparators(m_path),
-                                 QString::fromLocal8Bit(std::strerror(errno))));
+            throw Error(
+                QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena.")
+                    .arg(QDir::toNativeSeparators(m_path), systemReason(n < 0 ? errno : ENOSPC)));
         done += std::size_t(n);
     }
 }

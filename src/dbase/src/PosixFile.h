@@ -24,6 +24,9 @@ public:
     void close();
     bool isOpen() const { return m_fd >= 0; }
     bool isWritable() const { return m_writable; }
+    // Why an open that asked for writing settled for reading (an errno
+    // value), 0 otherwise.
+    int readOnlyReason() const { return m_readOnlyReason; }
 
     // The file's size and whether it is a regular file; false when the
     // system cannot tell.
@@ -44,6 +47,7 @@ public:
 private:
     int m_fd = -1;
     bool m_writable = false;
+    int m_readOnlyReason = 0;
     QString m_path;
 };
 

@@ -1,6 +1,7 @@
 #include "RecordFile.h"
 
 #include "LittleEndian.h"
+#include "SystemReason.h"
 #include "dbase/Error.h"
 
 #include <QDir>
@@ -35,14 +36,15 @@ void RecordFile::open(const QString &path)
     m_path = path;
     if (!m_file.open(path, true)) {
         if (errno == ENOENT)
-            throw Error(QStringLiteral("The table %1 does not exist.").arg(nativePath()));
-        throw Error(QStringLiteral("The table %1 cannot be opened: %2.")
-                        .arg(nativePath(), QString::fromLocal8Bit(std::strerror(errno))));
+            throw Error(QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.")
+                            .arg(nativePath()));
+        throw Error(
+            QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(nativePath(), systemReason(errno)));
     }
     std::size_t fileSize = 0;
     bool regular = false;
     if (!m_file.status(fileSize, regular) || !regular)
-        damaged(QStringLiteral("it is not a regular file"));
+        damaged(QStringLiteral("nejde o obyčejný soubor"));
     // the fixed part first: it says how long the whole header is
     char first[32] = {};
     const std::size_t got = m_file.readAt(0, first, sizeof first);
@@ -51,13 +53,13 @@ void RecordFile::open(const QString &path)
         const std::size_t length = std::min<std::size_t>(readLe16(first + 8), fileSize);
         header.resize(std::max<std::size_t>(length, 32));
         if (length > 32 && m_file.readAt(32, header.data() + 32, length - 32) != length - 32)
-            damaged(QStringLiteral("its header cannot be read"));
+            damaged(QStringLiteral("její hlavičku nelze přečíst"));
     }
     takeHeader(DbfHeader::parse(header.data(), header.size(), fileSize, m_path));
     const std::size_t bytes = std::size_t(m_count) * std::size_t(recordLength());
     m_rows.resize(bytes);
     if (m_file.readAt(std::size_t(m_header.headerLength), m_rows.data(), bytes) != bytes)
-        damaged(QStringLiteral("its rows cannot be read"));
+        damaged(QStringLiteral("její záznamy nelze přečíst"));
     m_live = 0;
     for (std::uint32_t r = 0; r < m_count; ++r)
         m_live += isLive(r) ? 1 : 0;
@@ -128,7 +130,8 @@ void RecordFile::setMark(qint64 record, char mark)
 void RecordFile::append(const char *bytes)
 {
     if (m_count == 0xFFFFFFFFu)
-        throw Error(QStringLiteral("The table %1 is full.").arg(nativePath()));
+        throw Error(QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.")
+                        .arg(nativePath()));
     m_rows.append(bytes, std::size_t(recordLength()));
     ++m_count;
     if (bytes[0] != '*')

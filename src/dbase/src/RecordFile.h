@@ -28,6 +28,7 @@ public:
     // The path as messages show it.
     QString nativePath() const;
     bool isWritable() const { return m_file.isWritable(); }
+    int readOnlyReason() const { return m_file.readOnlyReason(); }
     bool hasFile() const { return m_file.isOpen(); }
     [[noreturn]] void damaged(const QString &what) const { throwDamaged(m_path, what); }
 

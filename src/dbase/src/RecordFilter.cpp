@@ -25,7 +25,7 @@ public:
     {
         const int column = m_table.columnOf(fieldName);
         if (column < 0)
-            throw Error(QStringLiteral("Field '%1' not found").arg(fieldName));
+            throw Error(QStringLiteral("Pole '%1' neexistuje.").arg(fieldName));
         return m_table.text(column, m_record);
     }
 
@@ -46,10 +46,10 @@ void RecordFilter::compile(const RecordFile &file)
     if (text.isEmpty())
         return;
     auto invalid = [&]() {
-        throw Error(QStringLiteral(
-                        "The filter \"%1\" of the table %2 is not valid: this program filters only "
-                        "by FIELD = 'value'.")
-                        .arg(this->text, file.nativePath()));
+        throw Error(
+            QStringLiteral("Filtr \"%1\" tabulky %2 je neplatný: program filtruje jen podle "
+                           "POLE = 'hodnota'.")
+                .arg(this->text, file.nativePath()));
     };
     qsizetype i = 0;
     while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_'))
@@ -88,7 +88,7 @@ void RecordFilter::compile(const RecordFile &file)
     const int column = file.columnOf(name);
     if (column < 0)
         throw Error(
-            QStringLiteral("Field '%1' not found in the table %2.").arg(name, file.nativePath()));
+            QStringLiteral("Pole '%1' v tabulce %2 neexistuje.").arg(name, file.nativePath()));
     m_column = column;
     m_literal = withoutTrailingBlanks(literal).toString();
     m_bytes = QByteArray(m_literal.size(), Qt::Uninitialized);

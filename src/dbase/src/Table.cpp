@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void throwOpen()
 {
-    throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
+    throw Error(QStringLiteral("Tuto operaci nelze provést s otevřenou tabulkou."));
 }
 
 } // namespace
@@ -156,7 +156,7 @@ int Table::fieldCount() const
 Field &Table::field(int index) const
 {
     if (index < 0 || index >= int(d->fields.size()))
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw Error(QStringLiteral("Index pole je mimo meze (%1).").arg(index));
     return *d->fields[std::size_t(index)];
 }
 
@@ -173,7 +173,7 @@ Field &Table::fieldByName(const QString &name) const
 {
     Field *field = findField(name);
     if (!field)
-        throw Error(QStringLiteral("%1: Field '%2' not found")
+        throw Error(QStringLiteral("%1: pole '%2' neexistuje.")
                         .arg(objectName().isEmpty() ? d->tableName : objectName(), name));
     return *field;
 }

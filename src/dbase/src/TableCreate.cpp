@@ -34,12 +34,12 @@ int columnWidth(const FieldDef &def, const QString &name)
     case FieldType::Character:
         if (def.width < 1 || def.width > 254)
             throw Error(
-                QStringLiteral("Field %1 cannot be %2 characters wide.").arg(name).arg(def.width));
+                QStringLiteral("Pole %1 nemůže mít šířku %2 znaků.").arg(name).arg(def.width));
         return def.width;
     case FieldType::Numeric:
         if (def.width < 1 || def.width > 20 || def.decimals < 0 ||
             (def.decimals > 0 && def.decimals > def.width - 2))
-            throw Error(QStringLiteral("Field %1 cannot be %2 wide with %3 decimals.")
+            throw Error(QStringLiteral("Pole %1 nemůže mít šířku %2 a %3 desetinných míst.")
                             .arg(name)
                             .arg(def.width)
                             .arg(def.decimals));
@@ -59,7 +59,7 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
         !out.flush())
-        throw Error(QStringLiteral("Cannot write %1: %2")
+        throw Error(QStringLiteral("Soubor %1 nelze zapsat: %2.")
                         .arg(QDir::toNativeSeparators(path), out.errorString()));
 }
 
@@ -79,9 +79,9 @@ void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
 {
     const QString shownPath = QDir::toNativeSeparators(filePath);
     if (defs.isEmpty())
-        throw Error(QStringLiteral("A table needs at least one field (%1).").arg(shownPath));
+        throw Error(QStringLiteral("Tabulka musí mít alespoň jedno pole (%1).").arg(shownPath));
     if (defs.size() > 255)
-        throw Error(QStringLiteral("Too many fields for a dBase table (%1).").arg(shownPath));
+        throw Error(QStringLiteral("Tabulka dBase nemůže mít tolik polí (%1).").arg(shownPath));
     QByteArray descriptors;
     int recordLength = 1; // the delete mark
     bool hasMemo = false;
@@ -90,7 +90,7 @@ void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
         const QString name = def.name.toUpper();
         if (!isValidFieldName(name) || names.contains(name))
             throw Error(
-                QStringLiteral("'%1' is not a valid field name for %2.").arg(def.name, shownPath));
+                QStringLiteral("'%1' není platné jméno pole tabulky %2.").arg(def.name, shownPath));
         names << name;
         const int width = columnWidth(def, name);
         hasMemo = hasMemo || def.type == FieldType::Memo;
@@ -104,11 +104,11 @@ void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
         recordLength += width;
     }
     if (recordLength > MaxRecordLength)
-        throw Error(QStringLiteral(
-                        "The record of %1 would be %2 bytes long; a dBase record holds at most %3.")
-                        .arg(shownPath)
-                        .arg(recordLength)
-                        .arg(MaxRecordLength));
+        throw Error(
+            QStringLiteral("Záznam tabulky %1 by měl %2 bajtů; záznam dBase jich má nejvýše %3.")
+                .arg(shownPath)
+                .arg(recordLength)
+                .arg(MaxRecordLength));
 
     QByteArray file(32, '\0');
     file[0] = char(hasMemo ? 0x83 : 0x03);

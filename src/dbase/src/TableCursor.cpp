@@ -159,7 +159,7 @@ void Table::gotoBookmark(Bookmark bookmark)
     d->checkActive();
     d->checkBrowseMode();
     if (bookmark < 0 || bookmark >= qint64(d->file.count()) || !d->file.isLive(bookmark))
-        throw Error(QStringLiteral("Record not found in the table %1.").arg(d->file.nativePath()));
+        throw Error(QStringLiteral("Záznam v tabulce %1 nebyl nalezen.").arg(d->file.nativePath()));
     d->setCurrent(bookmark, false, false);
 }
 

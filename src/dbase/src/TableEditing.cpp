@@ -16,7 +16,14 @@ void Table::edit()
         return;
     }
     d->checkWritable();
-    d->edit.start(d->file.row(d->current), d->file.recordLength());
+    // A row whose note cannot be read is not edited: saving it would keep
+    // a pointer to nothing. The read says which file, row and field.
+    const char *row = d->file.row(d->current);
+    for (int column = 0; column < int(d->file.columns().size()); ++column) {
+        if (d->file.column(column).type == 'M')
+            d->memoText(column, row);
+    }
+    d->edit.start(row, d->file.recordLength());
     d->state = TableState::Edit;
     d->emitStateChanged();
 }
@@ -46,6 +53,7 @@ void Table::post()
     d->checkWritable();
     d->refreshBeforeWrite();
     char *record = d->editRow(); // memo pointers are filled in here
+    d->values.blankDamagedNumbers(record);
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
         d->appendRecord(record);
@@ -90,7 +98,7 @@ void Table::deleteRecord()
         return;
     }
     if (d->current < 0)
-        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw Error(QStringLiteral("Tuto operaci nelze provést s prázdnou tabulkou."));
     d->checkWritable();
     const qint64 r = d->current;
     d->refreshBeforeWrite();

@@ -1,6 +1,7 @@
 #include "TablePrivate.h"
 
 #include "FileNames.h"
+#include "SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,13 +47,14 @@ void TablePrivate::bindFields()
         for (auto &field : fields) {
             const int column = columnOf(field->m_def.name);
             if (column < 0)
-                throw Error(QStringLiteral("Field '%1' not found in the table %2.")
+                throw Error(QStringLiteral("Pole '%1' v tabulce %2 neexistuje.")
                                 .arg(field->m_def.name, file.nativePath()));
             const Column &c = file.column(column);
             if (!detail::compatible(field->m_def.type, c))
                 throw Error(
                     QStringLiteral(
-                        "Type mismatch for field '%1' in the table %2, expecting: %3 actual: %4.")
+                        "Pole '%1' v tabulce %2 má jiný typ, než program čeká: očekáván %3, "
+                        "ve skutečnosti %4.")
                         .arg(field->m_def.name, file.nativePath(),
                              detail::typeName(char(field->m_def.type)), detail::typeName(c.type)));
             field->m_column = column;
@@ -131,11 +133,22 @@ QString TablePrivate::memoText(int column, const char *record)
     const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)
         return QString();
-    const Column &c = file.column(column);
+    const QString owner = fieldOfRow(column, record);
     if (block > 0xFFFFFFFFu)
-        throw Error(QStringLiteral("The memo file %1 is damaged: field %2 points past its end.")
-                        .arg(QDir::toNativeSeparators(memo.path()), c.name));
-    return values.memoText(memo.read(std::uint32_t(block), c.name));
+        detail::throwPastEnd(memo.path(), owner);
+    return values.memoText(memo.read(std::uint32_t(block), owner));
+}
+
+qint64 TablePrivate::rowNumber(const char *record) const
+{
+    if (const qint64 number = file.numberOf(record))
+        return number;
+    return record == edit.bytes.data() && state == TableState::Edit ? current + 1 : 0;
+}
+
+QString TablePrivate::fieldOfRow(int column, const char *record) const
+{
+    return detail::describeField(file.column(column).name, rowNumber(record));
 }
 
 void TablePrivate::setMemoText(int column, char *record, const QString &value, bool memoNow)
@@ -151,17 +164,27 @@ void TablePrivate::setMemoText(int column, char *record, const QString &value, b
 
 void TablePrivate::throwClosed()
 {
-    throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    throw Error(QStringLiteral("Tuto operaci nelze provést se zavřenou tabulkou."));
 }
 
 void TablePrivate::throwReadOnly() const
 {
-    throw Error(QStringLiteral("The table %1 is read only.").arg(file.nativePath()));
+    // the file that refused writing: the table's own, or its memo file
+    const bool table = !file.isWritable();
+    const QString path = table ? file.nativePath() : QDir::toNativeSeparators(memo.path());
+    const int refused = table ? file.readOnlyReason() : memo.readOnlyReason();
+    const QString why =
+        refused ? detail::systemReason(refused) : QStringLiteral("soubor lze jen číst");
+    throw Error(
+        QStringLiteral("Tabulka %1 je jen pro čtení: změny do ní nelze uložit, protože %2.")
+            .arg(table ? path
+                       : QStringLiteral("%1 (soubor poznámek %2)").arg(file.nativePath(), path),
+                 why));
 }
 
 void TablePrivate::throwNotEditing()
 {
-    throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+    throw Error(QStringLiteral("Tabulka není ve stavu úprav ani vkládání."));
 }
 
 // ---------------------------------------------------------------- notifications

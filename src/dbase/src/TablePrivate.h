@@ -109,6 +109,10 @@ public:
         return values.text(column, record);
     }
     QString memoText(int column, const char *record);
+    // The row's number from 1 (the row being edited included), 0 for a new
+    // row; and "pole X záznamu N" for messages about one of its fields.
+    qint64 rowNumber(const char *record) const;
+    QString fieldOfRow(int column, const char *record) const;
     // Writes the user's text; a memo is kept pending, or with 'memoNow'
     // stored in the memo file at once. (Inline for the same reason.)
     void setText(int column, char *record, const QString &value, bool memoNow)

@@ -35,7 +35,7 @@ std::string TablePrivate::searchKey(const QString &value)
     checkActive();
     checkBrowseMode();
     if (!index)
-        throw Error(QStringLiteral("The table %1 has no index to search: choose one first.")
+        throw Error(QStringLiteral("V tabulce %1 nelze hledat: není zvoleno pořadí podle klíče.")
                         .arg(file.nativePath()));
     indexes.refresh();
     std::string key;

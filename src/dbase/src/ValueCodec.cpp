@@ -67,7 +67,7 @@ QString ValueCodec::text(int column, const char *record) const
     case 'F': {
         QString out;
         if (!storedNumberText(p, c.width, m_decimalPoint, out))
-            badValue(column, record);
+            return QString(); // damaged bytes read as empty (see number())
         if (c.smallInt && out.contains(m_decimalPoint)) {
             // a foreign file's fraction in a field read as an integer
             bool empty = false;
@@ -108,16 +108,18 @@ double ValueCodec::number(int column, const char *record, bool *empty) const
     const Column &c = m_file.column(column);
     double value = 0;
     switch (parseStoredNumber(c.in(record), c.width, value)) {
-    case Parsed::Empty:
-        *empty = true;
-        return 0;
     case Parsed::Number:
         *empty = false;
         return value;
+    case Parsed::Empty:
     case Parsed::Invalid:
         break;
     }
-    badValue(column, record);
+    // Bytes that are not a number (a damaged row, another program's
+    // garbage) read as empty: one such row must not make every other row
+    // of the table unreachable. The bytes stay until the row is saved.
+    *empty = true;
+    return 0;
 }
 
 void ValueCodec::setText(int column, char *record, const QString &value) const
@@ -170,8 +172,9 @@ void ValueCodec::setText(int column, char *record, const QString &value) const
         return;
     }
     default:
-        throw Error(QStringLiteral("Field %1 of the table %2 has a type this program cannot write.")
-                        .arg(c.name, m_file.nativePath()));
+        throw Error(
+            QStringLiteral("Do pole %1 tabulky %2 program neumí zapisovat: pole má neznámý typ.")
+                .arg(c.name, m_file.nativePath()));
     }
 }
 
@@ -238,8 +241,10 @@ std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
     for (int i = b; i < e; ++i) {
         if (p[i] < '0' || p[i] > '9')
             throw Error(
-                QStringLiteral("The table %1 is damaged: the memo pointer of field %2 is '%3'.")
-                    .arg(m_file.nativePath(), c.name, QString::fromLatin1(p + b, e - b)));
+                QStringLiteral("Tabulka %1 je poškozená: %2 odkazuje na poznámku '%3'. Obnovte ji "
+                               "ze zálohy.")
+                    .arg(m_file.nativePath(), fieldOfRow(column, record),
+                         QString::fromLatin1(p + b, e - b)));
         block = block * 10 + std::uint64_t(p[i] - '0');
         if (block > 0xFFFFFFFFu)
             break; // past any memo file; the caller says so
@@ -279,8 +284,7 @@ QByteArray ValueCodec::memoBytes(int column, const QString &text) const
     // the end mark inside a text would cut it short for every dBase reader
     if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
         throw Error(
-            QStringLiteral(
-                "The control character 0x1A cannot be stored in memo field %1 of the table %2.")
+            QStringLiteral("Řídicí znak 0x1A nelze uložit do poznámky v poli %1 tabulky %2.")
                 .arg(m_file.column(column).name, m_file.nativePath()));
     return bytes;
 }
@@ -289,13 +293,30 @@ void ValueCodec::badValue(int column, const char *record) const
 {
     const Column &c = m_file.column(column);
     const QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
-    const qint64 number = m_file.numberOf(record);
-    throw Error(
-        QStringLiteral(
-            "The table %1 is damaged: field %2%3 holds '%4', which is not a valid %5 value.")
-            .arg(m_file.nativePath(), c.name,
-                 number > 0 ? QStringLiteral(" of record %1").arg(number) : QString(), bytes,
-                 c.type == 'D' ? QStringLiteral("date") : QStringLiteral("number")));
+    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2 obsahuje '%3', což není platné datum. "
+                               "Obnovte ji ze zálohy.")
+                    .arg(m_file.nativePath(), fieldOfRow(column, record), bytes));
+}
+
+void ValueCodec::blankDamagedNumbers(char *record) const
+{
+    for (const Column &c : m_file.columns()) {
+        double value = 0;
+        if ((c.type == 'N' || c.type == 'F') &&
+            parseStoredNumber(c.in(record), c.width, value) == Parsed::Invalid)
+            std::memset(c.in(record), ' ', std::size_t(c.width));
+    }
+}
+
+QString ValueCodec::fieldOfRow(int column, const char *record) const
+{
+    return describeField(m_file.column(column).name, m_file.numberOf(record));
+}
+
+QString describeField(const QString &name, qint64 row)
+{
+    return row > 0 ? QStringLiteral("pole %1 záznamu %2").arg(name).arg(row)
+                   : QStringLiteral("pole %1 nového záznamu").arg(name);
 }
 
 void ValueCodec::unrepresentable(int column, const QString &value, qsizetype at) const
@@ -303,8 +324,8 @@ void ValueCodec::unrepresentable(int column, const QString &value, qsizetype at)
     const QChar ch = value.at(at);
     const QString shown = ch.isPrint() ? QStringLiteral("'%1' ").arg(ch) : QString();
     throw Error(
-        QStringLiteral("The character %1(U+%2) cannot be stored in field %3 of the table %4: "
-                       "its code page %5 has no such character.")
+        QStringLiteral("Znak %1(U+%2) nelze uložit do pole %3 tabulky %4: její kódová stránka %5 "
+                       "takový znak nemá.")
             .arg(shown, QStringLiteral("%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
                  m_file.column(column).name, m_file.nativePath())
             .arg(m_file.codePage().number()));

@@ -11,6 +11,10 @@
 
 namespace dbase::detail {
 
+// "pole X záznamu N" ("pole X nového záznamu" for row 0): the words messages
+// name a field of one row with.
+QString describeField(const QString &name, qint64 row);
+
 // Values in a record's bytes as dBase stores them, in both directions:
 // text in the file's code page, numbers as right-aligned decimal text,
 // logicals as one letter, dates as yyyyMMdd, memos as the number of their
@@ -45,7 +49,13 @@ public:
     // The text as the memo file holds it.
     QByteArray memoBytes(int column, const QString &text) const;
 
+    // Empties every number column whose bytes are not a number (they read as
+    // empty; a saved row stores what was shown).
+    void blankDamagedNumbers(char *record) const;
+    // A date column whose bytes are not a date.
     [[noreturn]] void badValue(int column, const char *record) const;
+    // "pole X záznamu N" for a message about one field of a stored row.
+    QString fieldOfRow(int column, const char *record) const;
 
 private:
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;

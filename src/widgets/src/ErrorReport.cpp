@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 namespace widgets {
@@ -12,7 +15,24 @@ ErrorReporter &current()
     static ErrorReporter reporter;
     return reporter;
 }
+QStringList &waiting()
+{
+    static QStringList messages;
+    return messages;
+}
 } // namespace
+
+void reportErrorLater(QWidget *control, const QString &message)
+{
+    if (waiting().contains(message))
+        return;
+    waiting().append(message);
+    const QPointer<QWidget> target = control;
+    QTimer::singleShot(0, qApp, [target, message] {
+        waiting().removeOne(message);
+        reportError(target, message);
+    });
+}
 
 void setErrorReporter(ErrorReporter reporter)
 {

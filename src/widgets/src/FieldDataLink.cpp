@@ -67,7 +67,8 @@ void FieldDataLink::onFieldChanged(dbase::Field *changed)
 
 dbase::Field *FieldDataLink::field() const
 {
-    if (!m_source || m_fieldName.isEmpty() || !m_source->isLive() || !m_source->dataSet())
+    if (m_unreadable || !m_source || m_fieldName.isEmpty() || !m_source->isLive() ||
+        !m_source->dataSet())
         return nullptr;
     return m_source->dataSet()->findField(m_fieldName);
 }
@@ -156,7 +157,17 @@ void FieldDataLink::reset()
 void FieldDataLink::show()
 {
     const QScopedValueRollback showing(m_showing, true);
-    m_show();
+    try {
+        m_show();
+    } catch (const dbase::Error &error) {
+        // A field that cannot be read (a note past the end of a damaged memo
+        // file) shows empty; every other control still shows the row.
+        {
+            const QScopedValueRollback blank(m_unreadable, true);
+            m_show();
+        }
+        reportErrorLater(m_control, error.message());
+    }
 }
 
 } // namespace widgets

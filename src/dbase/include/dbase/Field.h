@@ -79,7 +79,9 @@ public:
     // Text as the user sees it: trailing blanks trimmed; a number in its
     // shortest decimal form with the system's decimal separator ("90", not
     // "90.00"); a logical as "True"/"False"; a date in the short date form
-    // (see shortDateFormat()); empty when the value is empty.
+    // (see shortDateFormat()); empty when the value is empty. A number
+    // column whose stored bytes are not a number (a damaged row) reads as
+    // empty everywhere, indexes included; saving the row stores it empty.
     QString asString() const;
     double asFloat() const;
     int asInteger() const;

@@ -14,5 +14,9 @@ namespace widgets {
 using ErrorReporter = std::function<void(QWidget *control, const QString &message)>;
 void setErrorReporter(ErrorReporter reporter); // empty restores the default
 void reportError(QWidget *control, const QString &message);
+// Reports the message once the event being handled is done, so that the
+// window is whole behind it; a message already waiting is not added again
+// (several controls meeting the same damaged row).
+void reportErrorLater(QWidget *control, const QString &message);
 
 } // namespace widgets

@@ -25,7 +25,9 @@ namespace widgets {
 // leaves it for another control of the window (a value the field cannot
 // take is reported with the engine's message and the focus comes back), or
 // when the table posts (then the engine's error ends the post). Every
-// control bound to the field shows the value once it is written.
+// control bound to the field shows the value once it is written. A value
+// that cannot be read shows as nothing; its error is reported once the
+// whole window shows the row.
 class FieldDataLink : public QObject
 {
     Q_OBJECT
@@ -77,7 +79,8 @@ private:
     bool m_modified = false;
     bool m_editing = false; // inside DataSource::edit(): the row may be re-shown
     bool m_writing = false;
-    bool m_showing = false; // inside show(): the control's changes are not the user's
+    bool m_showing = false;    // inside show(): the control's changes are not the user's
+    bool m_unreadable = false; // showing a field whose value cannot be read: as no field
     QList<QMetaObject::Connection> m_connections;
 };
 

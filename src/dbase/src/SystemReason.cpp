@@ -1,0 +1,43 @@
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace dbase::detail {
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("na disku není volné místo; uvolněte místo na disku a akci opakujte");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral(
+            "byla vyčerpána vaše kvóta na disku; uvolněte místo na disku a akci opakujte");
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("nemáte právo do souboru zapisovat; požádejte o ně správce počítače "
+                              "nebo přesuňte složku programu tam, kam zapisovat smíte");
+    case EROFS:
+        return QStringLiteral("soubor leží na disku, na který nelze zapisovat; přesuňte složku "
+                              "programu na zapisovatelný disk");
+    case EIO:
+        return QStringLiteral("disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a soubor "
+                              "obnovte ze zálohy");
+    case ENOENT:
+        return QStringLiteral("soubor neexistuje");
+    case EISDIR:
+        return QStringLiteral("na místě souboru je složka");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("je otevřeno příliš mnoho souborů; zavřete jiné programy a akci "
+                              "opakujte");
+    case EFBIG:
+        return QStringLiteral("soubor by byl větší, než systém dovoluje");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+} // namespace dbase::detail

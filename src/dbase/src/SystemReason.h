@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace dbase::detail {
+
+// Why the system refused to read or write a file, in the user's words, with
+// what the user can do about it where there is something to do ("na disku
+// není volné místo: uvolněte místo a akci opakujte").
+QString systemReason(int error);
+
+} // namespace dbase::detail
