@@ -213,6 +213,9 @@ void Table::endBulkAppend()
         return;
     d->bulk = false;
     d->flush();
+    // The indexes the append left behind are built now, as promised, not
+    // at the first move after it (or never, when the table is closed).
+    d->indexes.refresh();
 }
 
 int Table::codePage() const
