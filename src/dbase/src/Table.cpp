@@ -201,10 +201,12 @@ bool Table::controlsDisabled() const
     return d->disableCount > 0;
 }
 
-void Table::beginBulkAppend()
+void Table::beginBulkAppend(qint64 expectedRows)
 {
     d->checkActive();
     d->bulk = true;
+    if (expectedRows > 0)
+        d->file.reserve(std::size_t(expectedRows));
 }
 
 void Table::endBulkAppend()
