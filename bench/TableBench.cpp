@@ -161,7 +161,7 @@ struct Fixture
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
         if (bulk)
-            table.beginBulkAppend();
+            table.beginBulkAppend(qint64(films.size()));
         for (const auto &film : films) {
             table.insert();
             for (int i = 0; i < 9; ++i)
