@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program from its program folder.
+# Sets up and builds the program, installs it into its program folder and
+# starts it from there. The program folder is $KAZETOVNA_HOME, or else
+# Kazetovna2000 in the user's data folder ($XDG_DATA_HOME, or
+# ~/.local/share): outside the checkout, so that deleting the build folder
+# never deletes the user's catalogues. Installing replaces the program's own
+# files and only adds what is missing of the user's data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-program=${KAZETOVNA_BUILD_DIR:-build}/Kazetovna2000/Kazetovna2000
+build_dir=${KAZETOVNA_BUILD_DIR:-build}
+home=${KAZETOVNA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/Kazetovna2000}
+cmake --install "$build_dir" --prefix "$home" >/dev/null
+program=$home/Kazetovna2000
 if [ ! -x "$program" ]; then
-  echo "The program was not built: $program is missing." >&2
+  echo "The program was not installed: $program is missing." >&2
   exit 1
 fi
 # Balloons and the assistant stand at absolute screen positions, which only

@@ -3,9 +3,13 @@
 #include "app/ErrorBoundary.h"
 #include "app/Shapes.h"
 #include "art/Art.h"
+#include "widgets/Colors.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
+
+#include <QFrame>
 
 #include <QLabel>
 
@@ -69,6 +73,36 @@ widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QStrin
                          errorboundary::RunHandler(form, handler.constData());
                      });
     return button;
+}
+
+widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString &caption,
+                                 const QString &hint, const QRect &rect)
+{
+    auto *entry = new widgets::TOfficeLabel(caption, form);
+    entry->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(13);
+    entry->setFont(font);
+    entry->setWordWrap(true);
+    entry->setAlignment(Qt::AlignCenter);
+    entry->setGeometry(rect);
+    widgets::setHint(entry, hint);
+    QObject::connect(entry, &widgets::TOfficeLabel::clicked, form,
+                     [form, handler = QByteArray(name) + "Click"] {
+                         errorboundary::RunHandler(form, handler.constData());
+                     });
+    return entry;
+}
+
+QFrame *MakeStrikeLine(QWidget *form, const char *name, const QRect &rect)
+{
+    auto *line = new QFrame(form);
+    line->setObjectName(QLatin1String(name));
+    line->setAutoFillBackground(true);
+    widgets::setBackgroundColor(line, Qt::red);
+    line->setGeometry(rect);
+    line->hide();
+    return line;
 }
 
 } // namespace balloonlook

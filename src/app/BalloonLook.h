@@ -3,11 +3,14 @@
 #include <QPoint>
 #include <QString>
 
+class QFrame;
 class QLabel;
+class QRect;
 class QWidget;
 class TShape;
 namespace widgets {
 class TOfficeButton;
+class TOfficeLabel;
 class tformshape;
 } // namespace widgets
 
@@ -29,5 +32,12 @@ TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width);
 // (OfficeButton1 runs the slot OfficeButton1Click) inside the error boundary.
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
                                    const QString &hint, QPoint at);
+
+// A clickable entry of a chooser in Times New Roman 13, word-wrapped and
+// centred; its click runs the form's handler named after it.
+widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString &caption,
+                                 const QString &hint, const QRect &rect);
+// A red line crossing out an entry, 2 pixels high; hidden until needed.
+QFrame *MakeStrikeLine(QWidget *form, const char *name, const QRect &rect);
 
 } // namespace balloonlook

@@ -9,7 +9,17 @@
 #include "cards/TiskFoto.h"
 #include "cards/TiskNav.h"
 #include "data/Data.h"
+#include "data/Disketa.h"
+#include "data/DotazJmeno.h"
+#include "data/DotazPrevod.h"
+#include "data/Editace.h"
+#include "data/Jmeno.h"
+#include "data/Novy.h"
 #include "data/Otevreni.h"
+#include "data/Prevod.h"
+#include "data/PrevodVyber.h"
+#include "data/Vymazat.h"
+#include "data/ZrusitVolitelny.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
 #include "records/DotazVypujcka.h"
@@ -43,32 +53,32 @@ const CreationRow kOrder[] = {
     {17, "TiskNavDialog", &Make<TTiskNavDialog>},
     {20, "TiskFilmyDialog", &Make<TTiskFilmyDialog>},
     {22, "HlavniDialog", &Make<THlavniDialog>},
-    {25, "DotazPrevodDialog", nullptr},
+    {25, "DotazPrevodDialog", &Make<TDotazPrevodDialog>},
     {27, "NahledDialog", &Make<TNahledDialog>},
     {30, "PomocnaDialog", &Make<TPomocnaDialog>},
     {32, "StitkyDialog", &Make<TStitkyDialog>},
     {35, "KartyDialog", &Make<TKartyDialog>},
-    {37, "DotazJmenoDialog", nullptr},
+    {37, "DotazJmenoDialog", &Make<TDotazJmenoDialog>},
     {40, "IniDialog", nullptr},
     {42, "OtevreniDialog", &Make<TOtevreniDialog>},
     {45, "VysledekDialog", &Make<TVysledekDialog>},
-    {47, "PrevodVyberDialog", nullptr},
+    {47, "PrevodVyberDialog", &Make<TPrevodVyberDialog>},
     {50, "DotazOdstranitDialog", &Make<TDotazOdstranitDialog>},
-    {52, "NovyDialog", nullptr},
-    {55, "DisketaDialog", nullptr},
+    {52, "NovyDialog", &Make<TNovyDialog>},
+    {55, "DisketaDialog", &Make<TDisketaDialog>},
     {57, "DotazKonecDialog", &Make<TDotazKonecDialog>},
-    {60, "EditaceDialog", nullptr},
-    {62, "VymazatDialog", nullptr},
+    {60, "EditaceDialog", &Make<TEditaceDialog>},
+    {62, "VymazatDialog", &Make<TVymazatDialog>},
     {65, "TipyDialog", nullptr},
     {67, "OProgramuDialog", nullptr},
     {70, "NapovedaDialog", nullptr},
     {75, "PomocnikDialog", &Make<TPomocnikDialog>},
     {77, "UvitaniDialog", nullptr},
-    {80, "PrevodDialog", nullptr},
+    {80, "PrevodDialog", &Make<TPrevodDialog>},
     {82, "NajitDialog", &Make<TNajitDialog>},
     {85, "SeznamDialog", &Make<TSeznamDialog>},
-    {87, "JmenoDialog", nullptr},
-    {90, "ZrusitVolitelnyDialog", nullptr},
+    {87, "JmenoDialog", &Make<TJmenoDialog>},
+    {90, "ZrusitVolitelnyDialog", &Make<TZrusitVolitelnyDialog>},
     {93, "UplnyDialog", &Make<TUplnyDialog>},
     {98, "DotazVypujckaDialog", &Make<TDotazVypujckaDialog>},
 };

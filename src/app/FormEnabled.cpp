@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 
@@ -67,12 +68,19 @@ bool ShortcutBlocked(QObject *target)
 }
 
 // One filter for the whole application: it drops input meant for a widget
-// of a disabled form before the widget sees it.
+// of a disabled form before the widget sees it, and hands the activation a
+// disabled form gets (a click on it) back to the window that was last active
+// while enabled, the shown balloon that disabled it, so that the balloon's
+// keys keep working.
 class InputBlocker : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            Activated(static_cast<QWidget *>(watched));
+            return false;
+        }
         const bool input = IsInput(event);
         const bool close = event->type() == QEvent::Close && event->spontaneous();
         if (!input && !close)
@@ -83,8 +91,40 @@ public:
             return false;
         if (close)
             event->ignore();
+        if (event->type() == QEvent::MouseButtonPress)
+            GiveBackActivation(static_cast<QWidget *>(watched)->window());
         return true;
     }
+
+private:
+    void Activated(QWidget *window)
+    {
+        if (!window->isWindow())
+            return;
+        if (Blocked(window))
+            GiveBackActivation(window);
+        else
+            m_lastEnabled = window;
+    }
+
+    // Later, so that the window system has finished the activation it is
+    // giving the disabled window.
+    void GiveBackActivation(QWidget *blocked)
+    {
+        QWidget *popup = m_lastEnabled;
+        if (!popup || popup == blocked || !popup->isVisible() || Blocked(popup))
+            return;
+        QMetaObject::invokeMethod(
+            popup,
+            [popup = QPointer<QWidget>(popup)] {
+                if (popup && popup->isVisible() && !Blocked(popup) &&
+                    QApplication::activeWindow() != popup)
+                    popup->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> m_lastEnabled;
 };
 
 void EnsureBlocker()

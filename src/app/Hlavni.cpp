@@ -300,7 +300,9 @@ void THlavniDialog::BuildDocks()
     }
 
     // Each toolbar's close button and dock change run handlers named after it.
+    // Floating, a toolbar's window answers the main menu's keys.
     for (widgets::TToolbar97 *toolbar : toolbars) {
+        menukeys::ShareMainMenu(toolbar, this);
         const QByteArray name = toolbar->objectName().toLatin1();
         connect(toolbar, &widgets::TToolbar97::closed, this,
                 [this, handler = name + "Close"] { RunHandler(handler.constData()); });
@@ -473,9 +475,11 @@ void THlavniDialog::closeEvent(QCloseEvent *event)
     bool accept = false;
     errorboundary::Run([&] { accept = FormClose(); });
     event->setAccepted(accept);
-    // The main window's close ends the run.
-    if (accept)
-        QCoreApplication::quit();
+    // The main window's close ends the run. Not through quit(), which would
+    // first close every other window: the assistant's close handler would
+    // record it as closed by the user.
+    if (accept && m_endsRun)
+        QCoreApplication::exit(0);
 }
 
 void THlavniDialog::FormShow()

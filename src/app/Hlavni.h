@@ -46,6 +46,10 @@ public:
     explicit THlavniDialog(QWidget *parent = nullptr);
     ~THlavniDialog() override;
 
+    // The window's close ends the run's event loop (set by the program's
+    // entry; a window without it only closes).
+    void SetEndsRun(bool ends) { m_endsRun = ends; }
+
     QAction *Item(QStringView name) const;
     QMenu *Menu(QStringView name) const;
     widgets::TToolbarButton97 *Button(QStringView name) const;
@@ -230,6 +234,7 @@ private:
     QHash<QString, QPointer<QMenu>> m_menus;
     widgets::HintTracker *m_hints = nullptr;
     bool m_shown = false;
+    bool m_endsRun = false;
     // Marks to a second start that this copy's main window exists.
     TSingleInstance m_instance;
 };

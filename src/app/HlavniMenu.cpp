@@ -7,6 +7,7 @@
 #include "app/Hlavni.h"
 #include "app/MenuKeys.h"
 #include "app/Shapes.h"
+#include "data/OldData.h"
 #include "records/Arrangement.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
@@ -47,11 +48,6 @@ void OpenConversion(const QString &title)
         SetLabelText(FindForm<QWidget>(QStringView(name)), "Label1", title);
     PlaceDialog(u"PrevodDialog", placement::BubbleKind::WorkDialog);
 }
-
-// The old versions' tables in their default installation folders; the root
-// of the drive is the root of the file system here.
-const QString kVersion4Data = QStringLiteral("/Program Files/Lomar Studio/Kazetovna_4_0/Data/");
-const QString kVersion3Data = QStringLiteral("/Program Files/Lomar Studio/Kazetovna_3_0/Data/");
 
 // The genre filter: exactly one of D0 and DR1 .. DR30 is checked.
 void SelectGenre(THlavniDialog *main, QStringView name)
@@ -137,8 +133,12 @@ void THlavniDialog::NastrojeClick()
     const bool recordWindow = ActiveRecordWindow() != nullptr;
     Item(u"MN5")->setEnabled(!recordWindow);
     Item(u"MN7")->setEnabled(recordWindow);
-    Item(u"MN3")->setEnabled(!FindFile(QStringLiteral("Standard.dbf"), kVersion4Data).isEmpty());
-    Item(u"MN6")->setEnabled(!FindFile(QStringLiteral("Video.dbf"), kVersion3Data).isEmpty());
+    // The old installations' Data folders on drive C:, wherever a Wine
+    // prefix or a mounted Windows disk keeps them.
+    Item(u"MN3")->setEnabled(
+        !FindFile(QStringLiteral("Standard.dbf"), olddata::DriveCDataFolder(4)).isEmpty());
+    Item(u"MN6")->setEnabled(
+        !FindFile(QStringLiteral("Video.dbf"), olddata::DriveCDataFolder(3)).isEmpty());
     // Clearing the standard database while its table is open would pull the
     // files from under its window.
     Item(u"MN1")->setEnabled(!IsCatalogueOpen(1));

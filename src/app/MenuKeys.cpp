@@ -23,6 +23,8 @@ struct Routing
     QHash<QWidget *, QPointer<QMenuBar>> mainMenus;
     QHash<QWidget *, QPointer<QMenu>> scopeMenus;
     QHash<QMenu *, std::function<void()>> clicks;
+    // Widgets whose window lends its keys to an owner's main menu.
+    QHash<QWidget *, QPointer<QWidget>> sharers;
 };
 
 Routing &State()
@@ -66,6 +68,26 @@ void RunPath(const Path &path)
     }
 }
 
+// The window whose main menu answers keys pressed in window: the window
+// itself, or the owner that a widget inside it shares the menu of.
+QWidget *MenuWindow(QWidget *window)
+{
+    Routing &routing = State();
+    if (routing.mainMenus.contains(window))
+        return window;
+    for (auto it = routing.sharers.cbegin(); it != routing.sharers.cend(); ++it) {
+        QWidget *owner = it.value();
+        if (owner && owner != window && it.key()->window() == window)
+            return FormEnabled(owner) ? owner : nullptr;
+    }
+    return nullptr;
+}
+
+QMenuBar *MainMenuOf(QWidget *window)
+{
+    return window ? State().mainMenus.value(window) : nullptr;
+}
+
 bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
 {
     if (!focus)
@@ -86,13 +108,35 @@ bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
         if (w->isWindow())
             break;
     }
-    const auto bar = routing.mainMenus.constFind(window);
-    if (bar != routing.mainMenus.constEnd() && bar.value()) {
+    if (QMenuBar *bar = MainMenuOf(MenuWindow(window))) {
         Path found;
-        if (FindIn(bar.value()->actions(), key, found)) {
+        if (FindIn(bar->actions(), key, found)) {
             *path = found;
             return true;
         }
+    }
+    return false;
+}
+
+// Alt and a menu's mnemonic pressed in a window that shares an owner's main
+// menu: the owner comes to the front with that menu open. In the owner
+// itself the menu bar does this on its own.
+bool OpensSharedMenu(QWidget *focus, const QKeySequence &key)
+{
+    if (!focus || key.count() != 1 || key[0].keyboardModifiers() != Qt::AltModifier)
+        return false;
+    QWidget *window = focus->window();
+    QWidget *owner = MenuWindow(window);
+    QMenuBar *bar = MainMenuOf(owner);
+    if (!bar || owner == window || !FormEnabled(window))
+        return false;
+    for (QAction *action : bar->actions()) {
+        if (!action->menu() || !action->isVisible() || !action->isEnabled() ||
+            QKeySequence::mnemonic(action->text()) != key)
+            continue;
+        owner->activateWindow();
+        bar->setActiveAction(action);
+        return true;
     }
     return false;
 }
@@ -122,9 +166,11 @@ public:
         const QKeySequence key = KeyOf(static_cast<QKeyEvent *>(event));
         if (key.isEmpty())
             return false;
+        auto *widget = static_cast<QWidget *>(watched);
         Path path;
-        if (!Handles(static_cast<QWidget *>(watched), key, &path))
-            return false;
+        if (!Handles(widget, key, &path)) {
+            return type == QEvent::KeyPress && OpensSharedMenu(widget, key);
+        }
         if (type == QEvent::ShortcutOverride) {
             // Keep Qt's own shortcuts (and the widget's) off this key: it
             // comes back as a key press, which is routed below.
@@ -205,6 +251,16 @@ void SetMainMenu(QWidget *window, QMenuBar *bar)
     State().mainMenus.insert(window, bar);
     QObject::connect(window, &QObject::destroyed, qApp,
                      [window] { State().mainMenus.remove(window); });
+}
+
+void ShareMainMenu(QWidget *widget, QWidget *owner)
+{
+    EnsureRouter();
+    const bool known = State().sharers.contains(widget);
+    State().sharers.insert(widget, owner);
+    if (!known)
+        QObject::connect(widget, &QObject::destroyed, qApp,
+                         [widget] { State().sharers.remove(widget); });
 }
 
 void SetScopeMenu(QWidget *scope, QMenu *popup)

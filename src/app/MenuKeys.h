@@ -37,6 +37,11 @@ void SetMenuClick(QMenu *menu, std::function<void()> click);
 
 // The main menu of a window: its keys act while the focus is in that window.
 void SetMainMenu(QWidget *window, QMenuBar *bar);
+// Keys pressed in the window that holds widget (the assistant, a floating
+// toolbar) act on the main menu of owner while owner is enabled, as if
+// pressed in owner: the menu's keys and Alt with the mnemonic of one of its
+// menus, which opens that menu.
+void ShareMainMenu(QWidget *widget, QWidget *owner);
 // A popup whose keys win while the focus is inside scope. A null popup
 // removes the scope's menu.
 void SetScopeMenu(QWidget *scope, QMenu *popup);

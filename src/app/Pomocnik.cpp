@@ -4,6 +4,7 @@
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
+#include "app/MenuKeys.h"
 #include "app/Sounds.h"
 #include "art/Art.h"
 #include "widgets/CoolForm.h"
@@ -38,6 +39,10 @@ TPomocnikDialog::TPomocnikDialog(QWidget *parent)
     CoolForm1->setObjectName(QStringLiteral("CoolForm1"));
     CoolForm1->setPicture(art::picture(QStringLiteral("Assistant")));
     connect(CoolForm1, &widgets::TCoolForm::doubleClicked, this, &TPomocnikDialog::FormClick);
+
+    // The main window's keys act while the assistant has the keyboard.
+    if (QWidget *main = FindForm<QWidget>(u"HlavniDialog"))
+        menukeys::ShareMainMenu(this, main);
 
     RegisterForm(this);
     FormCreate();

@@ -64,6 +64,7 @@ int RunFirstCopy(TApplication &app)
 
     int result = 1;
     if (auto *main = FindForm<THlavniDialog>(u"HlavniDialog")) {
+        main->SetEndsRun(true);
         main->showMaximized();
         result = app.exec();
     }

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -147,34 +150,30 @@ QString templateFolder()
     return GetPath() + QStringLiteral("Data/Zaloha");
 }
 
+void say(QString *failure, const QString &message)
+{
+    if (failure)
+        *failure = message;
+}
+
+QString nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 // Removes every spelling of the file in the folder but the one to keep.
-bool removeVariants(const QString &folder, const QString &name, const QString &keep = QString())
+bool removeVariants(const QString &folder, const QString &name, QString *failure,
+                    const QString &keep = QString())
 {
     bool removed = true;
     for (const QString &variant : FileNameVariants(folder, name)) {
-        if (variant != keep && !QFile::remove(QDir(folder).filePath(variant)))
+        const QString path = QDir(folder).filePath(variant);
+        if (variant != keep && !QFile::remove(path)) {
+            say(failure, QStringLiteral("Soubor %1 nelze odstranit.").arg(nativeName(path)));
             removed = false;
+        }
     }
     return removed;
-}
-
-// Replaces the working file by the template in one step, so that a failed
-// copy leaves the old file whole, and keeps the spelling already there.
-bool copyOver(const QString &templatePath, const QString &name)
-{
-    QFile source(templatePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-
-    const QStringList variants = FileNameVariants(dataFolder(), name);
-    const QString target = variants.isEmpty() ? name : variants.first();
-    QSaveFile file(QDir(dataFolder()).filePath(target));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    return removeVariants(dataFolder(), name, target);
 }
 
 // Whether a table file's header announces a memo file.
@@ -185,36 +184,144 @@ bool hasMemoFile(const QString &dbfPath)
     return file.open(QIODevice::ReadOnly) && file.getChar(&version) && (version & 0x80);
 }
 
+// The endings of a table's files: the template's spelling and the working
+// one. The .dbf comes last, so a table replaced in steps becomes the new
+// table only once its other files are in place.
+struct Ending
+{
+    const char *templateEnding;
+    const char *workingEnding;
+};
+constexpr Ending kEndings[] = {{".Dbt", ".dbt"}, {".Mdx", ".mdx"}, {".dbf", ".dbf"}};
+
+bool copyFile(const QString &from, const QString &to, QString *failure)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        say(failure, QStringLiteral("Soubor %1 nelze přečíst.").arg(nativeName(from)));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError || !target.open(QIODevice::WriteOnly) ||
+        target.write(bytes) != bytes.size() || !target.flush()) {
+        say(failure, QStringLiteral("Soubor %1 nelze zapsat.").arg(nativeName(to)));
+        target.close();
+        QFile::remove(to);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool CopyTableTemplate(const QString &baseName)
+dbase::Table *TableHeldOpen(const QString &baseName)
+{
+    if (!DataModule1)
+        return nullptr;
+    const QString data = QDir::cleanPath(dataFolder());
+    for (dbase::Table *table : DataModule1->findChildren<dbase::Table *>()) {
+        if (!table->isActive())
+            continue;
+        const QFileInfo file(table->filePath());
+        if (file.completeBaseName().compare(baseName, Qt::CaseInsensitive) == 0 &&
+            QDir::cleanPath(file.absolutePath()) == data)
+            return table;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool refuseHeldOpen(const QString &baseName, QString *failure)
+{
+    const dbase::Table *table = TableHeldOpen(baseName);
+    if (!table)
+        return false;
+    say(failure, QStringLiteral("Tabulka %1 je právě otevřená, a proto ji nelze změnit.")
+                     .arg(nativeName(table->filePath())));
+    return true;
+}
+
+} // namespace
+
+bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *failure,
+                      const std::function<void()> &afterFile)
 {
     const QString dbf = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".dbf"));
     const QString dbt = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".Dbt"));
-    const QString mdx = FilePathNoCase(templateFolder(), baseName + QStringLiteral(".Mdx"));
-    const bool needsMemo = hasMemoFile(dbf);
     // Without its table file, or a memo file its table asks for, a template
-    // is damaged: leave the working table as it is.
-    if (!QFile::exists(dbf) || (needsMemo && !QFile::exists(dbt)))
-        return false;
+    // is damaged.
+    for (const QString &needed : {dbf, dbt}) {
+        if (!QFile::exists(needed) && (needed == dbf || hasMemoFile(dbf))) {
+            say(failure,
+                QStringLiteral("Chybí prázdná šablona tabulky %1.").arg(nativeName(needed)));
+            return false;
+        }
+    }
+    for (const Ending &ending : kEndings) {
+        const QString from =
+            FilePathNoCase(templateFolder(), baseName + QLatin1String(ending.templateEnding));
+        if (QFile::exists(from) &&
+            !copyFile(from, QDir(folder).filePath(baseName + QLatin1String(ending.workingEnding)),
+                      failure))
+            return false;
+        if (afterFile)
+            afterFile();
+    }
+    return true;
+}
 
-    if (!copyOver(dbf, baseName + QStringLiteral(".dbf")))
-        return false; // the old files still belong together
+bool MoveTableInto(const QString &baseName, const QString &folder, QString *failure)
+{
     bool done = true;
-    for (const auto &[path, ending] :
-         {std::pair{dbt, QStringLiteral(".dbt")}, std::pair{mdx, QStringLiteral(".mdx")}}) {
-        if (QFile::exists(path))
-            done = copyOver(path, baseName + ending) && done;
-        else
-            done = removeVariants(dataFolder(), baseName + ending) && done;
+    for (const Ending &ending : kEndings) {
+        const QString name = baseName + QLatin1String(ending.workingEnding);
+        const QString from = QDir(folder).filePath(name);
+        if (!QFile::exists(from)) {
+            // No stale index or memo file stays beside the new table.
+            done = removeVariants(dataFolder(), name, failure) && done;
+            continue;
+        }
+        // Keep the spelling already there (a table copied from Windows in
+        // capitals) and replace the file in one step.
+        const QStringList variants = FileNameVariants(dataFolder(), name);
+        const QString target = variants.isEmpty() ? name : variants.first();
+        const QString to = QDir(dataFolder()).filePath(target);
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) !=
+            0) {
+            say(failure, QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(to)));
+            return false;
+        }
+        done = removeVariants(dataFolder(), name, failure, target) && done;
     }
     return done;
 }
 
-bool DeleteTableFiles(const QString &baseName)
+bool CopyTableTemplate(const QString &baseName, QString *failure)
 {
+    if (refuseHeldOpen(baseName, failure))
+        return false;
+    // The copies are made beside the working files first and renamed in only
+    // when all of them were made: a failed copy leaves the table as it was.
+    QTemporaryDir staging(QDir(dataFolder()).filePath(QStringLiteral(".sablona-XXXXXX")));
+    if (!staging.isValid()) {
+        say(failure, QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku.")
+                         .arg(nativeName(dataFolder())));
+        return false;
+    }
+    return CopyTemplateInto(baseName, staging.path(), failure) &&
+           MoveTableInto(baseName, staging.path(), failure);
+}
+
+bool DeleteTableFiles(const QString &baseName, QString *failure)
+{
+    if (refuseHeldOpen(baseName, failure))
+        return false;
     bool done = true;
-    for (const char *ending : {".dbf", ".dbt", ".mdx"})
-        done = removeVariants(dataFolder(), baseName + QLatin1String(ending)) && done;
+    for (const Ending &ending : kEndings)
+        done =
+            removeVariants(dataFolder(), baseName + QLatin1String(ending.workingEnding), failure) &&
+            done;
     return done;
 }

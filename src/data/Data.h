@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #define KAZETOVNA_DECLARE_FIELD(T, NAME, KIND, WIDTH) dbase::Field *T##NAME = nullptr;
 
 // The single owner of every table of the program, reached by component name
@@ -78,18 +80,35 @@ extern TDataModule1 *DataModule1;
 inline const QString OptionalDatabaseDefaultName =
     QStringLiteral("Uživatelsky definovatelná databáze programu Kazetovna");
 
+// The data module's table that has the file of that base name in the
+// program folder's Data open, if any: its files must not be replaced or
+// removed under it.
+dbase::Table *TableHeldOpen(const QString &baseName);
+
 // Creates or empties the table of that base name (VideoS, Video1 to Video3,
-// VideoI) in the program folder's Data by copying its empty template files
-// from Data/Zaloha over the working .dbf, .dbt and .mdx, each replaced in one
-// step. File names are matched without regard to letter case: a copy keeps
-// the working file's spelling and removes other spellings of it. A working
-// .mdx or .dbt without a template is removed, so no stale index or memo file
-// stays beside the fresh table. The table must be closed. False when a
-// template is missing or a file could not be written or removed: the table
-// may then be unusable, and the caller should stop and say so.
-bool CopyTableTemplate(const QString &baseName);
+// VideoI) in the program folder's Data from its empty template files in
+// Data/Zaloha. The copies are made in a temporary folder inside Data and
+// renamed over the working .dbt, .mdx and, last, .dbf only once all of them
+// were made, so a failure leaves the table as it was. File names are
+// matched without regard to letter case: a copy keeps the working file's
+// spelling and removes other spellings of it. A working .mdx or .dbt
+// without a template is removed, so no stale index or memo file stays
+// beside the fresh table. A table the data module holds open is refused.
+// False on failure, with the reason (naming the file) in failure.
+bool CopyTableTemplate(const QString &baseName, QString *failure = nullptr);
 
 // Removes the table of that base name from the program folder's Data: its
 // .dbf, .dbt and .mdx in every letter case. True when none of them is left
-// (also when there were none). The table must be closed.
-bool DeleteTableFiles(const QString &baseName);
+// (also when there were none). A table the data module holds open is
+// refused; the reason of a failure, naming the file, goes to failure.
+bool DeleteTableFiles(const QString &baseName, QString *failure = nullptr);
+
+// The two halves of CopyTableTemplate, for a run that builds several tables
+// before it replaces any: copies the template files of the base name into
+// the folder under their working names (afterFile runs after each of the
+// three endings, .dbt, .mdx and .dbf), and moves the table files of that
+// base name from the folder into Data, replacing the working ones (.dbf
+// last) and removing those the folder does not have.
+bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *failure,
+                      const std::function<void()> &afterFile = {});
+bool MoveTableInto(const QString &baseName, const QString &folder, QString *failure);

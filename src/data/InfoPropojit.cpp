@@ -49,6 +49,10 @@ void LinkBook(dbase::Table *book, const QString &folder, const QString &flagFiel
 {
     book->setDatabaseName(folder);
     bar(base);
+    // The pass visits the rows of a few surnames in any order: the book's
+    // name order is not built for it.
+    const QString order = book->indexFieldNames();
+    book->setIndexFieldNames(QString());
     try {
         book->open();
         bar(base + 5);
@@ -77,10 +81,12 @@ void LinkBook(dbase::Table *book, const QString &folder, const QString &flagFiel
         book->setFilterPredicate({});
         bar(base + 30);
         book->close();
+        book->setIndexFieldNames(order);
         bar(base + 35);
     } catch (...) {
         book->setFilterPredicate({});
         book->close();
+        book->setIndexFieldNames(order);
         throw;
     }
 }

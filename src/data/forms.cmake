@@ -1,2 +1,5 @@
 # Forms in src/data, relative to src/: list(APPEND FORMS_SOURCES data/X.cpp)
 list(APPEND FORMS_SOURCES data/Otevreni.cpp data/InfoOtevrit.cpp data/InfoPropojit.cpp data/InfoPrevod.cpp)
+list(APPEND FORMS_SOURCES data/Novy.cpp data/Editace.cpp data/Jmeno.cpp data/DotazJmeno.cpp)
+list(APPEND FORMS_SOURCES data/ZrusitVolitelny.cpp data/Vymazat.cpp)
+list(APPEND FORMS_SOURCES data/Prevod.cpp data/Disketa.cpp data/PrevodVyber.cpp data/DotazPrevod.cpp)

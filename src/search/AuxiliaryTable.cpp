@@ -68,20 +68,6 @@ private:
     QList<QPointer<QTimer>> m_held;
 };
 
-// The catalogue's record window follows one refresh at the end, not every
-// step of the walks.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(dbase::Table *table) : m_table(table) { m_table->disableControls(); }
-    ~ControlsHeld() { m_table->enableControls(); }
-    ControlsHeld(const ControlsHeld &) = delete;
-    ControlsHeld &operator=(const ControlsHeld &) = delete;
-
-private:
-    dbase::Table *m_table;
-};
-
 FilmSlot SlotOf(dbase::Table &table, int number)
 {
     const auto field = [&](const char *name) {
@@ -191,6 +177,16 @@ void Fail(const char *message)
 }
 
 } // namespace
+
+ControlsHeld::ControlsHeld(dbase::Table *table) : m_table(table)
+{
+    m_table->disableControls();
+}
+
+ControlsHeld::~ControlsHeld()
+{
+    m_table->enableControls();
+}
 
 void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent)
 {

@@ -61,6 +61,20 @@ void ActorRows(const FilmSlot &film);
 void BuildAuxiliaryTable(TInfoNajitDialog *window, const QString &catalogue, const RowMaker &rows,
                          bool extraStepPerSlot = false);
 
+// Holds a table's notifications while it is walked: the controls bound to it
+// follow one refresh at the end, not every step.
+class ControlsHeld
+{
+public:
+    explicit ControlsHeld(dbase::Table *table);
+    ~ControlsHeld();
+    ControlsHeld(const ControlsHeld &) = delete;
+    ControlsHeld &operator=(const ControlsHeld &) = delete;
+
+private:
+    dbase::Table *m_table;
+};
+
 // Tests stand in for removing the table's files, a failure that file modes
 // cannot make for every user; an empty function restores DeleteTableFiles.
 void SetDeleteTableFilesForTesting(std::function<bool(const QString &baseName)> remove);

@@ -8,6 +8,7 @@
 #include "data/Data.h"
 #include "dbase/Table.h"
 #include "records/Catalogues.h"
+#include "search/AuxiliaryTable.h"
 #include "search/Najit.h"
 #include "search/TreeFunc.h"
 #include "widgets/Colors.h"
@@ -64,19 +65,6 @@ QCollator CzechCollator()
     collator.setCaseSensitivity(Qt::CaseSensitive);
     return collator;
 }
-
-// Holds a table's notifications while it is walked; one refresh at the end.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(dbase::Table *table) : m_table(table) { m_table->disableControls(); }
-    ~ControlsHeld() { m_table->enableControls(); }
-    ControlsHeld(const ControlsHeld &) = delete;
-    ControlsHeld &operator=(const ControlsHeld &) = delete;
-
-private:
-    dbase::Table *m_table;
-};
 
 // Whether the cassette holds a film of exactly that title in one of its
 // seven slots.

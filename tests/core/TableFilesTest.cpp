@@ -3,6 +3,8 @@
 #include "data/Data.h"
 #include "data/Layouts.h"
 
+#include <functional>
+
 namespace {
 
 class TableFilesTest : public LaidOutFolderTest
@@ -122,6 +124,44 @@ TEST_F(TableFilesTest, DeleteRemovesEveryLetterCaseOfTheThreeFilesOnly)
     EXPECT_TRUE(entries("Data").contains("VideoS.dbf"));
     // Nothing left to delete is no failure.
     EXPECT_TRUE(DeleteTableFiles("Video3"));
+}
+
+TEST_F(TableFilesTest, ATableTheDataModuleHoldsOpenIsNeitherCopiedOverNorDeleted)
+{
+    ASSERT_TRUE(CopyTableTemplate("VideoS"));
+    addRow("VideoS.dbf");
+    const QByteArray before = readFile("Data/VideoS.dbf");
+    TDataModule1 module;
+    module.Table1->open();
+    for (const auto &step : {std::function<bool(QString *)>(
+                                 [](QString *why) { return CopyTableTemplate("VideoS", why); }),
+                             std::function<bool(QString *)>(
+                                 [](QString *why) { return DeleteTableFiles("videos", why); })}) {
+        QString why;
+        EXPECT_FALSE(step(&why));
+        EXPECT_TRUE(why.contains("VideoS.dbf")) << qPrintable(why);
+        EXPECT_EQ(readFile("Data/VideoS.dbf"), before);
+    }
+    module.Table1->close();
+    EXPECT_TRUE(CopyTableTemplate("VideoS"));
+}
+
+TEST_F(TableFilesTest, AFailedCopyNamesTheFileAndLeavesNoTemporaries)
+{
+    ASSERT_TRUE(CopyTableTemplate("Video2"));
+    addRow("Video2.dbf");
+    const QByteArray dbf = readFile("Data/Video2.dbf");
+    const QByteArray dbt = readFile("Data/Video2.dbt");
+    QFile::remove(path("Data/Zaloha/Video2.Dbt"));
+    QString why;
+    EXPECT_FALSE(CopyTableTemplate("Video2", &why));
+    EXPECT_TRUE(why.contains("Video2")) << qPrintable(why);
+    EXPECT_EQ(readFile("Data/Video2.dbf"), dbf);
+    EXPECT_EQ(readFile("Data/Video2.dbt"), dbt);
+    EXPECT_TRUE(QDir(path("Data"))
+                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(".sablona")
+                    .isEmpty());
 }
 
 } // namespace

@@ -164,5 +164,21 @@ TEST_F(FlagInPlaceTest, WritesOnlyTheFlagsByteWhereItDoesNotReadAsTheValue)
     EXPECT_EQ(readFile(QStringLiteral("Adresar1.DBF")), expected);
 }
 
+TEST_F(FlagInPlaceTest, AnIndexOnTheFlagFollowsIt)
+{
+    const QVector<RawField> fields = {{"PRIJMENI", 'C', 10}, {"X1", 'L', 1}, {"X2", 'L', 1}};
+    writeFile(QStringLiteral("Adresar1.DBF"),
+              rawDbf(0x03, 0x64, fields, {row("F "), row("T "), row("F ")}));
+    auto book = openTable(QStringLiteral("Adresar1.DBF"), QStringLiteral("X1"));
+    Field &x1 = book->fieldByName(QStringLiteral("X1"));
+    book->first(); // the first false row
+    ASSERT_TRUE(book->writeFlagInPlace(x1, true));
+    QStringList order;
+    for (book->first(); !book->eof(); book->next())
+        order << x1.asString();
+    EXPECT_EQ(order, QStringList({QStringLiteral("False"), QStringLiteral("True"),
+                                  QStringLiteral("True")}));
+}
+
 } // namespace
 } // namespace dbase::test

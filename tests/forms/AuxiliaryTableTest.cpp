@@ -197,3 +197,40 @@ INSTANTIATE_TEST_SUITE_P(Failures, AuxiliaryFailureTest,
                                          "ini unwritable at the close"));
 
 } // namespace
+
+namespace {
+
+TEST_F(AuxiliaryTableTest, TimersReadingTheCatalogueWaitForTheRun)
+{
+    WriteCatalogue(1, {{"1", {{1, "A"}}}});
+    ASSERT_TRUE(main->Timer1->isActive());
+    bool activeDuringRun = true;
+    ASSERT_TRUE(Build(QStringLiteral("1"), [&](const FilmSlot &film) {
+        activeDuringRun = main->Timer1->isActive();
+        SearchRows(film);
+    }));
+    EXPECT_FALSE(activeDuringRun);
+    EXPECT_TRUE(main->Timer1->isActive());
+}
+
+TEST_F(AuxiliaryTableTest, EachRunHasAFreshWindowOfTheSearchDesign)
+{
+    for (int run = 0; run < 2; ++run) {
+        auto *window = new TInfoNajitDialog;
+        EXPECT_EQ(window->size(), QSize(347, 60));
+        EXPECT_FALSE(window->Animate1->isActive());
+        EXPECT_TRUE(window->Label2->text().isEmpty());
+        EXPECT_EQ(window->Indikator->position(), 0);
+        EXPECT_EQ(window->Indikator->maxValue(), 100);
+        EXPECT_EQ(window->Indikator->geometry(), QRect(64, 32, 272, 16));
+        for (QLabel *label :
+             {window->Kontrola, window->Kontrola2, window->Kontrola3, window->Kontrola4})
+            EXPECT_EQ(label->text(), label->objectName());
+        EXPECT_FALSE(FormEnabled(main.get()));
+        window->Abandon();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(FormEnabled(main.get()));
+    }
+}
+
+} // namespace

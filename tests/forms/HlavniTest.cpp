@@ -253,10 +253,18 @@ TEST_F(HlavniTest, HintUnderTheMouseStandsInTheStatusBar)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     widgets::TToolbarButton97 *open = main.Button(u"TS2");
     QTest::mouseMove(open, open->rect().center());
-    QTRY_COMPARE(main.PanelText(0), QStringLiteral("      Zobrazí dialog pro otevření databáze"));
+    // The hint follows the mouse through the event loop; a failing wait
+    // ends at the bound.
+    const auto shows = [&](const char *text) {
+        const QString expected = QString::fromUtf8(text);
+        return QTest::qWaitFor([&] { return main.PanelText(0) == expected; }, 10000);
+    };
+    EXPECT_TRUE(shows("      Zobrazí dialog pro otevření databáze"))
+        << main.PanelText(0).toStdString();
     // A place without a hint of its own shows the window's.
     QTest::mouseMove(main.ClientArea(), main.ClientArea()->rect().center());
-    QTRY_COMPARE(main.PanelText(0), QStringLiteral("      Stiskněte klávesu F1 pro nápovědu"));
+    EXPECT_TRUE(shows("      Stiskněte klávesu F1 pro nápovědu"))
+        << main.PanelText(0).toStdString();
 }
 
 TEST_F(HlavniTest, OutlookPageHeadingPlaysItsSound)

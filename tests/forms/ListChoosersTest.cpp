@@ -214,19 +214,34 @@ TEST_F(ListChoosersTest, FullShortChooserOpensBesideTheReportKindChooserBackAtIt
 TEST_F(ListChoosersTest, FailedRebuildClosesEverythingAndNamesTheFile)
 {
     WriteCassettes(1, {{1, {{"FILM1", "A"}}}});
-    // A working file that cannot be replaced: a folder with something in it.
-    QFile::remove(DataPath(QStringLiteral("VideoI.dbf")));
-    QDir(folder.path()).mkpath(QStringLiteral("Data/VideoI.dbf/x"));
-    Rebuild(1);
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].contains(QStringLiteral("VideoI"))) << failures[0].toStdString();
-    EXPECT_EQ(ProgressWindows(), 0);
-    EXPECT_FALSE(uplny->isVisible());
-    EXPECT_FALSE(seznam->isVisible());
-    EXPECT_FALSE(nahled->isVisible());
-    EXPECT_TRUE(FormEnabled(main.get()));
-    EXPECT_EQ(Pomocna(), "0");
-    EXPECT_FALSE(module->Table5->isActive());
+    const std::function<void()> faults[] = {
+        // A working file that cannot be replaced: a folder with something in it.
+        [this] {
+            QFile::remove(DataPath(QStringLiteral("VideoI.dbf")));
+            QDir(folder.path()).mkpath(QStringLiteral("Data/VideoI.dbf/x"));
+        },
+        // The template's memo file is gone.
+        [this] {
+            QDir(DataPath(QStringLiteral("VideoI.dbf"))).removeRecursively();
+            ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("Zaloha/VideoI.dbt"))));
+        },
+    };
+    for (const auto &fault : faults) {
+        fault();
+        failures.clear();
+        Product().writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 1);
+        Rebuild(1);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("VideoI"))) << failures[0].toStdString();
+        EXPECT_EQ(ProgressWindows(), 0);
+        EXPECT_FALSE(uplny->isVisible());
+        EXPECT_FALSE(seznam->isVisible());
+        EXPECT_FALSE(nahled->isVisible());
+        EXPECT_TRUE(FormEnabled(main.get()));
+        EXPECT_EQ(Pomocna(), "0");
+        EXPECT_FALSE(module->Table5->isActive());
+        ASSERT_TRUE(CloseWindow(RecordWindow(1)));
+    }
 }
 
 TEST_F(ListChoosersTest, NumberListReadsTheChosenCatalogueAndEndsOnItsLastCassette)

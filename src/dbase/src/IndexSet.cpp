@@ -39,6 +39,15 @@ void IndexSet::clear()
     m_stale = false;
 }
 
+bool IndexSet::uses(int column) const
+{
+    for (const auto &index : m_indexes)
+        for (int keyed : index->columns)
+            if (keyed == column)
+                return true;
+    return false;
+}
+
 void IndexSet::refresh()
 {
     if (!m_stale)

@@ -45,6 +45,8 @@ public:
     void clear();
     bool isStale() const { return m_stale; }
     void markStale() { m_stale = !m_indexes.empty(); }
+    // Whether some index keys on the column.
+    bool uses(int column) const;
     // Builds stale indexes again.
     void refresh();
 

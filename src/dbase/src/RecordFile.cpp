@@ -31,10 +31,10 @@ QString RecordFile::nativePath() const
     return QDir::toNativeSeparators(m_path);
 }
 
-void RecordFile::open(const QString &path)
+void RecordFile::open(const QString &path, bool write)
 {
     m_path = path;
-    if (!m_file.open(path, true)) {
+    if (!m_file.open(path, write)) {
         if (errno == ENOENT)
             throw Error(QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.")
                             .arg(nativePath()));

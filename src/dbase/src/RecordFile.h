@@ -18,8 +18,9 @@ class RecordFile
 {
 public:
     // Opens and reads the file; throws Error naming it when it is missing,
-    // damaged or foreign. Opens it read-only where writing is refused.
-    void open(const QString &path);
+    // damaged or foreign. Opens it read-only when asked to, or where writing
+    // is refused.
+    void open(const QString &path, bool write = true);
     // A file given as bytes, for the fuzz targets: changes stay in memory.
     void openFromMemory(const QString &name, const QByteArray &bytes);
     void close();

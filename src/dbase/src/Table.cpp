@@ -48,6 +48,20 @@ QString Table::databaseName() const
     return d->folder;
 }
 
+void Table::setReadOnly(bool readOnly)
+{
+    if (readOnly == d->openReadOnly)
+        return;
+    if (d->active)
+        throwOpen();
+    d->openReadOnly = readOnly;
+}
+
+bool Table::isReadOnly() const
+{
+    return d->openReadOnly;
+}
+
 void Table::setTableName(const QString &fileName)
 {
     if (fileName == d->tableName)

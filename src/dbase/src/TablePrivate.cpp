@@ -19,7 +19,8 @@ void TablePrivate::openFiles()
     QString name = tableName;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".dbf");
-    file.open(detail::findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name));
+    file.open(detail::findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name),
+              !openReadOnly);
     readOnly = !file.isWritable();
     const MemoFormat format = file.header().memoFormat;
     if (format != MemoFormat::None) {

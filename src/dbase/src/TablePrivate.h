@@ -38,6 +38,7 @@ public:
     QString folder;    // as given
     QString folderKey; // normalised, for comparison
     QString tableName;
+    bool openReadOnly = false; // asked for by the owner: never write the files
     QVector<FieldDef> declared;
     std::vector<std::unique_ptr<Field>> fields;
     QString indexNames;

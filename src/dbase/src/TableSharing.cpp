@@ -68,7 +68,9 @@ bool Table::writeFlagInPlace(Field &field, bool value)
         return false;
     d->checkWritable();
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
-    d->indexes.markStale();
+    // a flag is seldom a key: only an index on it is built again
+    if (d->indexes.uses(field.m_column))
+        d->indexes.markStale();
     d->emitFieldChanged(&field);
     d->emitRecordChanged();
     return true;

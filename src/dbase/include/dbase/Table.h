@@ -55,6 +55,10 @@ public:
     void setTableName(const QString &fileName);
     QString tableName() const;
     QString filePath() const;
+    // Opens the files for reading only (a table of another installation that
+    // must stay as it is): every change then throws. Set while closed.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
 
     // The declared layout. Persistent fields are created from it at once and
     // bound by name when the table opens (a declared field the file lacks,

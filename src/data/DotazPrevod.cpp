@@ -1,0 +1,112 @@
+#include "data/DotazPrevod.h"
+
+#include "app/BalloonLook.h"
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/Forms.h"
+#include "app/IniFile.h"
+#include "app/Shapes.h"
+#include "data/Conversion.h"
+#include "data/Data.h"
+#include "data/InfoPrevod.h"
+#include "data/PrevodVyber.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
+#include "widgets/Animate.h"
+#include "widgets/FormShape.h"
+#include "widgets/GradProgress.h"
+#include "widgets/Hint.h"
+
+#include <QLabel>
+
+using namespace balloonlook;
+
+TDotazPrevodDialog::TDotazPrevodDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DotazPrevodDialog"));
+    FormShape1 = MakeBalloon(this, 291, 106);
+    widgets::setHint(this, QStringLiteral("Dotaz"));
+    connect(FormShape1, &widgets::tformshape::keyDown, this,
+            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
+    Image1 = MakePicture(this);
+    Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
+    Label2 = MakeText(this, "Label2",
+                      QStringLiteral("Opravdu si přejete převést data z předchozí verze ?"), false,
+                      {5, 43});
+    Label3 = MakeText(this, "Label3", QStringLiteral("Současná data budou přepsána !!!"), false,
+                      {5, 58});
+    Bevel1 = MakeBevel(this, "Bevel1", {5, 74}, 263);
+    OfficeButton1 =
+        MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
+                   QStringLiteral("Převede vybrané databáze a uzavře dialogové okno"), {68, 80});
+    OfficeButton2 =
+        MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
+                   QStringLiteral("Uzavře dialogové okno bez převedení databází"), {140, 80});
+    Ver = MakeParameterLabel(this, "Ver", QStringLiteral("4"));
+    Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("1"));
+    kontrola2 = MakeParameterLabel(this, "kontrola2", QStringLiteral("C"));
+    TDialogRule::Install(this);
+}
+
+void TDotazPrevodDialog::OfficeButton1Click()
+{
+    ConvertFromOldVersion();
+}
+
+void TDotazPrevodDialog::OfficeButton2Click()
+{
+    close();
+}
+
+void TDotazPrevodDialog::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        close();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ConvertFromOldVersion();
+}
+
+QList<int> TDotazPrevodDialog::TakingPart() const
+{
+    if (Kontrola->text() == u"2") {
+        auto *selection = FindForm<TPrevodVyberDialog>(u"PrevodVyberDialog");
+        return selection ? selection->Selected() : QList<int>();
+    }
+    QList<int> catalogues;
+    const IniFile ini = IniFile::product();
+    for (const CatalogueInfo &catalogue : Catalogues)
+        if (catalogue.number == 1 ||
+            ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()) !=
+                OptionalDatabaseDefaultName)
+            catalogues.append(catalogue.number);
+    return catalogues;
+}
+
+void TDotazPrevodDialog::ConvertFromOldVersion()
+{
+    close();
+    auto *progress = new TInfoPrevodDialog;
+    progress->Animate1->play();
+    progress->ShowNow();
+    // The run stays inside this handler: each step is drawn at once, and
+    // the main window takes no input meanwhile.
+    const auto setBar = [progress](int position) {
+        progress->Indikator->setPosition(position);
+        progress->Indikator->repaint();
+    };
+
+    conversion::Request request;
+    request.version = Ver->text() == u"3" ? 3 : 4;
+    request.drive = kontrola2->text().isEmpty() ? QChar(u'C') : kontrola2->text().at(0);
+    request.catalogues = TakingPart();
+    request.isOpen = [](int number) { return IsCatalogueOpen(number); };
+    setBar(3);
+    const QString failure = conversion::Convert(request, setBar);
+
+    progress->Animate1->stop();
+    progress->close();
+    if (!failure.isEmpty())
+        errorboundary::ShowFailure(
+            QStringLiteral("Převod nebyl proveden: %1 Současná data zůstala beze změny.")
+                .arg(failure));
+}

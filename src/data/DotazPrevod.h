@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TShape;
+namespace widgets {
+class TOfficeButton;
+class tformshape;
+} // namespace widgets
+
+// The question that confirms a conversion. Ver carries the version "3" or
+// "4", Kontrola the mode ("1" all catalogues, "2" those checked in the
+// selection) and kontrola2 the drive letter. "Ano" and Enter run
+// ConvertFromOldVersion, "Ne" and Esc close.
+class TDotazPrevodDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDotazPrevodDialog(QWidget *parent = nullptr);
+
+    // The catalogues the run would convert: in mode "1" the standard
+    // database and every optional database whose name is not the default
+    // name (an absent name counts as created), in mode "2" the selection.
+    QList<int> TakingPart() const;
+
+    // Closes the question and converts under the progress window. A run
+    // that cannot be completed changes nothing, closes the progress window
+    // and says why.
+    void ConvertFromOldVersion();
+
+    widgets::tformshape *FormShape1;
+    QLabel *Image1, *Label1, *Label2, *Label3;
+    TShape *Bevel1;
+    widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
+    QLabel *Ver, *Kontrola, *kontrola2;
+
+public slots:
+    void OfficeButton1Click();
+    void OfficeButton2Click();
+    void FormKeyDown(int key);
+};

@@ -1,0 +1,167 @@
+#include "data/Jmeno.h"
+
+#include "app/BalloonLook.h"
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/FindFile.h"
+#include "app/Forms.h"
+#include "app/IniFile.h"
+#include "app/Shapes.h"
+#include "data/Data.h"
+#include "data/Novy.h"
+#include "records/Catalogues.h"
+#include "widgets/Colors.h"
+#include "widgets/Hint.h"
+#include "widgets/OfficeButton.h"
+#include "widgets/OfficeLabel.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+using namespace balloonlook;
+
+TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("JmenoDialog"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Kazetovna 2000"));
+    setFixedSize(372, 92);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    widgets::setHint(this, QStringLiteral("Editace uživatelské databáze"));
+
+    auto *outer = new QFrame(this);
+    outer->setObjectName(QStringLiteral("Panel1"));
+    outer->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    outer->setAutoFillBackground(true);
+    outer->setGeometry(rect());
+    Panel1 = outer;
+    Panel2 = MakePanel(outer, widgets::balloonColor(), {2, 2, 368, 88});
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+
+    Label1 = MakeText(Panel2, "Label1", QStringLiteral("Zadejte nový název volitelné databáze č. "),
+                      true, {8, 7});
+    Label1->resize(213, 15);
+    Label2 = MakeText(Panel2, "Label2", QStringLiteral("1"), true, {220, 7});
+    Label2->resize(7, 15);
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(8, 24, 353, 21);
+    Edit1->setMaxLength(32767);
+    Edit1->installEventFilter(this);
+    Bevel1 = MakeBevel(Panel2, "Bevel1", {8, 50}, 353);
+    OfficeButton1 =
+        MakeButton(Panel2, "OfficeButton1", QStringLiteral("Ok"),
+                   QStringLiteral("Vytvoří databázi a uzavře dialogové okno"), {117, 58});
+    OfficeButton2 =
+        MakeButton(Panel2, "OfficeButton2", QStringLiteral("Storno"),
+                   QStringLiteral("Uzavře dialogové okno bez vytvoření databáze"), {189, 58});
+    // The buttons run this form's handlers, not the panel's.
+    for (widgets::TOfficeButton *button : {OfficeButton1, OfficeButton2}) {
+        QObject::disconnect(button, nullptr, Panel2, nullptr);
+        const QByteArray handler = button->objectName().toLatin1() + "Click";
+        connect(button, &widgets::TOfficeButton::clicked, this,
+                [this, handler] { errorboundary::RunHandler(this, handler.constData()); });
+    }
+
+    TDialogRule::Install(this);
+}
+
+QString TJmenoDialog::CleanName(const QString &typed)
+{
+    QString name = typed;
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return name.trimmed();
+}
+
+void TJmenoDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        errorboundary::RunHandler(this, "FormShow");
+}
+
+void TJmenoDialog::FormShow()
+{
+    auto *novy = FindForm<TNovyDialog>(u"NovyDialog");
+    const int k = Label2->text().toInt();
+    if (novy && novy->Entry(k))
+        Edit1->setText(novy->Entry(k)->caption());
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+void TJmenoDialog::keyPressEvent(QKeyEvent *event)
+{
+    errorboundary::Run([&] { FormKeyDown(event->key()); });
+}
+
+bool TJmenoDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            errorboundary::Run([&] { FormKeyDown(key); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TJmenoDialog::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        close();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        CreateOptionalDatabase();
+}
+
+void TJmenoDialog::OfficeButton1Click()
+{
+    CreateOptionalDatabase();
+}
+
+void TJmenoDialog::OfficeButton2Click()
+{
+    close();
+}
+
+void TJmenoDialog::CreateOptionalDatabase()
+{
+    const QString name = CleanName(Edit1->text());
+    if (name.isEmpty() || name == OptionalDatabaseDefaultName) {
+        if (QWidget *notice = FindForm<QWidget>(u"DotazJmenoDialog"))
+            PlaceBubbleBesideAssistant(notice, placement::BubbleKind::Question);
+        return;
+    }
+    const CatalogueInfo *catalogue = FindCatalogue(Label2->text().toInt() + 1);
+    if (!catalogue || catalogue->number < 2)
+        return;
+
+    // The files first: a name is written only for a database that has them.
+    // An existing table is never touched, so renaming keeps every cassette.
+    const QString base = catalogue->baseName.toString();
+    if (FindFile(base + QStringLiteral(".dbf"), GetPath() + QStringLiteral("Data")).isEmpty()) {
+        QString failure;
+        if (!CopyTableTemplate(base, &failure)) {
+            errorboundary::ShowFailure(
+                QStringLiteral("Volitelná databáze nebyla vytvořena: %1").arg(failure));
+            return;
+        }
+    }
+    IniFile ini = IniFile::product();
+    if (!ini.writeString(VolitelneSection.toString(), catalogue->volitelneKey.toString(), name)) {
+        errorboundary::ShowFailure(QStringLiteral("Název databáze nelze zapsat do souboru %1.")
+                                       .arg(QDir::toNativeSeparators(ini.fileName())));
+        return;
+    }
+    close();
+}

@@ -1,0 +1,200 @@
+#include "data/OldData.h"
+
+#include "app/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace olddata {
+
+namespace {
+
+const Environment *g_testEnvironment = nullptr;
+
+Environment CurrentEnvironment()
+{
+    return g_testEnvironment ? *g_testEnvironment : SystemEnvironment();
+}
+
+// The Windows file systems a drive C: can be mounted as. Network shares
+// are never searched: a hung server would hang the menu.
+bool IsWindowsFileSystem(const QString &type)
+{
+    static const QStringList kTypes = {QStringLiteral("ntfs"),    QStringLiteral("ntfs3"),
+                                       QStringLiteral("fuseblk"), QStringLiteral("vfat"),
+                                       QStringLiteral("msdos"),   QStringLiteral("exfat")};
+    return kTypes.contains(type);
+}
+
+// The mount table writes blanks, tabs, line breaks and backslashes in a
+// mount point as octal escapes ("My\040Disk").
+QString Unescape(const QString &field)
+{
+    QString out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] == QLatin1Char('\\') && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += QChar(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+struct Mount
+{
+    QString point;
+    QString type;
+};
+
+QList<Mount> Mounts(const Environment &environment)
+{
+    QList<Mount> mounts;
+    QFile file(environment.mountsFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return mounts;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QStringList fields = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() >= 3)
+            mounts.append({Unescape(fields.at(1)), fields.at(2)});
+    }
+    return mounts;
+}
+
+QString PrevodKey(const QString &key)
+{
+    return QDir::fromNativeSeparators(IniFile::product().readString(QStringLiteral("Prevod"), key));
+}
+
+QString InstallationData(int version)
+{
+    return QStringLiteral("Lomar Studio/Kazetovna_%1_0/Data").arg(version);
+}
+
+// The subfolder of an optional database under the Data folder.
+QString OptionalSubfolder(int version, int catalogue)
+{
+    return version == 3 ? QStringLiteral("Databaze%1").arg(catalogue - 1)
+                        : QStringLiteral("Data%1").arg(catalogue - 1);
+}
+
+bool HasFile(const QString &folder, const QString &name)
+{
+    const QString path = PathNoCase(folder, name);
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+Environment SystemEnvironment()
+{
+    return {QDir::homePath(),
+            qEnvironmentVariable("WINEPREFIX"),
+            QStringLiteral("/proc/self/mounts"),
+            {QStringLiteral("/media"), QStringLiteral("/run/media")}};
+}
+
+void SetEnvironmentForTesting(const Environment *environment)
+{
+    g_testEnvironment = environment;
+}
+
+QString SourceTableName(int version, int catalogue)
+{
+    if (version == 3)
+        return QStringLiteral("VIDEO.DBF");
+    return catalogue == 1 ? QStringLiteral("Standard.dbf")
+                          : QStringLiteral("Data%1.dbf").arg(catalogue - 1);
+}
+
+QString PathNoCase(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QDir dir(path);
+        if (QFileInfo::exists(dir.filePath(part))) {
+            path = dir.filePath(part);
+            continue;
+        }
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
+            return e.compare(part, Qt::CaseInsensitive) == 0;
+        });
+        if (match == entries.end())
+            return QString();
+        path = dir.filePath(*match);
+    }
+    return path;
+}
+
+QString DriveCDataFolder(int version)
+{
+    const QString key = PrevodKey(QStringLiteral("Verze%1").arg(version));
+    if (!key.isEmpty())
+        return key;
+
+    const Environment environment = CurrentEnvironment();
+    QStringList roots;
+    const QString prefix = environment.winePrefix.isEmpty()
+                               ? QDir(environment.home).filePath(QStringLiteral(".wine"))
+                               : environment.winePrefix;
+    roots.append(QDir(prefix).filePath(QStringLiteral("drive_c")));
+    for (const Mount &mount : Mounts(environment))
+        if (IsWindowsFileSystem(mount.type))
+            roots.append(mount.point);
+
+    const QString standard = SourceTableName(version, 1);
+    for (const QString &root : roots) {
+        for (const char *programs : {"Program Files", "Program Files (x86)"}) {
+            const QString data = PathNoCase(root, QLatin1String(programs) + QLatin1Char('/') +
+                                                      InstallationData(version));
+            if (!data.isEmpty() && HasFile(data, standard))
+                return data;
+        }
+    }
+    return QString();
+}
+
+QString SourceFolder(int version, QChar drive, int catalogue, const QList<int> &needed)
+{
+    if (drive == QLatin1Char('C')) {
+        const QString data = DriveCDataFolder(version);
+        if (data.isEmpty() || catalogue == 1)
+            return data;
+        const QString sub = OptionalSubfolder(version, catalogue);
+        const QString found = PathNoCase(data, sub);
+        return found.isEmpty() ? QDir(data).filePath(sub) : found;
+    }
+
+    const QString key = PrevodKey(QStringLiteral("Disketa") + drive);
+    if (!key.isEmpty())
+        return key;
+    const Environment environment = CurrentEnvironment();
+    QStringList media;
+    for (const Mount &mount : Mounts(environment))
+        for (const QString &root : environment.media)
+            if (mount.point.startsWith(QDir::cleanPath(root) + QLatin1Char('/')))
+                media.append(mount.point);
+    std::sort(media.begin(), media.end());
+    for (const QString &medium : media) {
+        const bool holdsAll = std::all_of(needed.begin(), needed.end(), [&](int n) {
+            return HasFile(medium, SourceTableName(version, n));
+        });
+        if (holdsAll)
+            return medium;
+    }
+    return QString();
+}
+
+} // namespace olddata

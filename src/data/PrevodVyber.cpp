@@ -1,0 +1,146 @@
+#include "data/PrevodVyber.h"
+
+#include "app/BalloonLook.h"
+#include "app/DialogRule.h"
+#include "app/ErrorBoundary.h"
+#include "app/FormEnabled.h"
+#include "app/Forms.h"
+#include "app/IniFile.h"
+#include "app/Shapes.h"
+#include "data/Data.h"
+#include "records/Catalogues.h"
+#include "records/Databaze1.h"
+#include "widgets/FormShape.h"
+#include "widgets/Hint.h"
+#include "widgets/OfficeButton.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShowEvent>
+
+using namespace balloonlook;
+
+TPrevodVyberDialog::TPrevodVyberDialog(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PrevodVyberDialog"));
+    formshape1 = MakeBalloon(this, 173, 132);
+    formshape1->setBalloonPosition(widgets::bpNone);
+    connect(formshape1, &widgets::tformshape::keyDown, this,
+            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
+
+    Label1 = MakeText(this, "Label1", QStringLiteral("Převod databází z verze 4.0"), true, {6, 3});
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(6, 3, 161, 15);
+
+    const char *const captions[4] = {"Standardní databáze", "Volitelná databáze č. 1",
+                                     "Volitelná databáze č. 2", "Volitelná databáze č. 3"};
+    QCheckBox **boxes[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
+    QFont times(QStringLiteral("Times New Roman"));
+    times.setPixelSize(13);
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(captions[i]), this);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        box->setFont(times);
+        box->setGeometry(10, 24 + 16 * i, 155, 17);
+        box->installEventFilter(this);
+        // "Ok" follows the boxes as they change.
+        connect(box, &QCheckBox::toggled, this, &TPrevodVyberDialog::UpdateOk);
+        *boxes[i] = box;
+    }
+    Bevel1 = MakeBevel(this, "Bevel1", {7, 97}, 157);
+    OfficeButton2 =
+        MakeButton(this, "OfficeButton2", QStringLiteral("Ok"),
+                   QStringLiteral("Převede databáze a uzavře dialogové okno"), {16, 102});
+    OfficeButton1 =
+        MakeButton(this, "OfficeButton1", QStringLiteral("Storno"),
+                   QStringLiteral("Uzavře dialogové okno bez převodu databází"), {86, 102});
+    Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("C"));
+    Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("2"));
+    UpdateOk();
+    TDialogRule::Install(this);
+}
+
+QCheckBox *TPrevodVyberDialog::Box(int number) const
+{
+    const QList<QCheckBox *> boxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4};
+    return number >= 1 && number <= 4 ? boxes.at(number - 1) : nullptr;
+}
+
+QList<int> TPrevodVyberDialog::Selected() const
+{
+    QList<int> selected;
+    for (int number = 1; number <= 4; ++number)
+        if (Box(number)->isChecked())
+            selected.append(number);
+    return selected;
+}
+
+void TPrevodVyberDialog::UpdateOk()
+{
+    OfficeButton2->setEnabled(!Selected().isEmpty());
+}
+
+void TPrevodVyberDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        errorboundary::RunHandler(this, "FormShow");
+}
+
+void TPrevodVyberDialog::FormShow()
+{
+    const IniFile ini = IniFile::product();
+    for (const CatalogueInfo &catalogue : Catalogues) {
+        QCheckBox *box = Box(catalogue.number);
+        box->setChecked(false);
+        const bool created =
+            catalogue.number == 1 ||
+            ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()) !=
+                OptionalDatabaseDefaultName;
+        box->setEnabled(created && !IsCatalogueOpen(catalogue.number));
+    }
+    UpdateOk();
+}
+
+bool TPrevodVyberDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys act whichever box has the focus.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QCheckBox *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            errorboundary::Run([&] { FormKeyDown(key); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPrevodVyberDialog::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        close();
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Selected().isEmpty())
+        OfficeButton2Click();
+}
+
+void TPrevodVyberDialog::OfficeButton2Click()
+{
+    if (Selected().isEmpty())
+        return;
+    close();
+    if (QWidget *prevod = FindForm<QWidget>(u"PrevodDialog")) {
+        SetFormEnabled(prevod, true);
+        prevod->close();
+    }
+    QWidget *question = FindForm<QWidget>(u"DotazPrevodDialog");
+    SetLabelText(question, "kontrola2", Kontrola->text());
+    SetLabelText(question, "Kontrola", Kontrola2->text());
+    if (question)
+        PlaceBubbleBesideAssistant(question, placement::BubbleKind::Question);
+}
+
+void TPrevodVyberDialog::OfficeButton1Click()
+{
+    close();
+}

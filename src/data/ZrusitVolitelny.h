@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TShape;
+namespace widgets {
+class TOfficeButton;
+class tformshape;
+} // namespace widgets
+
+// The question whether to cancel an optional database with all its data.
+// Label3 carries the database's number "1" to "3". "Ano" and Enter cancel
+// it (CancelOptionalDatabase), "Ne" and Esc only close the question.
+class TZrusitVolitelnyDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TZrusitVolitelnyDialog(QWidget *parent = nullptr);
+
+    // Deletes the table files and writes the default name back. A file that
+    // cannot be deleted, or a name that cannot be written, is named in a
+    // message and the question stays open.
+    void CancelOptionalDatabase();
+
+    widgets::tformshape *FormShape1;
+    QLabel *Image1, *Label1, *Label2, *Label3;
+    TShape *Bevel1;
+    widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
+
+public slots:
+    void OfficeButton1Click();
+    void OfficeButton2Click();
+    void FormKeyDown(int key);
+};
