@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -323,6 +324,18 @@ widgets::TToolbar97 *THlavniDialog::Toolbar(QStringView name) const
 
 // The Outlook bar ----------------------------------------------------------------
 
+namespace {
+
+// The face of the Outlook buttons' captions and of the status bar.
+QFont TimesNewRoman13()
+{
+    QFont times(QStringLiteral("Times New Roman"));
+    times.setPixelSize(13);
+    return times;
+}
+
+} // namespace
+
 void THlavniDialog::BuildLookOut()
 {
     LookOut1 = new widgets::TLookOut(this);
@@ -343,8 +356,10 @@ void THlavniDialog::BuildLookOut()
     }
     for (const hlavni::LookOutButton &row : LookOutButtons()) {
         widgets::TLookOutPage *page = pages.value(QString::fromLatin1(row.page));
-        SetUpButton(page->addButton(U(row.caption), art::imageList2(row.picture)), row.name,
-                    row.hint, row.flags, row.handler);
+        widgets::TLookOutButton *button =
+            page->addButton(U(row.caption), art::imageList2(row.picture));
+        button->setFont(TimesNewRoman13());
+        SetUpButton(button, row.name, row.hint, row.flags, row.handler);
     }
 }
 
@@ -370,9 +385,48 @@ void THlavniDialog::BuildClientArea()
     OB1->setOffset(QPoint(3, 3));
 }
 
+namespace {
+
+// The child window's frame menu as a Czech system has it. Qt's own items
+// keep their work and their enabled states and take Czech captions; "Stay on
+// Top" goes, and "Další" activates the next child. Ctrl+F4 is the main
+// menu's key, which closes the active child the same way.
+void CzechFrameMenu(QMdiSubWindow *sub, QMdiArea *area)
+{
+    QMenu *menu = sub->systemMenu();
+    if (!menu)
+        return;
+    const QList<QAction *> items = menu->actions();
+    // Qt's order: restore, move, size, minimise, maximise, stay on top, a
+    // separator, close.
+    if (items.size() != 8)
+        return;
+    const char *const captions[] = {"&Obnovit", "&Přesunout", "&Velikost", "Mi&nimalizovat",
+                                    "Ma&ximalizovat"};
+    for (int i = 0; i < 5; ++i)
+        items[i]->setText(QString::fromUtf8(captions[i]));
+    menu->removeAction(items[5]);
+    QAction *close = items[7];
+    close->setShortcuts({});
+    close->setText(QStringLiteral("&Zavřít\tCtrl+F4"));
+    menu->addSeparator();
+    QAction *next = menu->addAction(QStringLiteral("Da&lší\tCtrl+F6"));
+    next->setObjectName(QStringLiteral("Dalsi"));
+    QObject::connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
+    auto *key = new QAction(sub);
+    key->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(key, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
+    sub->addAction(key);
+}
+
+} // namespace
+
 QMdiSubWindow *THlavniDialog::AddRecordWindow(QWidget *window)
 {
-    return MdiArea->addSubWindow(window);
+    QMdiSubWindow *sub = MdiArea->addSubWindow(window);
+    CzechFrameMenu(sub, MdiArea);
+    return sub;
 }
 
 QWidget *THlavniDialog::ActiveChild() const
@@ -389,9 +443,7 @@ void THlavniDialog::BuildStatusBar()
 {
     StavovyRadek = new widgets::TNStatusBar(this);
     StavovyRadek->setObjectName(QStringLiteral("StavovyRadek"));
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPixelSize(13);
-    StavovyRadek->setFont(times);
+    StavovyRadek->setFont(TimesNewRoman13());
     QList<int> widths;
     for (int width : StatusPanels())
         widths.append(width);

@@ -82,6 +82,36 @@ void TileRecordWindows(QMdiArea *area, bool strips)
     }
 }
 
+// Cascades the record windows that are not minimised from the area's top
+// left, each one title bar lower and further right than the one before, in
+// their stacking order with the active window last: it ends in front, and
+// every other window's title bar shows above it. Icons keep their places.
+// Returns the windows cascaded.
+QList<QMdiSubWindow *> CascadeRecordWindows(QMdiArea *area)
+{
+    QMdiSubWindow *active = area->currentSubWindow();
+    QList<QMdiSubWindow *> cascaded;
+    for (QMdiSubWindow *sub : RecordSubWindows(area, QMdiArea::StackingOrder))
+        if (!sub->isMinimized() && sub != active)
+            cascaded.append(sub);
+    if (active && !active->isMinimized() &&
+        RecordSubWindows(area, QMdiArea::CreationOrder).contains(active))
+        cascaded.append(active);
+    QPoint at;
+    for (QMdiSubWindow *sub : std::as_const(cascaded)) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        sub->move(at);
+        sub->raise();
+        // The next one stands below this one's title bar.
+        const int step = sub->contentsMargins().top();
+        at += QPoint(step, step);
+    }
+    if (!cascaded.isEmpty())
+        area->setActiveSubWindow(cascaded.last());
+    return cascaded;
+}
+
 } // namespace
 
 // Dialog openers -------------------------------------------------------------------
@@ -291,8 +321,9 @@ void THlavniDialog::MO2Click()
 
 void THlavniDialog::MO3Click()
 {
-    MdiArea->cascadeSubWindows();
-    for (QMdiSubWindow *sub : RecordSubWindows(MdiArea, QMdiArea::CreationOrder))
+    // The cascaded windows take the designed client size; a minimised one
+    // keeps its icon (sized, it would be drawn as an empty window).
+    for (QMdiSubWindow *sub : CascadeRecordWindows(MdiArea))
         if (auto *window = qobject_cast<TDatabaze1Dialog *>(sub->widget())) {
             window->SetClientHeight(431);
             window->SetClientWidth(517);

@@ -36,12 +36,30 @@ int TryLock(const QString &path)
 
 } // namespace
 
-QString TSingleInstance::DefaultLockPath()
+QString TSingleInstance::CurrentDisplay()
+{
+    // The program runs on X11 (XWayland on a Wayland desktop).
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    return x11.isEmpty() ? qEnvironmentVariable("WAYLAND_DISPLAY") : x11;
+}
+
+QString TSingleInstance::DefaultLockPath(const QString &display)
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/Kazetovna2000-%1.lock").arg(::getuid());
+    // The display's name may hold any character (a path on some systems):
+    // only letters, digits, '.' and '-' stay, every other one becomes '_'.
+    QString name = display;
+    for (QChar &c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-')
+            c = u'_';
+    return dir + QStringLiteral("/Kazetovna2000-%1-%2.lock").arg(::getuid()).arg(name);
+}
+
+QString TSingleInstance::DefaultLockPath()
+{
+    return DefaultLockPath(CurrentDisplay());
 }
 
 void TSingleInstance::SetLockPath(const QString &path)

@@ -10,8 +10,12 @@
 class TSingleInstance
 {
 public:
-    // The lock file for this user: in the user's runtime folder.
+    // The lock file for this user on this display: in the user's runtime
+    // folder, named by the display, so that each desktop may run a copy.
     static QString DefaultLockPath();
+    static QString DefaultLockPath(const QString &display);
+    // The display the program shows on (X11's DISPLAY, else Wayland's).
+    static QString CurrentDisplay();
     // Tests use a lock file of their own.
     static void SetLockPath(const QString &path);
     static QString LockPath();

@@ -5,6 +5,7 @@
 #include "app/Hlavni.h"
 #include "app/HlavniTables.h"
 #include "app/MenuKeys.h"
+#include "app/Placement.h"
 #include "app/Pomocnik.h"
 #include "data/Data.h"
 #include "widgets/Hint.h"
@@ -232,6 +233,31 @@ TEST_F(HlavniTest, FloatingToolbarsCloseButtonUnchecksAndWritesZero)
         // Only the menus bring it back.
         main.Item(QString::fromLatin1(c.item))->trigger();
         EXPECT_FALSE(c.bar->isHidden()) << c.key;
+    }
+}
+
+TEST_F(HlavniTest, RestoredWindowIsTheDesignedSizeCentred)
+{
+    WriteBars({1, 1, 1, 1, 1, 1});
+    THlavniDialog main;
+    main.showMaximized();
+    QCoreApplication::processEvents();
+    main.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.size(), QSize(607, 416));
+    EXPECT_EQ(main.pos(), placement::CentredOnScreen(ScreenSize(), QSize(607, 416)));
+}
+
+TEST_F(HlavniTest, OutlookCaptionsAndStatusBarInTimesNewRoman13)
+{
+    THlavniDialog main;
+    QList<QWidget *> texts = {main.findChild<QWidget *>("StavovyRadek")};
+    for (widgets::TLookOutButton *button : main.findChildren<widgets::TLookOutButton *>())
+        texts.append(button);
+    ASSERT_EQ(texts.size(), 1 + 19);
+    for (QWidget *text : texts) {
+        EXPECT_EQ(text->font().family(), "Times New Roman") << text->objectName().toStdString();
+        EXPECT_EQ(text->font().pixelSize(), 13) << text->objectName().toStdString();
     }
 }
 

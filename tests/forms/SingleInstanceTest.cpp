@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,34 @@ TEST_F(SingleInstanceTest, HeldExactlyWhileAcquired)
     }
     // Destroying the holder releases it.
     EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+}
+
+// One copy per user and desktop: the lock is named by the display.
+TEST_F(SingleInstanceTest, EachDisplayHasItsOwnCopy)
+{
+    const QString pid = QString::number(::getpid());
+    const QString here = TSingleInstance::DefaultLockPath(":97." + pid);
+    const QString there = TSingleInstance::DefaultLockPath(":98." + pid);
+    EXPECT_NE(here, there);
+    EXPECT_EQ(TSingleInstance::DefaultLockPath(":97." + pid), here);
+    // A display named by a path stays one file in the same folder.
+    const QString path = TSingleInstance::DefaultLockPath("/tmp/launch-x/org.xquartz:0");
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(here).absolutePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Kazetovna2000-"));
+
+    TSingleInstance::SetLockPath(here);
+    TSingleInstance first;
+    ASSERT_TRUE(first.Acquire());
+    TSingleInstance::SetLockPath(there);
+    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance second;
+    EXPECT_TRUE(second.Acquire());
+    TSingleInstance::SetLockPath(here);
+    EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+    first.Release();
+    second.Release();
+    QFile::remove(here);
+    QFile::remove(there);
 }
 
 TEST_F(SingleInstanceTest, CrashedHolderLeavesNothingBehind)

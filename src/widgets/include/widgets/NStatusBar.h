@@ -30,7 +30,9 @@ public:
     QString panelText(int index) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Narrower than its panels, the bar cuts the last ones off: it never
+    // holds its window wider.
+    QSize minimumSizeHint() const override { return QSize(0, BarHeight); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
