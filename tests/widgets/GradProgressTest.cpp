@@ -125,8 +125,21 @@ QList<QPixmap> numberedFrames(int count)
 }
 } // namespace
 
+// The animations read the test's clock while one lives.
+class TestClock
+{
+public:
+    TestClock()
+    {
+        TAnimate::setClockForTesting([this] { return now; });
+    }
+    ~TestClock() { TAnimate::setClockForTesting({}); }
+    qint64 now = 1000;
+};
+
 TEST(Animation, KeepsMovingWhileTheGuiThreadIsBusy)
 {
+    TestClock clock;
     QWidget window;
     window.resize(347, 60);
     auto *animation = new TAnimate(&window);
@@ -142,27 +155,28 @@ TEST(Animation, KeepsMovingWhileTheGuiThreadIsBusy)
     EXPECT_EQ(animation->currentFrame(), 1);
     // A long run: no event loop, only the bar's changes.
     for (int step = 1; step <= 5; ++step) {
-        QTest::qSleep(45);
+        clock.now += 45;
         const int before = animation->currentFrame();
         bar->setPosition(step * 20);
         EXPECT_NE(animation->currentFrame(), before) << step;
     }
     // A repaint of the whole window moves it too.
-    QTest::qSleep(45);
+    clock.now += 45;
     const int before = animation->currentFrame();
     window.repaint();
     EXPECT_NE(animation->currentFrame(), before);
 
     animation->stop();
     const int stopped = animation->currentFrame();
-    QTest::qSleep(45);
+    clock.now += 45;
     bar->setPosition(1);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(animation->currentFrame(), stopped);
 }
 
 TEST(Animation, LoopsFromStartToStopFrame)
 {
+    TestClock clock;
     TAnimate animation;
     animation.setFrames(numberedFrames(34));
     animation.setStopFrame(26);
@@ -171,11 +185,11 @@ TEST(Animation, LoopsFromStartToStopFrame)
     QSet<int> seen;
     for (int i = 0; i < 200; ++i) {
         seen.insert(animation.dueFrame());
-        QTest::qSleep(1);
+        ++clock.now;
     }
     EXPECT_GE(*std::min_element(seen.begin(), seen.end()), 1);
     EXPECT_LE(*std::max_element(seen.begin(), seen.end()), 26);
-    EXPECT_GT(seen.size(), 20);
+    EXPECT_EQ(seen.size(), 26);
     animation.stop();
 
     TAnimate search;

@@ -6,6 +6,13 @@
 namespace widgets {
 
 namespace {
+
+std::function<qint64()> &testClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
 QList<QPointer<TAnimate>> &runningAnimations()
 {
     static QList<QPointer<TAnimate>> list;
@@ -71,6 +78,7 @@ void TAnimate::setActive(bool active)
     m_active = active;
     if (active) {
         m_clock.start();
+        m_startedAt = testClock() ? testClock()() : 0;
         m_timer.start(m_interval);
         runningAnimations().append(this);
     } else {
@@ -78,6 +86,16 @@ void TAnimate::setActive(bool active)
         runningAnimations().removeAll(this);
     }
     advance();
+}
+
+void TAnimate::setClockForTesting(std::function<qint64()> clock)
+{
+    testClock() = std::move(clock);
+}
+
+qint64 TAnimate::elapsed() const
+{
+    return testClock() ? testClock()() - m_startedAt : m_clock.elapsed();
 }
 
 int TAnimate::dueFrame() const
@@ -88,7 +106,7 @@ int TAnimate::dueFrame() const
         return 0;
     if (!m_active)
         return m_stoppedFrame >= first && m_stoppedFrame <= last ? m_stoppedFrame : first;
-    const qint64 steps = m_clock.elapsed() / m_interval;
+    const qint64 steps = elapsed() / m_interval;
     return first + int(steps % (last - first + 1));
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+
 #include <QList>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace widgets {
 
@@ -52,6 +54,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // Tests: the milliseconds every animation reads instead of its own
+    // clock, so that the frames follow time the test sets; null restores
+    // the clocks.
+    static void setClockForTesting(std::function<qint64()> clock);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -64,7 +71,10 @@ private:
     int m_stoppedFrame = 0;
     int m_shownFrame = 0;
     QElapsedTimer m_clock;
+    qint64 m_startedAt = 0; // the test clock's reading at the start
     QTimer m_timer;
+
+    qint64 elapsed() const;
 };
 
 // Brings every active animation in the window (every window when null) up
