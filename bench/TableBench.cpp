@@ -1,8 +1,10 @@
 // Figures of the table engine on generated catalogues with Czech text:
-// open and index a catalogue of 10,000 cassettes, walk it reading every
-// field as text, build the 70,000-row auxiliary film table, index it by
-// title. Each is set against the floor of moving the same bytes through
-// the page cache (reading them, or writing them with buffered writes).
+// open and index a catalogue of 10,000 cassettes (stored in cassette order,
+// and shuffled), walk it reading every field as text, build the 70,000-row
+// auxiliary film table, index it by title. Each workload stands beside its
+// floor, measured in the same run: the same bytes read to /dev/null as cat
+// does, or written into a new file as dd does. Byte rates count only what
+// the process read (/proc/self/io) inside the timed region.
 
 #include "Layouts.h"
 #include "dbase/Table.h"
@@ -13,10 +15,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +66,8 @@ QString names(QRandomGenerator &random, int count)
     return out.join(QStringLiteral(", "));
 }
 
+using Row = std::vector<std::pair<QString, QString>>;
+
 struct Fixture
 {
     QTemporaryDir dir;
@@ -75,22 +79,17 @@ struct Fixture
     Fixture()
     {
         QRandomGenerator random(2000);
-        Table::create(file(QStringLiteral("VideoS.dbf")), cassetteLayout());
-        Table table;
-        table.setDatabaseName(folder());
-        table.setTableName(QStringLiteral("VideoS.dbf"));
-        table.setFieldDefs(cassetteLayout());
-        table.open();
-        table.beginBulkAppend();
+        std::vector<Row> cassettes;
         for (int c = 1; c <= Cassettes; ++c) {
-            table.append();
+            Row row;
             auto set = [&](const QString &name, const QString &value) {
-                table.fieldByName(name).setAsString(value);
+                row.emplace_back(name, value);
             };
             set(QStringLiteral("CISLO"), QString::number(c));
             set(QStringLiteral("DELKA"), QStringLiteral("240"));
             set(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
-            set(QStringLiteral("ZBYTEK"), QString::number(random.bounded(200)));
+            const QString rest = QString::number(random.bounded(200));
+            set(QStringLiteral("ZBYTEK"), rest);
             int at = 0;
             for (int n = 1; n <= 7; ++n) {
                 const QString s = QString::number(n);
@@ -102,7 +101,7 @@ struct Fixture
                     names(random, 1),
                     Genres[random.bounded(int(Genres.size()))],
                     QStringLiteral("Poznámka k filmu: ") + phrase(random, 15 + random.bounded(25)),
-                    QString(),
+                    rest,
                     QString::number(length),
                     c % 9 == 0 ? QStringLiteral("Půjčeno") : QString(),
                 };
@@ -121,14 +120,36 @@ struct Fixture
                 set(QStringLiteral("TITULKY") + s, QStringLiteral("Bez titulků"));
                 set(QStringLiteral("ROK") + s, QString::number(1950 + random.bounded(70)));
                 at += length;
-                film[6] = table.fieldByName(QStringLiteral("ZBYTEK")).asString();
                 films.push_back(film);
             }
+            cassettes.push_back(std::move(row));
+        }
+        writeCatalogue(QStringLiteral("VideoS.dbf"), cassettes);
+        // The same cassettes as a catalogue grown in no order: the
+        // cassette order jumps about the file.
+        std::vector<Row> shuffled = cassettes;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2000));
+        writeCatalogue(QStringLiteral("VideoX.dbf"), shuffled);
+        buildAuxiliary(QStringLiteral("VideoI.dbf"), true);
+    }
+
+    void writeCatalogue(const QString &name, const std::vector<Row> &rows) const
+    {
+        Table::create(file(name), cassetteLayout());
+        Table table;
+        table.setDatabaseName(folder());
+        table.setTableName(name);
+        table.setFieldDefs(cassetteLayout());
+        table.open();
+        table.beginBulkAppend();
+        for (const Row &row : rows) {
+            table.append();
+            for (const auto &[field, value] : row)
+                table.fieldByName(field).setAsString(value);
             table.post();
         }
         table.endBulkAppend();
         table.close();
-        buildAuxiliary(QStringLiteral("VideoI.dbf"), true);
     }
 
     void buildAuxiliary(const QString &name, bool bulk) const
@@ -140,7 +161,7 @@ struct Fixture
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
         if (bulk)
-            table.beginBulkAppend();
+            table.beginBulkAppend(qint64(films.size()));
         for (const auto &film : films) {
             table.insert();
             for (int i = 0; i < 9; ++i)
@@ -164,29 +185,86 @@ std::size_t fileSize(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? std::size_t(st.st_size) : 0;
 }
 
-// Reads a whole file into fresh memory, as the engine does.
-std::size_t readWhole(const QString &path)
+// What the process has read so far through read() and its kin.
+std::int64_t bytesRead()
 {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+// The bytes read inside the timed region only: the reading of
+// /proc/self/io itself happens with the clock stopped.
+class ReadCounter
+{
+public:
+    explicit ReadCounter(benchmark::State &state) : m_state(state) {}
+    // Around the benchmark's loop, whose clock runs only inside it.
+    void start() { m_from = bytesRead(); }
+    void stop() { m_total += bytesRead() - m_from; }
+    // Inside the loop.
+    void pause()
+    {
+        m_state.PauseTiming();
+        stop();
+    }
+    void resume()
+    {
+        start();
+        m_state.ResumeTiming();
+    }
+    std::int64_t total() const { return m_total; }
+
+private:
+    benchmark::State &m_state;
+    std::int64_t m_from = 0;
+    std::int64_t m_total = 0;
+};
+
+// Reads the file to /dev/null through one small buffer, as cat does.
+std::size_t catToDevNull(const QString &path)
+{
+    static char buffer[128 * 1024];
+    static const int null = ::open("/dev/null", O_WRONLY);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    struct stat st;
-    ::fstat(fd, &st);
-    char *buffer = static_cast<char *>(std::malloc(std::size_t(st.st_size)));
     std::size_t done = 0;
-    while (done < std::size_t(st.st_size)) {
-        const ssize_t n = ::read(fd, buffer + done, std::size_t(st.st_size) - done);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n <= 0)
             break;
         done += std::size_t(n);
+        if (::write(null, buffer, std::size_t(n)) != n)
+            break;
     }
-    benchmark::DoNotOptimize(buffer[done / 2]);
-    std::free(buffer);
     ::close(fd);
     return done;
 }
 
-void rates(benchmark::State &state, std::size_t bytes, std::size_t rows)
+// Writes the bytes into a new file in 1 MiB blocks, as dd bs=1M does.
+void writeNewFile(const QByteArray &path, const QByteArray &bytes)
 {
-    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    constexpr qsizetype Block = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += Block)
+        if (::write(fd, bytes.constData() + at, std::size_t(std::min(Block, bytes.size() - at))) <
+            0)
+            break;
+    ::close(fd);
+}
+
+QString catalogueName(benchmark::State &state)
+{
+    return state.range(0) ? QStringLiteral("VideoX") : QStringLiteral("VideoS");
+}
+
+void rates(benchmark::State &state, std::int64_t bytes, std::size_t rows)
+{
+    state.SetBytesProcessed(bytes);
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * rows), benchmark::Counter::kIsRate);
 }
@@ -194,67 +272,77 @@ void rates(benchmark::State &state, std::size_t bytes, std::size_t rows)
 void CatalogueReadFloor(benchmark::State &state)
 {
     const QString path = fixture().file(QStringLiteral("VideoS.dbf"));
+    ReadCounter read(state);
+    read.start();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readWhole(path));
-    rates(state, fileSize(path), Cassettes);
+        benchmark::DoNotOptimize(catToDevNull(path));
+    read.stop();
+    rates(state, read.total(), Cassettes);
 }
 
 void CatalogueOpenAndIndex(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const QString name = catalogueName(state) + QStringLiteral(".dbf");
+    ReadCounter read(state);
+    read.start();
     for (auto _ : state) {
         Table table;
         table.setDatabaseName(f.folder());
-        table.setTableName(QStringLiteral("VideoS.dbf"));
+        table.setTableName(name);
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
         benchmark::DoNotOptimize(table.recordCount());
     }
-    rates(state, fileSize(f.file(QStringLiteral("VideoS.dbf"))), Cassettes);
+    read.stop();
+    rates(state, read.total(), Cassettes);
 }
 
 void CatalogueWithMemosReadFloor(benchmark::State &state)
 {
     const QString dbf = fixture().file(QStringLiteral("VideoS.dbf"));
     const QString dbt = fixture().file(QStringLiteral("VideoS.dbt"));
+    ReadCounter read(state);
+    read.start();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readWhole(dbf) + readWhole(dbt));
-    rates(state, fileSize(dbf) + fileSize(dbt), Cassettes);
+        benchmark::DoNotOptimize(catToDevNull(dbf) + catToDevNull(dbt));
+    read.stop();
+    rates(state, read.total(), Cassettes);
 }
 
-// Open (untimed), then walk in cassette order reading all 96 fields as text;
-// the memo file is read by the walk.
+// Open (untimed), then walk in cassette order reading all 96 fields as text,
+// notes included.
 void CatalogueWalk(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const QString name = catalogueName(state) + QStringLiteral(".dbf");
     std::size_t characters = 0;
+    ReadCounter read(state);
+    read.start();
     for (auto _ : state) {
-        state.PauseTiming();
+        read.pause();
         auto table = std::make_unique<Table>();
         table->setDatabaseName(f.folder());
-        table->setTableName(QStringLiteral("VideoS.dbf"));
+        table->setTableName(name);
         table->setFieldDefs(cassetteLayout());
         table->setIndexFieldNames(QStringLiteral("CISLO"));
         table->open();
-        state.ResumeTiming();
+        read.resume();
         const int fields = table->fieldCount();
         for (table->first(); !table->eof(); table->next()) {
             for (int i = 0; i < fields; ++i)
                 characters += std::size_t(table->field(i).asString().size());
         }
-        state.PauseTiming();
+        read.pause();
         table.reset();
-        state.ResumeTiming();
+        read.resume();
     }
+    read.stop();
     benchmark::DoNotOptimize(characters);
-    rates(state,
-          fileSize(f.file(QStringLiteral("VideoS.dbf"))) +
-              fileSize(f.file(QStringLiteral("VideoS.dbt"))),
-          Cassettes);
+    rates(state, read.total(), Cassettes);
 }
 
-// The bytes of a built auxiliary table written with buffered writes, a row
-// or a memo block at a time.
+// The bytes of a built auxiliary table written into new files.
 void AuxiliaryWriteFloor(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -264,22 +352,19 @@ void AuxiliaryWriteFloor(benchmark::State &state)
     dbtFile.open(QIODevice::ReadOnly);
     const QByteArray dbf = dbfFile.readAll();
     const QByteArray dbt = dbtFile.readAll();
-    const std::size_t row = std::size_t(dbf.size() - 1) / Films; // about one record
     const QByteArray out = QFile::encodeName(f.file(QStringLiteral("floor.dbf")));
     const QByteArray outMemo = QFile::encodeName(f.file(QStringLiteral("floor.dbt")));
     for (auto _ : state) {
-        std::FILE *a = std::fopen(out.constData(), "wb");
-        for (std::size_t at = 0; at < std::size_t(dbf.size()); at += row)
-            std::fwrite(dbf.constData() + at, 1,
-                        std::min<std::size_t>(row, std::size_t(dbf.size()) - at), a);
-        std::fclose(a);
-        std::FILE *b = std::fopen(outMemo.constData(), "wb");
-        for (std::size_t at = 0; at < std::size_t(dbt.size()); at += 512)
-            std::fwrite(dbt.constData() + at, 1,
-                        std::min<std::size_t>(512, std::size_t(dbt.size()) - at), b);
-        std::fclose(b);
+        state.PauseTiming();
+        ::unlink(out.constData());
+        ::unlink(outMemo.constData());
+        state.ResumeTiming();
+        writeNewFile(out, dbf);
+        writeNewFile(outMemo, dbt);
     }
-    rates(state, std::size_t(dbf.size() + dbt.size()), Films);
+    state.SetBytesProcessed(state.iterations() * (dbf.size() + dbt.size()));
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
 // Insert and post each of the 70,000 films into an empty template, every
@@ -290,10 +375,11 @@ void AuxiliaryBuild(benchmark::State &state)
     const bool bulk = state.range(0) != 0;
     for (auto _ : state)
         f.buildAuxiliary(QStringLiteral("VideoB.dbf"), bulk);
-    rates(state,
-          fileSize(f.file(QStringLiteral("VideoB.dbf"))) +
-              fileSize(f.file(QStringLiteral("VideoB.dbt"))),
-          Films);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(fileSize(f.file(QStringLiteral("VideoB.dbf"))) +
+                                         fileSize(f.file(QStringLiteral("VideoB.dbt")))));
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
 void AuxiliaryIndexByTitle(benchmark::State &state)
@@ -319,9 +405,13 @@ void AuxiliaryIndexByTitle(benchmark::State &state)
 } // namespace
 
 BENCHMARK(CatalogueReadFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(CatalogueOpenAndIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueOpenAndIndex)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("shuffled")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWithMemosReadFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(CatalogueWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueWalk)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);

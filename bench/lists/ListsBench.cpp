@@ -1,7 +1,9 @@
-// The film list under load: a catalogue of 10,000 cassettes with seven films
-// each (Czech titles, actors and notes), the auxiliary table rebuilt from it
-// under its progress window, then the short list of all its films written to
-// PDF. Run: lists_bench [cassettes [folder to keep the PDF in]]
+// The search and the film list under load: a catalogue of 10,000 cassettes
+// with seven films each (Czech titles, actors and notes), the auxiliary table
+// rebuilt from it for the search, the actor search and the film list under
+// its progress window, the result trees of keys "1", "2" and "4", and the
+// short list of all its films written to PDF. Run: lists_bench [cassettes [folder to keep the PDF
+// in]]
 #include "app/AppPath.h"
 #include "app/Hlavni.h"
 #include "data/Data.h"
@@ -12,6 +14,7 @@
 #include "reports/TiskFilmy.h"
 #include "search/AuxiliaryTable.h"
 #include "search/InfoNajit.h"
+#include "search/Vysledek.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,12 +75,29 @@ int main(int argc, char **argv)
     main.show();
     module.Table1->open();
 
+    TVysledekDialog result;
     QElapsedTimer timer;
-    auto *progress = new TInfoNajitDialog;
-    progress->Kontrola4->setText(QStringLiteral("Tisk"));
-    timer.start();
-    BuildAuxiliaryTable(progress, QStringLiteral("1"), &FilmListRow, true);
-    const qint64 rebuild = timer.elapsed();
+    const auto rebuild = [&](const RowMaker &rows, bool extraStep) {
+        auto *progress = new TInfoNajitDialog;
+        progress->Kontrola4->setText(QStringLiteral("Tisk"));
+        timer.restart();
+        BuildAuxiliaryTable(progress, QStringLiteral("1"), rows, extraStep);
+        return timer.elapsed();
+    };
+    const auto tree = [&](const char *key) {
+        result.Kontrola->setText(QLatin1String(key));
+        timer.restart();
+        result.FormShow();
+        return timer.elapsed();
+    };
+    std::printf("cassettes %d, films %d\n", cassettes, cassettes * 7);
+    std::printf("search rebuild: %lld ms\n", static_cast<long long>(rebuild(SearchRows, false)));
+    std::printf("tree of key 1: %lld ms\n", static_cast<long long>(tree("1")));
+    std::printf("tree of key 4: %lld ms\n", static_cast<long long>(tree("4")));
+    std::printf("actor search rebuild: %lld ms\n",
+                static_cast<long long>(rebuild(ActorRows, false)));
+    std::printf("tree of key 2: %lld ms\n", static_cast<long long>(tree("2")));
+    std::printf("film-list rebuild: %lld ms\n", static_cast<long long>(rebuild(FilmListRow, true)));
 
     list.SetFullList(false);
     timer.restart();
@@ -85,8 +105,6 @@ int main(int argc, char **argv)
                                  : folder.filePath(QStringLiteral("list.pdf"));
     list.exportPdf(pdf);
     const qint64 output = timer.elapsed();
-    std::printf("cassettes %d, films %d\n", cassettes, cassettes * 7);
-    std::printf("film-list rebuild: %lld ms\n", static_cast<long long>(rebuild));
     std::printf("short list to PDF: %lld ms (%lld bytes)\n", static_cast<long long>(output),
                 static_cast<long long>(QFileInfo(pdf).size()));
     TAppPath::SetPathForTesting(QString());

@@ -3,6 +3,7 @@
 #include "app/AppPath.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/EventRefresh.h"
 #include "app/FindFile.h"
 #include "app/FormEnabled.h"
 #include "app/Forms.h"
@@ -23,6 +24,7 @@
 #include "widgets/Toolbar97.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
@@ -44,10 +46,6 @@ QString U(const char *text)
 }
 
 const QString kZobrazit = QStringLiteral("Zobrazit");
-
-// A timer period no one can tell from a millisecond, cheap while the
-// program stands idle.
-constexpr int kTimerPeriod = 15;
 
 } // namespace
 
@@ -115,9 +113,8 @@ THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerPeriod);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler("Timer1Timer"); });
-    Timer1->start();
+    eventrefresh::SetUp(Timer1, [this] { Timer1Timer(); });
+    FollowCommandStates();
 
     m_instance.Acquire();
     RegisterForm(this);
@@ -125,6 +122,28 @@ THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
 }
 
 THlavniDialog::~THlavniDialog() = default;
+
+// The command states, the status text and the toolbars' line-up follow the
+// active child, the focus, the window's width and the toolbars' places and
+// sizes; the record windows ask for them on their own changes.
+void THlavniDialog::FollowCommandStates()
+{
+    connect(MdiArea, &QMdiArea::subWindowActivated, Timer1, [this] { RequestCommandStates(); });
+    connect(qApp, &QApplication::focusChanged, Timer1, [this] { RequestCommandStates(); });
+    eventrefresh::Follow(Timer1, this, {QEvent::Resize});
+    for (widgets::TToolbar97 *toolbar : {StandardniL, DatabazeL, OknaL}) {
+        eventrefresh::Follow(Timer1, toolbar,
+                             {QEvent::Show, QEvent::Hide, QEvent::Resize, QEvent::ParentChange});
+        connect(toolbar, &widgets::TToolbar97::dockChanged, Timer1,
+                [this] { RequestCommandStates(); });
+    }
+    RequestCommandStates();
+}
+
+void THlavniDialog::RequestCommandStates()
+{
+    eventrefresh::Request(Timer1);
+}
 
 void THlavniDialog::RunHandler(const char *name)
 {

@@ -79,6 +79,10 @@ public:
     // Runs a handler by its name inside the error boundary.
     void RunHandler(const char *name);
 
+    // Asks for one run of Timer1Timer soon: a record window's state that the
+    // command states read changed. Requests made together run it once.
+    void RequestCommandStates();
+
     QMenuBar *MainMenu1;
     QMenu *PopupMenu1;
     QMenu *PopupMenu2;
@@ -213,6 +217,7 @@ private:
     void BuildLookOut();
     void BuildStatusBar();
     void BuildClientArea();
+    void FollowCommandStates();
     void OpenTipsTable();
     void SetUpButton(QAbstractButton *button, const char *name, const char *hint, unsigned flags,
                      const char *handler);

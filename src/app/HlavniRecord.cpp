@@ -105,8 +105,8 @@ void RunPrinterSetup(QWidget *parent)
 
 } // namespace
 
-// The command states run sixty-odd times a second: the instances of every
-// command are found once, the popup items of a record window once per
+// The command states run after every change they follow: the instances of
+// every command are found once, the popup items of a record window once per
 // window.
 struct THlavniDialog::RecordCommands
 {

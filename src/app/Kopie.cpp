@@ -36,7 +36,6 @@ TKopieDialog::TKopieDialog(QWidget *parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TKopieDialog::Timer1Timer);
-    Timer1->start();
 
     RegisterForm(this);
     TDialogRule::Install(this);
@@ -60,6 +59,19 @@ void TKopieDialog::OfficeButton2Click()
     SetFormEnabled(assistant, true);
     if (assistant)
         assistant->close();
+}
+
+// The balloon blinks only while it is shown: a hidden warning wakes no one.
+void TKopieDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Timer1->start();
+}
+
+void TKopieDialog::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    Timer1->stop();
 }
 
 void TKopieDialog::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,7 @@
 # Forms in src/app, relative to src/: list(APPEND FORMS_SOURCES app/X.cpp)
 list(APPEND FORMS_SOURCES app/Forms.cpp app/CreationOrder.cpp)
 list(APPEND FORMS_SOURCES app/FormEnabled.cpp app/DialogRule.cpp app/MenuKeys.cpp)
-list(APPEND FORMS_SOURCES app/ErrorBoundary.cpp app/Shapes.cpp)
+list(APPEND FORMS_SOURCES app/ErrorBoundary.cpp app/Shapes.cpp app/EventRefresh.cpp)
 list(APPEND FORMS_SOURCES app/HlavniTables.cpp app/Hlavni.cpp app/HlavniMenu.cpp)
 list(APPEND FORMS_SOURCES app/HlavniRecord.cpp app/HlavniHelp.cpp)
 list(APPEND FORMS_SOURCES app/Pomocnik.cpp app/Spusteni.cpp app/Kopie.cpp app/BalloonLook.cpp)

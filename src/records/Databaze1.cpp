@@ -2,6 +2,7 @@
 
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/EventRefresh.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/IniFile.h"
@@ -9,6 +10,7 @@
 #include "app/Shapes.h"
 #include "art/Art.h"
 #include "data/Otevreni.h"
+#include "dbase/DataSource.h"
 #include "dbase/Table.h"
 #include "records/Databaze1Layout.h"
 #include "widgets/DBEdit.h"
@@ -16,9 +18,11 @@
 #include "widgets/LookOut.h"
 #include "widgets/Toolbar97.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,9 +32,6 @@
 using namespace recordlayout;
 
 namespace {
-
-// A period no one can tell from a millisecond, cheap while nothing changes.
-constexpr int kTimerPeriod = 15;
 
 THlavniDialog *Main()
 {
@@ -78,9 +79,7 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerPeriod);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler("Timer1Timer"); });
-    Timer1->start();
+    eventrefresh::SetUp(Timer1, [this] { Timer1Timer(); });
 
     RegisterForm(this);
     QMdiSubWindow *sub = nullptr;
@@ -92,6 +91,7 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
     }
     FormCreate();
     SetUpTapeAndClipboard();
+    FollowState();
     if (sub)
         sub->show();
     else
@@ -103,6 +103,41 @@ TDatabaze1Dialog::~TDatabaze1Dialog() = default;
 void TDatabaze1Dialog::RunHandler(const char *name)
 {
     errorboundary::RunHandler(this, name);
+}
+
+// What the tape refresh and the main window's command states read changes
+// only with the row, the table's state, the edit mode (C1 enabled), the loan
+// card (shown, edited), the length typed, the focus and the title.
+void TDatabaze1Dialog::FollowState()
+{
+    if (dbase::DataSource *source = DataSource()) {
+        connect(source, &dbase::DataSource::dataChanged, Timer1, [this] { RequestRefresh(); });
+        connect(source, &dbase::DataSource::stateChanged, Timer1, [this] { RequestRefresh(); });
+        connect(source, &dbase::DataSource::fieldChanged, Timer1, [this] { RequestRefresh(); });
+    }
+    connect(DELKA1, &QLineEdit::textChanged, Timer1, [this] { RequestRefresh(); });
+    connect(qApp, &QApplication::focusChanged, Timer1, [this] { RequestRefresh(); });
+    for (QWidget *watched :
+         {static_cast<QWidget *>(C1), Component(u"DBEdit1"), static_cast<QWidget *>(TD5), Panel10})
+        FollowEvents(watched, {QEvent::EnabledChange, QEvent::ShowToParent, QEvent::HideToParent});
+    FollowEvents(this, {QEvent::WindowTitleChange});
+    RequestRefresh();
+}
+
+void TDatabaze1Dialog::FollowEvents(QObject *watched, std::initializer_list<QEvent::Type> events)
+{
+    eventrefresh::Follow(Timer1, watched, events);
+    if (THlavniDialog *main = Main())
+        eventrefresh::Follow(main->Timer1, watched, events);
+}
+
+void TDatabaze1Dialog::RequestRefresh()
+{
+    if (m_released)
+        return;
+    eventrefresh::Request(Timer1);
+    if (THlavniDialog *main = Main())
+        main->RequestCommandStates();
 }
 
 // Components and states -------------------------------------------------------------
@@ -332,6 +367,7 @@ void TDatabaze1Dialog::SubWindowActivated(QMdiSubWindow *window)
         return;
     m_active = active;
     RunHandler(active ? "FormActivate" : "FormDeactivate");
+    RequestRefresh();
 }
 
 void TDatabaze1Dialog::showEvent(QShowEvent *event)
@@ -395,6 +431,7 @@ void TDatabaze1Dialog::Release()
         menukeys::SetChecked(item, false);
         main->Catalogue(m_catalogue.indicator)->setVisible(false);
         main->SetPanelText(2, QString());
+        main->RequestCommandStates();
     }
     QWidget *question = FindForm<QWidget>(u"DotazKonecDialog");
     SetLabelText(question, "Kontrola", QStringLiteral("0"));

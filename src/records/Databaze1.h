@@ -3,11 +3,14 @@
 #include "app/AppPath.h"
 #include "records/Catalogues.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
+
+#include <initializer_list>
 
 class QAction;
 class QCheckBox;
@@ -208,6 +211,11 @@ private:
     void BuildPopupMenus();
     void RunHandler(const char *name);
     void SubWindowActivated(QMdiSubWindow *window);
+    // Timer1Timer and the main window's command states run after the
+    // changes they show, not on a clock.
+    void FollowState();
+    void FollowEvents(QObject *watched, std::initializer_list<QEvent::Type> events);
+    void RequestRefresh();
     // The close that ends the window: a failure leaves it open.
     void Release();
     void SetMainBarsEnabled(bool enabled);

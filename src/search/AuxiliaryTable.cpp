@@ -150,7 +150,8 @@ void ReadCatalogue(dbase::Table &table, TInfoNajitDialog *window, const RowMaker
             continue;
         if (!auxiliary->isActive()) {
             auxiliary->open();
-            auxiliary->beginBulkAppend();
+            // A row a film at least: room for them made once.
+            auxiliary->beginBulkAppend(films);
         }
         if (extraStepPerSlot)
             bar->setPosition(++step);

@@ -122,6 +122,32 @@ TEST_F(FileTest, BulkAppendWritesRowsCountAndMemosAtTheEnd)
     EXPECT_EQ(other->recordCount(), 50);
 }
 
+// A long bulk append writes its rows (and the count of those written) in
+// pieces as it goes; the rest, and the last count, at its end.
+TEST_F(FileTest, LongBulkAppendWritesAsItGoes)
+{
+    auto table = make(QStringLiteral("VideoI.dbf"), auxiliaryLayout());
+    const int rows = 20000;
+    table->beginBulkAppend(rows);
+    for (int i = 0; i < rows; ++i) {
+        table->insert();
+        table->fieldByName(QStringLiteral("CISLO")).setAsInteger(i);
+        table->fieldByName(QStringLiteral("JMENO")).setAsString(QStringLiteral("Film %1").arg(i));
+        table->post();
+    }
+    const QByteArray during = readFile(QStringLiteral("VideoI.dbf"));
+    const quint32 written = le32(during, 4);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, quint32(rows));
+    EXPECT_GE(during.size(), qsizetype(1) << 20);
+    table->endBulkAppend();
+    EXPECT_EQ(le32(readFile(QStringLiteral("VideoI.dbf")), 4), quint32(rows));
+    auto other = openTable(QStringLiteral("VideoI.dbf"));
+    other->last();
+    EXPECT_EQ(other->fieldByName(QStringLiteral("JMENO")).asString(), QStringLiteral("Film 19999"));
+    EXPECT_EQ(other->recordCount(), rows);
+}
+
 TEST_F(FileTest, AFileLongerThanItsHeaderSaysOpensAndTheNextAppendReplacesTheTail)
 {
     QByteArray dbf = rawDbf(0x03, 0xC8, {{"NAME", 'C', 6}}, {" first"});

@@ -114,6 +114,7 @@ TEST_F(SecondCopyTest, AssistantCentredWarningBesideItAndBlinking)
     EXPECT_EQ(warning.FormShape1->balloonPosition(), widgets::bpRightTop);
     EXPECT_FALSE(FormEnabled(&assistant));
     EXPECT_EQ(warning.Timer1->interval(), 500);
+    EXPECT_TRUE(warning.Timer1->isActive());
 
     // The first tick turns the initial pink into the lighter one.
     EXPECT_EQ(warning.Color(), TKopieDialog::kDark);
@@ -122,6 +123,9 @@ TEST_F(SecondCopyTest, AssistantCentredWarningBesideItAndBlinking)
         warning.Timer1Timer();
         EXPECT_EQ(warning.Color(), colour);
     }
+    // Hidden, it stops blinking.
+    warning.hide();
+    EXPECT_FALSE(warning.Timer1->isActive());
 }
 
 TEST_F(SecondCopyTest, ConfirmingClosesTheAssistantAndEndsTheCopy)

@@ -203,14 +203,19 @@ namespace {
 TEST_F(AuxiliaryTableTest, TimersReadingTheCatalogueWaitForTheRun)
 {
     WriteCatalogue(1, {{"1", {{1, "A"}}}});
+    // A refresh asked for is never run while the catalogue is walked.
+    main->RequestCommandStates();
     ASSERT_TRUE(main->Timer1->isActive());
+    int runs = 0;
+    QObject::connect(main->Timer1, &QTimer::timeout, main.get(), [&] { ++runs; });
     bool activeDuringRun = true;
     ASSERT_TRUE(Build(QStringLiteral("1"), [&](const FilmSlot &film) {
         activeDuringRun = main->Timer1->isActive();
         SearchRows(film);
     }));
     EXPECT_FALSE(activeDuringRun);
-    EXPECT_TRUE(main->Timer1->isActive());
+    // Given back at the end: pending still, or run since.
+    EXPECT_TRUE(main->Timer1->isActive() || runs > 0);
 }
 
 TEST_F(AuxiliaryTableTest, EachRunHasAFreshWindowOfTheSearchDesign)

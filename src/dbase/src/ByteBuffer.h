@@ -26,6 +26,18 @@ public:
             grow(size);
         m_size = size;
     }
+    // Room for size bytes in one allocation, so that appends up to it copy
+    // nothing that is already there.
+    void reserve(std::size_t size)
+    {
+        if (size <= m_capacity)
+            return;
+        char *data = static_cast<char *>(std::realloc(m_data, size));
+        if (!data)
+            throw std::bad_alloc();
+        m_data = data;
+        m_capacity = size;
+    }
     void append(const char *bytes, std::size_t count)
     {
         const std::size_t at = m_size;

@@ -62,6 +62,16 @@ public:
     void append(const char *bytes);
     // Takes back the last append() when its flush failed.
     void dropLast();
+    // Room for that many more rows, made once before a long run of appends.
+    void reserve(std::size_t rows)
+    {
+        m_rows.reserve(m_rows.size() + rows * std::size_t(m_header.recordLength));
+    }
+    // The bytes of the rows appended but not yet written.
+    std::size_t unflushedBytes() const
+    {
+        return std::size_t(m_count - m_flushed) * std::size_t(m_header.recordLength);
+    }
     // Writes the rows not yet in the file and, when anything changed, the
     // header with today's date and the row count.
     void flush();

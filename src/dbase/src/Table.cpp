@@ -215,10 +215,12 @@ bool Table::controlsDisabled() const
     return d->disableCount > 0;
 }
 
-void Table::beginBulkAppend()
+void Table::beginBulkAppend(qint64 expectedRows)
 {
     d->checkActive();
     d->bulk = true;
+    if (expectedRows > 0)
+        d->file.reserve(std::size_t(expectedRows));
 }
 
 void Table::endBulkAppend()
@@ -227,6 +229,9 @@ void Table::endBulkAppend()
         return;
     d->bulk = false;
     d->flush();
+    // The indexes the append left behind are built now, as promised, not
+    // at the first move after it (or never, when the table is closed).
+    d->indexes.refresh();
 }
 
 int Table::codePage() const

@@ -49,8 +49,10 @@ public:
     bool readOnly = false;
     bool shared = false; // others write the file too: refreshed before each write
     // Rows, memos, the header and the indexes are brought up to date at the
-    // end of a bulk append instead of after every row.
+    // end of a bulk append instead of after every row; rows and memos also
+    // whenever a piece of kBulkChunk bytes of rows is waiting.
     bool bulk = false;
+    static constexpr std::size_t kBulkChunk = std::size_t(1) << 20;
     detail::RecordFile file;
     detail::MemoFile memo;
     detail::ValueCodec values{file};

@@ -43,6 +43,11 @@ void TablePrivate::appendRecord(const char *bytes)
             file.dropLast();
             throw;
         }
+    } else if (file.unflushedBytes() >= kBulkChunk) {
+        // A bulk append writes as it goes, in bounded pieces, so that its
+        // end does not stall on one huge write. A failure here is the
+        // append's failure: the rows stay in memory for endBulkAppend.
+        flush();
     }
 }
 

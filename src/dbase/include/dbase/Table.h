@@ -144,8 +144,10 @@ public:
     // A table rebuilt in one run (the auxiliary film table): until
     // endBulkAppend() (or close()) posted rows are kept in memory and the
     // header's record count and the indexes are brought up to date at the
-    // end, instead of after every Post.
-    void beginBulkAppend();
+    // end, instead of after every Post. Rows go to the file in bounded
+    // pieces as they are made; expectedRows, when known, makes room for
+    // them at once.
+    void beginBulkAppend(qint64 expectedRows = 0);
     void endBulkAppend();
 
     // The code page the open file's text is stored in (1250, 852, 1252...).
