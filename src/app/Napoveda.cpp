@@ -43,6 +43,7 @@ widgets::TOfficeLabel *Command(QWidget *parent, QWidget *form, const char *name,
     auto *label = new widgets::TOfficeLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(Times());
+    label->setWordWrap(false);
     if (!hint.isEmpty())
         widgets::setHint(label, hint);
     QObject::connect(label, &widgets::TOfficeLabel::clicked, form,

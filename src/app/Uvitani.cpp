@@ -69,6 +69,7 @@ TUvitaniDialog::TUvitaniDialog(QWidget *parent) : QWidget(parent)
         auto *label = new widgets::TOfficeLabel(caption, this);
         label->setObjectName(QLatin1String(name));
         label->setFont(Times());
+        label->setWordWrap(false);
         label->move(5, top);
         label->adjustSize();
         widgets::setHint(label, hint);
