@@ -90,7 +90,8 @@ FilmSlot SlotOf(dbase::Table &table, int number)
 
 bool HasTitle(const FilmSlot &film)
 {
-    return !film.title->asString().isEmpty();
+    // a blank title reads as empty text; no text is made to see it
+    return !film.title->isNull();
 }
 
 // Walks the catalogue from its first cassette to its last.

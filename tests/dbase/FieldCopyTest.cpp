@@ -99,18 +99,17 @@ TEST_F(FieldCopyTest, CopiedRowsAreTheBytesTheirTextsMake)
                 {"P\xF8\xEDli\x9A\r\n\x9Elu\x9Dou\xE8k\xFD", "", "a\nb", "x\r\r\ny", "",
                  "\r\nZ\xE1v\xECr\r\n"});
     // The same bytes read in code page 852 are other letters.
-    writeSource(QStringLiteral("oem"), 0x64, rows,
-                {"\xAC\x65\xE7\r\n", "", "", "", "", "\xA7"});
+    writeSource(QStringLiteral("oem"), 0x64, rows, {"\xAC\x65\xE7\r\n", "", "", "", "", "\xA7"});
     const QVector<FieldDef> target = {
-        FieldDef::text(QStringLiteral("TW"), 10),   FieldDef::text(QStringLiteral("TN"), 4),
-        FieldDef::number(QStringLiteral("NN")),     FieldDef::number(QStringLiteral("NS")),
+        FieldDef::text(QStringLiteral("TW"), 10),    FieldDef::text(QStringLiteral("TN"), 4),
+        FieldDef::number(QStringLiteral("NN")),      FieldDef::number(QStringLiteral("NS")),
         FieldDef::smallNumber(QStringLiteral("SS")), FieldDef::logical(QStringLiteral("LL")),
-        FieldDef::date(QStringLiteral("DD")),       FieldDef::text(QStringLiteral("DT"), 10),
-        FieldDef::text(QStringLiteral("NT"), 10),   FieldDef::memo(QStringLiteral("MM")),
-        FieldDef::text(QStringLiteral("TO"), 10),   FieldDef::memo(QStringLiteral("MO")),
+        FieldDef::date(QStringLiteral("DD")),        FieldDef::text(QStringLiteral("DT"), 10),
+        FieldDef::text(QStringLiteral("NT"), 10),    FieldDef::memo(QStringLiteral("MM")),
+        FieldDef::text(QStringLiteral("TO"), 10),    FieldDef::memo(QStringLiteral("MO")),
     };
     const Pair pairs[] = {
-        {"TW", "T"}, {"TN", "T"}, {"NN", "N"}, {"NS", "S"}, {"SS", "S"}, {"LL", "L"},
+        {"TW", "T"}, {"TN", "T"}, {"NN", "N"}, {"NS", "S"}, {"SS", "S"},       {"LL", "L"},
         {"DD", "D"}, {"DT", "D"}, {"NT", "N"}, {"MM", "M"}, {"TO", "T", true}, {"MO", "M", true},
     };
     auto build = [&](const QString &base, bool copy) {

@@ -296,10 +296,10 @@ void Field::setFrom(const Field &source)
         return;
     }
     TablePrivate *s = source.m_table.d.get();
-    const bool copied = s->file.column(source.m_column).type == 'M'
-                            ? copyMemo(*s, source.m_column, from)
-                            : d->values.copyValue(m_column, d->editRow(), s->values,
-                                                  source.m_column, from);
+    const bool copied =
+        s->file.column(source.m_column).type == 'M'
+            ? copyMemo(*s, source.m_column, from)
+            : d->values.copyValue(m_column, d->editRow(), s->values, source.m_column, from);
     if (!copied) {
         setAsString(source.asString());
         return;
@@ -311,8 +311,7 @@ void Field::setFrom(const Field &source)
 bool Field::copyMemo(TablePrivate &source, int column, const char *from)
 {
     TablePrivate *d = m_table.d.get();
-    if (d->file.column(m_column).type != 'M' ||
-        &d->file.codePage() != &source.file.codePage() ||
+    if (d->file.column(m_column).type != 'M' || &d->file.codePage() != &source.file.codePage() ||
         (from == source.edit.bytes.data() && source.edit.memos.count(column)))
         return false;
     const std::uint64_t block = source.values.memoBlock(column, from);
@@ -326,8 +325,7 @@ bool Field::copyMemo(TablePrivate &source, int column, const char *from)
     if (!detail::ValueCodec::memoBytesAsStored(stored))
         return false;
     // The text is made only when this row's note is read before the post.
-    d->edit.memos[m_column] = {
-        std::nullopt, QByteArray(stored.data(), qsizetype(stored.size()))};
+    d->edit.memos[m_column] = {std::nullopt, QByteArray(stored.data(), qsizetype(stored.size()))};
     return true;
 }
 
