@@ -161,6 +161,12 @@ std::uint32_t MemoFile::append(const QByteArray &bytes)
     return std::uint32_t(block);
 }
 
+void MemoFile::reserve(std::size_t bytes)
+{
+    load();
+    m_bytes.reserve(m_bytes.size() + bytes);
+}
+
 void MemoFile::flush()
 {
     if (!m_loaded || m_bytes.size() <= m_flushed)

@@ -40,6 +40,9 @@ public:
     std::string_view read(std::uint32_t block, const QString &owner);
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(const QByteArray &bytes);
+    // Room for that many more bytes of texts, made once before a long run of
+    // appends, so that the texts already added are not copied as it grows.
+    void reserve(std::size_t bytes);
     // Writes what append() added and the header's next free block.
     void flush();
 
