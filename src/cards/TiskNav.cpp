@@ -63,10 +63,7 @@ TTiskNavDialog::TTiskNavDialog(QObject *parent)
                                      ShapeKind::HorizontalLine);
 
     m_dataTexts.append(C1);
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).title);
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).length);
+    AppendSlotDataTexts();
     TiskNavDialog = this;
 }
 

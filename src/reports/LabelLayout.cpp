@@ -68,3 +68,11 @@ void TLabelLayout::HideSlotAbove(int k, const Column &column, int top)
 {
     SetSlot(k, column, top, top, top);
 }
+
+void TLabelLayout::AppendSlotDataTexts()
+{
+    for (const Slot &slot : m_slots)
+        m_dataTexts.append(slot.title);
+    for (const Slot &slot : m_slots)
+        m_dataTexts.append(slot.length);
+}

@@ -67,6 +67,8 @@ protected:
     void HideSlotAbove(int k, const Column &column, int top);
 
     void SetSlot(int k, const Column &column, int pictureTop, int titleTop, int lengthTop);
+    // Appends the slots' titles, then their lengths, to the data-bound texts.
+    void AppendSlotDataTexts();
 
     report::Band *DetailBand1;
     QList<Slot> m_slots;

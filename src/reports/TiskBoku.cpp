@@ -63,10 +63,7 @@ TTiskBokuDialog::TTiskBokuDialog(QObject *parent)
     CI1 = DetailBand1->addDBText(QStringLiteral("CI1"), {608, 80, 67, 23}, QStringLiteral("CISLO"),
                                  NumberFont(), Qt::AlignHCenter);
 
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).title);
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).length);
+    AppendSlotDataTexts();
     m_dataTexts << CI1 << CI2;
     TiskBokuDialog = this;
 }

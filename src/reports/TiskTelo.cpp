@@ -37,10 +37,7 @@ TTiskTeloDialog::TTiskTeloDialog(QObject *parent)
               {{379, 30}, {433, 71}, {433, 90}, {476, 90}, {505, 90}},
               {{379, 109}, {433, 34}, {433, 53}, {476, 53}, {505, 53}}},
              true);
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).title);
-    for (int k = 1; k <= SlotCount(); ++k)
-        m_dataTexts.append(FilmSlot(k).length);
+    AppendSlotDataTexts();
     TiskTeloDialog = this;
 }
 
