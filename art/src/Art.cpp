@@ -1,6 +1,7 @@
 #include "art/Art.h"
 
 #include <QFile>
+#include <QImageReader>
 
 namespace art {
 
@@ -12,12 +13,28 @@ bool plainName(const QString &name)
     return !name.isEmpty() && !name.contains('/');
 }
 
+// Every picture is read as the format it is stored in: letting the reader
+// guess would load every image format plugin first (and Qt Svg with them).
+QImage read(const QString &path, const char *format = "png")
+{
+    if (!QFile::exists(path))
+        return {};
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QPixmap load(const QString &path)
 {
-    QPixmap pixmap;
-    if (QFile::exists(path))
-        pixmap.load(path);
-    return pixmap;
+    return QPixmap::fromImage(read(path));
+}
+
+QIcon icon(const QString &pattern, std::initializer_list<int> sizes)
+{
+    QIcon icon;
+    for (int size : sizes)
+        icon.addPixmap(load(pattern.arg(size)));
+    return icon;
 }
 
 QString pictureImagePath(const QString &name)
@@ -50,26 +67,17 @@ QPixmap picture(const QString &name)
 
 QImage pictureImage(const QString &name)
 {
-    QImage image;
-    if (plainName(name) && QFile::exists(pictureImagePath(name)))
-        image.load(pictureImagePath(name));
-    return image;
+    return plainName(name) ? read(pictureImagePath(name)) : QImage();
 }
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/art/icons/Program%1.png").arg(size), QSize(size, size));
-    return icon;
+    return icon(QStringLiteral(":/art/icons/Program%1.png"), {16, 32, 48});
 }
 
 QIcon recordIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32})
-        icon.addFile(QStringLiteral(":/art/icons/Record%1.png").arg(size), QSize(size, size));
-    return icon;
+    return icon(QStringLiteral(":/art/icons/Record%1.png"), {16, 32});
 }
 
 QList<QPixmap> animationFrames(const QString &name)
@@ -88,11 +96,9 @@ QList<QPixmap> animationFrames(const QString &name)
 
 QImage genreSymbol(const QString &fileName)
 {
-    QImage image;
-    const QString path = QStringLiteral(":/art/genres/%1").arg(fileName);
-    if (plainName(fileName) && QFile::exists(path))
-        image.load(path, "BMP");
-    return image;
+    if (!plainName(fileName))
+        return {};
+    return read(QStringLiteral(":/art/genres/%1").arg(fileName), "bmp");
 }
 
 QStringList genreSymbolFileNames()

@@ -4,6 +4,7 @@
 #include "app/Shapes.h"
 #include "art/Art.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -15,14 +16,17 @@
 
 namespace balloonlook {
 
-widgets::tformshape *MakeBalloon(QWidget *form, int width, int height)
+void MakeWindow(QWidget *form, int width, int height)
 {
     form->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     form->setWindowTitle(QStringLiteral("Kazetovna 2000"));
     form->setFixedSize(width, height);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    form->setFont(font);
+    form->setFont(widgets::formFont());
+}
+
+widgets::tformshape *MakeBalloon(QWidget *form, int width, int height)
+{
+    MakeWindow(form, width, height);
     auto *shape = new widgets::tformshape(form);
     shape->setObjectName(QStringLiteral("FormShape1"));
     shape->setBalloonPosition(widgets::bpRightTop);
@@ -43,10 +47,7 @@ QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold
     auto *label = new QLabel(text, form);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(widgets::timesFont(13, bold));
     label->move(at);
     label->adjustSize();
     return label;
@@ -80,9 +81,7 @@ widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString 
 {
     auto *entry = new widgets::TOfficeLabel(caption, form);
     entry->setObjectName(QLatin1String(name));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    entry->setFont(font);
+    entry->setFont(widgets::timesFont());
     entry->setWordWrap(true);
     entry->setAlignment(Qt::AlignCenter);
     entry->setGeometry(rect);

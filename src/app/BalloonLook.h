@@ -19,6 +19,9 @@ class tformshape;
 // in Times New Roman 13 and flat buttons with corner size 20 (64 x 20).
 namespace balloonlook {
 
+// Makes the form a frameless window of that size that stays on top, in the
+// form font (MS Sans Serif 11).
+void MakeWindow(QWidget *form, int width, int height);
 // Shapes the form as a question balloon of that size in the form font
 // (MS Sans Serif 11).
 widgets::tformshape *MakeBalloon(QWidget *form, int width, int height);

@@ -17,6 +17,7 @@
 #include "data/Data.h"
 #include "widgets/Colors.h"
 #include "widgets/DBEdit.h"
+#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/LookOut.h"
 #include "widgets/MDIImage.h"
@@ -54,9 +55,7 @@ THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("HlavniDialog"));
     setWindowTitle(QStringLiteral("Kazetovna 2000"));
     setWindowIcon(art::programIcon());
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(widgets::formFont());
     widgets::setHint(this, U(kDefaultHint));
 
     BuildMenus();
@@ -271,9 +270,7 @@ void THlavniDialog::BuildDocks()
     Label1 = new QLabel(QStringLiteral(" Víte že ...  "), TipyDneL);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPixelSize(13);
-    Label1->setFont(times);
+    Label1->setFont(widgets::timesFont());
     Label1->setFixedWidth(56);
     TipyDneL->addWidget(Label1);
     TipyDneL->addSeparator();
@@ -329,18 +326,6 @@ widgets::TToolbar97 *THlavniDialog::Toolbar(QStringView name) const
 
 // The Outlook bar ----------------------------------------------------------------
 
-namespace {
-
-// The face of the Outlook buttons' captions and of the status bar.
-QFont TimesNewRoman13()
-{
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPixelSize(13);
-    return times;
-}
-
-} // namespace
-
 void THlavniDialog::BuildLookOut()
 {
     LookOut1 = new widgets::TLookOut(this);
@@ -363,7 +348,7 @@ void THlavniDialog::BuildLookOut()
         widgets::TLookOutPage *page = pages.value(QString::fromLatin1(row.page));
         widgets::TLookOutButton *button =
             page->addButton(U(row.caption), art::imageList2(row.picture));
-        button->setFont(TimesNewRoman13());
+        button->setFont(widgets::timesFont());
         SetUpButton(button, row.name, row.hint, row.flags, row.handler);
     }
 }
@@ -448,7 +433,7 @@ void THlavniDialog::BuildStatusBar()
 {
     StavovyRadek = new widgets::TNStatusBar(this);
     StavovyRadek->setObjectName(QStringLiteral("StavovyRadek"));
-    StavovyRadek->setFont(TimesNewRoman13());
+    StavovyRadek->setFont(widgets::timesFont());
     QList<int> widths;
     for (int width : StatusPanels())
         widths.append(width);

@@ -1,20 +1,14 @@
 #include "app/Ini.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/HlavniTables.h"
 #include "app/IniFile.h"
-#include "widgets/FormShape.h"
-#include "widgets/Hint.h"
-#include "widgets/OfficeButton.h"
 
 #include <QDir>
 #include <QLabel>
-
-using namespace balloonlook;
 
 namespace {
 
@@ -47,31 +41,22 @@ bool WriteKnownState()
     return stored;
 }
 
+const balloonlook::QuestionDesign kDesign{
+    .name = "IniDialog",
+    .size = {300, 98},
+    .hint = u"Dotaz",
+    .text = u"Opravdu chcete obnovit nastavení v *.INI souboru ?",
+    .bevelAt = {5, 66},
+    .bevelWidth = 276,
+    .button1 = {u"Ano", u"Obnoví nastavení v *.INI souboru a uzavře dialogové okno", {75, 72}},
+    .button2 = {u"Ne", u"Uzavře dialogové okno bez obnovení v *.INI souboru", {147, 72}},
+};
+
 } // namespace
 
-TIniDialog::TIniDialog(QWidget *parent) : QWidget(parent)
+TIniDialog::TIniDialog(QWidget *parent) : TBalloonQuestion(kDesign, parent)
 {
-    setObjectName(QStringLiteral("IniDialog"));
-    FormShape1 = MakeBalloon(this, 300, 98);
-    widgets::setHint(this, QStringLiteral("Dotaz"));
-    connect(FormShape1, &widgets::tformshape::keyDown, this,
-            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
-
-    Image1 = MakePicture(this);
-    Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
-    Label2 = MakeText(this, "Label2",
-                      QStringLiteral("Opravdu chcete obnovit nastavení v *.INI souboru ?"), false,
-                      {5, 43});
-    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 276);
-    OfficeButton1 = MakeButton(
-        this, "OfficeButton1", QStringLiteral("Ano"),
-        QStringLiteral("Obnoví nastavení v *.INI souboru a uzavře dialogové okno"), {75, 72});
-    OfficeButton2 =
-        MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
-                   QStringLiteral("Uzavře dialogové okno bez obnovení v *.INI souboru"), {147, 72});
-
     RegisterForm(this);
-    TDialogRule::Install(this);
 }
 
 void TIniDialog::OfficeButton1Click()
@@ -95,12 +80,4 @@ void TIniDialog::OfficeButton1Click()
 void TIniDialog::OfficeButton2Click()
 {
     close();
-}
-
-void TIniDialog::FormKeyDown(int key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        errorboundary::RunHandler(this, "OfficeButton1Click");
-    else if (key == Qt::Key_Escape)
-        close();
 }

@@ -2,14 +2,7 @@
 
 #include "app/AppPath.h"
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The settings-reset question: "Ano" or Enter writes the known state into
 // the product ini (every bar shown, no catalogue marked open, the auxiliary
@@ -17,23 +10,15 @@ class tformshape;
 // or Esc closes it unchanged. The tips switches, section Volitelne and the
 // family ini keep their values. The main window places it beside the
 // assistant; the dialog rule does the rest of its showing and closing.
-class TIniDialog : public QWidget
+class TIniDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
     explicit TIniDialog(QWidget *parent = nullptr);
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1;
-    widgets::TOfficeButton *OfficeButton2;
     TAppPath AppPath1;
 
 public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 };

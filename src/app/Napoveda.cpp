@@ -7,6 +7,7 @@
 #include "app/NapovedaTopics.h"
 #include "app/Shapes.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeLabel.h"
@@ -14,15 +15,6 @@
 #include <QLabel>
 
 namespace {
-
-QFont Times(bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QLabel *Text(QWidget *form, const char *name, const QRect &geometry, const QFont &font, bool wrap)
 {
@@ -42,7 +34,7 @@ widgets::TOfficeLabel *Command(QWidget *parent, QWidget *form, const char *name,
 {
     auto *label = new widgets::TOfficeLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->setFont(Times());
+    label->setFont(widgets::timesFont());
     label->setWordWrap(false);
     if (!hint.isEmpty())
         widgets::setHint(label, hint);
@@ -66,14 +58,14 @@ TNapovedaDialog::TNapovedaDialog(QWidget *parent) : QWidget(parent)
     connect(FormShape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = Text(this, "Label1", {5, 8, 233, 15}, Times(true), false);
+    Label1 = Text(this, "Label1", {5, 8, 233, 15}, widgets::timesFont(13, true), false);
     Label1->setText(QStringLiteral("Jméno oddílu nápovědy"));
-    Label2 = Text(this, "Label2", {5, 30, 233, 131}, Times(), true);
+    Label2 = Text(this, "Label2", {5, 30, 233, 131}, widgets::timesFont(), true);
     Bevel2 = balloonlook::MakeBevel(this, "Bevel2", {5, 176}, 233);
-    Label4 = Text(this, "Label4", {5, 184, 233, 15}, Times(false, true), false);
+    Label4 = Text(this, "Label4", {5, 184, 233, 15}, widgets::timesFont(13, false, true), false);
     Label4->setText(QStringLiteral("Informace"));
     widgets::setTextColor(Label4, Qt::red);
-    Label3 = Text(this, "Label3", {5, 208, 233, 65}, Times(), true);
+    Label3 = Text(this, "Label3", {5, 208, 233, 65}, widgets::timesFont(), true);
     Bevel1 = balloonlook::MakeBevel(this, "Bevel1", {5, 280}, 233);
     OfficeLabel1 =
         Command(this, this, "OfficeLabel1", QStringLiteral("Zobrazit seznam témat nápovědy"),
@@ -82,9 +74,7 @@ TNapovedaDialog::TNapovedaDialog(QWidget *parent) : QWidget(parent)
     OfficeLabel1->adjustSize();
     OfficeLabel2 = Command(this, this, "OfficeLabel2", QStringLiteral("Opustit nápovědu"),
                            QStringLiteral("Uzavře dialogové okno s nápovědou"));
-    QFont sans(QStringLiteral("MS Sans Serif"));
-    sans.setPixelSize(11);
-    OfficeLabel2->setFont(sans);
+    OfficeLabel2->setFont(widgets::formFont());
     OfficeLabel2->move(8, 304);
     OfficeLabel2->adjustSize();
 

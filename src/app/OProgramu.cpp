@@ -4,6 +4,7 @@
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "art/Art.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradText.h"
 #include "widgets/Hint.h"
 
@@ -13,15 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont TimesBoldItalic(int pixels)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    font.setItalic(true);
-    return font;
-}
 
 QFrame *SilverPanel(QWidget *parent, const char *name, const QRect &geometry)
 {
@@ -57,14 +49,14 @@ TOProgramuDialog::TOProgramuDialog(QWidget *parent)
 
     GradText1 = new widgets::TGradText(QStringLiteral("Kazetovna 2000"), Panel2);
     GradText1->setObjectName(QStringLiteral("GradText1"));
-    GradText1->setFont(TimesBoldItalic(37));
+    GradText1->setFont(widgets::timesFont(37, true, true));
     // As on the start-up window: the italic face runs a few pixels past the
     // designed box, which is widened rather than the last digit cut off.
     GradText1->setGeometry(68, -5, qMax(237, GradText1->sizeHint().width() + 2), 43);
 
     GradText2 = new widgets::TGradText(QStringLiteral("verze 5.0"), Panel2);
     GradText2->setObjectName(QStringLiteral("GradText2"));
-    GradText2->setFont(TimesBoldItalic(19));
+    GradText2->setFont(widgets::timesFont(19, true, true));
     GradText2->setGeometry(71, 30, 69, 22);
 
     Button1 = new QPushButton(QStringLiteral("Ok"), Panel2);

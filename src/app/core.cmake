@@ -3,4 +3,4 @@ list(APPEND CORE_SOURCES app/Placement.cpp app/SingleInstance.cpp app/DialogTabl
 list(APPEND CORE_SOURCES app/AppPath.cpp)
 list(APPEND CORE_SOURCES app/IniFile.cpp app/FindFile.cpp app/Dates.cpp)
 list(APPEND CORE_SOURCES app/CommandStates.cpp app/Detached.cpp)
-list(APPEND CORE_SOURCES app/StartMarks.cpp)
+list(APPEND CORE_SOURCES app/StartMarks.cpp app/StartupProbe.cpp)

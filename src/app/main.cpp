@@ -5,6 +5,7 @@
 #include "app/Pomocnik.h"
 #include "app/Spusteni.h"
 #include "app/StartMarks.h"
+#include "app/StartupProbe.h"
 #include "widgets/ErrorReport.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@ int RunFirstCopy(TApplication &app)
     int result = 1;
     if (auto *main = FindForm<THlavniDialog>(u"HlavniDialog")) {
         main->SetEndsRun(true);
+        InstallStartupProbe(main);
         main->showMaximized();
         result = app.exec();
     }

@@ -86,18 +86,14 @@ Source Check(const Request &request, int catalogue, const std::function<void(int
             QStringLiteral("Tabulka %1 nebyla nalezena.").arg(Native(QDir(folder).filePath(name)))};
     setBar(CheckPosition(catalogue, 0));
 
-    dbase::Table table;
-    table.setReadOnly(true);
-    table.setDatabaseName(folder);
-    table.setTableName(QFileInfo(path).fileName());
+    // The header alone tells the layout; the rows are read once, by the move.
+    QVector<dbase::FieldDef> columns;
     try {
-        table.open();
+        columns = dbase::Table::fileFieldDefs(path);
     } catch (const dbase::Error &error) {
         throw Refusal{EngineMessage(error)};
     }
     const QStringList wanted = LeadingColumns(request.version);
-    const QVector<dbase::FieldDef> columns = table.fileFieldDefs();
-    table.close();
     for (int i = 0; i < wanted.size(); ++i) {
         if (i >= columns.size() || columns.at(i).name.compare(wanted.at(i), Qt::CaseInsensitive)) {
             throw Refusal{QStringLiteral("Tabulka %1 není tabulkou verze %2.0: na místě %3 "

@@ -1,7 +1,6 @@
 #include "data/DotazPrevod.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
@@ -13,39 +12,34 @@
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 #include "widgets/Animate.h"
-#include "widgets/FormShape.h"
 #include "widgets/GradProgress.h"
-#include "widgets/Hint.h"
 
 #include <QLabel>
 
 using namespace balloonlook;
 
-TDotazPrevodDialog::TDotazPrevodDialog(QWidget *parent) : QWidget(parent)
+namespace {
+
+const QuestionDesign kDesign{
+    .name = "DotazPrevodDialog",
+    .size = {291, 106},
+    .hint = u"Dotaz",
+    .text = u"Opravdu si přejete převést data z předchozí verze ?",
+    .bevelAt = {5, 74},
+    .bevelWidth = 263,
+    .button1 = {u"Ano", u"Převede vybrané databáze a uzavře dialogové okno", {68, 80}},
+    .button2 = {u"Ne", u"Uzavře dialogové okno bez převedení databází", {140, 80}},
+};
+
+} // namespace
+
+TDotazPrevodDialog::TDotazPrevodDialog(QWidget *parent) : TBalloonQuestion(kDesign, parent)
 {
-    setObjectName(QStringLiteral("DotazPrevodDialog"));
-    FormShape1 = MakeBalloon(this, 291, 106);
-    widgets::setHint(this, QStringLiteral("Dotaz"));
-    connect(FormShape1, &widgets::tformshape::keyDown, this,
-            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
-    Image1 = MakePicture(this);
-    Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
-    Label2 = MakeText(this, "Label2",
-                      QStringLiteral("Opravdu si přejete převést data z předchozí verze ?"), false,
-                      {5, 43});
     Label3 = MakeText(this, "Label3", QStringLiteral("Současná data budou přepsána !!!"), false,
                       {5, 58});
-    Bevel1 = MakeBevel(this, "Bevel1", {5, 74}, 263);
-    OfficeButton1 =
-        MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
-                   QStringLiteral("Převede vybrané databáze a uzavře dialogové okno"), {68, 80});
-    OfficeButton2 =
-        MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
-                   QStringLiteral("Uzavře dialogové okno bez převedení databází"), {140, 80});
     Ver = MakeParameterLabel(this, "Ver", QStringLiteral("4"));
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("1"));
     kontrola2 = MakeParameterLabel(this, "kontrola2", QStringLiteral("C"));
-    TDialogRule::Install(this);
 }
 
 void TDotazPrevodDialog::OfficeButton1Click()
@@ -56,14 +50,6 @@ void TDotazPrevodDialog::OfficeButton1Click()
 void TDotazPrevodDialog::OfficeButton2Click()
 {
     close();
-}
-
-void TDotazPrevodDialog::FormKeyDown(int key)
-{
-    if (key == Qt::Key_Escape)
-        close();
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        ConvertFromOldVersion();
 }
 
 QList<int> TDotazPrevodDialog::TakingPart() const

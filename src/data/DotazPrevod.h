@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The question that confirms a conversion. Ver carries the version "3" or
 // "4", Kontrola the mode ("1" all catalogues, "2" those checked in the
 // selection) and kontrola2 the drive letter. "Ano" and Enter run
 // ConvertFromOldVersion, "Ne" and Esc close.
-class TDotazPrevodDialog : public QWidget
+class TDotazPrevodDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
@@ -29,14 +22,10 @@ public:
     // and says why.
     void ConvertFromOldVersion();
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1, *Label1, *Label2, *Label3;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
+    QLabel *Label3;
     QLabel *Ver, *Kontrola, *kontrola2;
 
 public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 };

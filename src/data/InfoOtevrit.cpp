@@ -5,6 +5,7 @@
 #include "art/Art.h"
 #include "widgets/Animate.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradProgress.h"
 
 #include <QCoreApplication>
@@ -44,10 +45,7 @@ TInfoDialog::TInfoDialog(const Kind &kind) : QWidget(nullptr)
     Label2 = new QLabel(QString::fromUtf8(kind.message), Panel2);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    Label2->setFont(font);
+    Label2->setFont(widgets::timesFont(13, true));
     Label2->setGeometry(kind.messageRect);
 
     Indikator = new widgets::TGradProgress(Panel2);

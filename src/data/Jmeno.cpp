@@ -27,12 +27,7 @@ using namespace balloonlook;
 TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("JmenoDialog"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral("Kazetovna 2000"));
-    setFixedSize(372, 92);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    MakeWindow(this, 372, 92);
     widgets::setHint(this, QStringLiteral("Editace uživatelské databáze"));
 
     auto *outer = new QFrame(this);

@@ -11,6 +11,7 @@
 #include "records/Databaze1.h"
 #include "widgets/Animate.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/GradProgress.h"
 #include "widgets/Hint.h"
@@ -55,14 +56,6 @@ enum Step {
     Done = 100
 };
 
-QFont Times(bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
-}
-
 void SetBar(TInfoDialog *progress, int position)
 {
     progress->Indikator->setPosition(position);
@@ -75,7 +68,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("OtevreniDialog"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(203, 221);
-    setFont(Times(false));
+    setFont(widgets::timesFont());
     widgets::setHint(this, QStringLiteral("Výběr databáze"));
     formshape1 = new widgets::tformshape(this);
     formshape1->setBalloonPosition(widgets::bpBottomRight);
@@ -85,7 +78,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("Vyberte databázi, kterou si přejete otevřít"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(Times(true));
+    Label1->setFont(widgets::timesFont(13, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setGeometry(18, 5, 165, 33);
@@ -100,7 +93,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
         auto *entry = new widgets::TOfficeLabel(
             i == 0 ? StandardDisplayName.toString() : OptionalDatabaseDefaultName, this);
         entry->setObjectName(QStringLiteral("OfficeLabel%1").arg(i + 1));
-        entry->setFont(Times(false));
+        entry->setFont(widgets::timesFont());
         entry->setWordWrap(true);
         entry->setAlignment(Qt::AlignCenter);
         entry->setGeometry(row.rect);

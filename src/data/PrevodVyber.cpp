@@ -10,6 +10,7 @@
 #include "data/Data.h"
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -36,12 +37,10 @@ TPrevodVyberDialog::TPrevodVyberDialog(QWidget *parent) : QWidget(parent)
     const char *const captions[4] = {"Standardní databáze", "Volitelná databáze č. 1",
                                      "Volitelná databáze č. 2", "Volitelná databáze č. 3"};
     QCheckBox **boxes[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
-    QFont times(QStringLiteral("Times New Roman"));
-    times.setPixelSize(13);
     for (int i = 0; i < 4; ++i) {
         auto *box = new QCheckBox(QString::fromUtf8(captions[i]), this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        box->setFont(times);
+        box->setFont(widgets::timesFont());
         box->setGeometry(10, 24 + 16 * i, 155, 17);
         box->installEventFilter(this);
         // "Ok" follows the boxes as they change.

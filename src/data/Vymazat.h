@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The question whether to empty the standard database. "Ano" and Enter
 // copy the empty templates over its files (ClearStandardDatabase) and
 // close the question; "Ne" and Esc only close it. Loan cards, the
 // address-book flags and the ini keys stay as they are.
-class TVymazatDialog : public QWidget
+class TVymazatDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
@@ -23,13 +16,7 @@ public:
     // success is silent.
     void ClearStandardDatabase();
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1, *Label1, *Label2;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
-
 public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 };

@@ -1,41 +1,35 @@
 #include "data/ZrusitVolitelny.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/IniFile.h"
 #include "data/Data.h"
 #include "records/Catalogues.h"
-#include "widgets/FormShape.h"
-#include "widgets/Hint.h"
 
 #include <QDir>
 #include <QLabel>
 
-using namespace balloonlook;
+namespace {
 
-TZrusitVolitelnyDialog::TZrusitVolitelnyDialog(QWidget *parent) : QWidget(parent)
+const balloonlook::QuestionDesign kDesign{
+    .name = "ZrusitVolitelnyDialog",
+    .size = {298, 98},
+    .hint = u"Dotaz",
+    .text = u"Opravdu si přejete zrušit volitelnou databázi č.     ?",
+    .textAt = {5, 42},
+    .bevelAt = {5, 66},
+    .bevelWidth = 268,
+    .button1 = {u"Ano", u"Zruší vybranou databázi a uzavře dialogové okno", {69, 71}},
+    .button2 = {u"Ne", u"Uzavře dialogové okno bez zrušení vybrané databáze", {141, 71}},
+};
+
+} // namespace
+
+TZrusitVolitelnyDialog::TZrusitVolitelnyDialog(QWidget *parent) : TBalloonQuestion(kDesign, parent)
 {
-    setObjectName(QStringLiteral("ZrusitVolitelnyDialog"));
-    FormShape1 = MakeBalloon(this, 298, 98);
-    widgets::setHint(this, QStringLiteral("Dotaz"));
-    connect(FormShape1, &widgets::tformshape::keyDown, this,
-            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
-    Image1 = MakePicture(this);
-    Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 25});
-    Label2 = MakeText(this, "Label2",
-                      QStringLiteral("Opravdu si přejete zrušit volitelnou databázi č.     ?"),
-                      false, {5, 42});
-    Label3 = MakeText(this, "Label3", QStringLiteral("1"), false, {255, 42});
+    // The number stands in the gap the text leaves for it.
+    Label3 = balloonlook::MakeText(this, "Label3", QStringLiteral("1"), false, {255, 42});
     Label3->resize(6, 15);
-    Bevel1 = MakeBevel(this, "Bevel1", {5, 66}, 268);
-    OfficeButton1 =
-        MakeButton(this, "OfficeButton1", QStringLiteral("Ano"),
-                   QStringLiteral("Zruší vybranou databázi a uzavře dialogové okno"), {69, 71});
-    OfficeButton2 =
-        MakeButton(this, "OfficeButton2", QStringLiteral("Ne"),
-                   QStringLiteral("Uzavře dialogové okno bez zrušení vybrané databáze"), {141, 71});
-    TDialogRule::Install(this);
 }
 
 void TZrusitVolitelnyDialog::OfficeButton1Click()
@@ -46,14 +40,6 @@ void TZrusitVolitelnyDialog::OfficeButton1Click()
 void TZrusitVolitelnyDialog::OfficeButton2Click()
 {
     close();
-}
-
-void TZrusitVolitelnyDialog::FormKeyDown(int key)
-{
-    if (key == Qt::Key_Escape)
-        close();
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        CancelOptionalDatabase();
 }
 
 void TZrusitVolitelnyDialog::CancelOptionalDatabase()

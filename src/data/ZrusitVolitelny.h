@@ -1,18 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The question whether to cancel an optional database with all its data.
 // Label3 carries the database's number "1" to "3". "Ano" and Enter cancel
 // it (CancelOptionalDatabase), "Ne" and Esc only close the question.
-class TZrusitVolitelnyDialog : public QWidget
+class TZrusitVolitelnyDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
@@ -23,13 +16,9 @@ public:
     // message and the question stays open.
     void CancelOptionalDatabase();
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1, *Label1, *Label2, *Label3;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
+    QLabel *Label3;
 
 public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 };

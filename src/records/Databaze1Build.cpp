@@ -13,6 +13,7 @@
 #include "widgets/DBMemo.h"
 #include "widgets/DBRadioGroup.h"
 #include "widgets/DBText.h"
+#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/Toolbar97.h"
 
@@ -30,30 +31,18 @@ namespace {
 
 QFont FontOf(Font font)
 {
-    if (font == Font::Window) {
-        QFont window(QStringLiteral("MS Sans Serif"));
-        window.setPixelSize(11);
-        return window;
-    }
-    QFont times(QStringLiteral("Times New Roman"));
     switch (font) {
+    case Font::Window:
+        return widgets::formFont();
     case Font::Bold12:
-        times.setPixelSize(12);
-        times.setBold(true);
-        break;
+        return widgets::timesFont(12, true);
     case Font::Title:
-        times.setPixelSize(24);
-        times.setBold(true);
-        break;
+        return widgets::timesFont(24, true);
     case Font::Bold:
-        times.setPixelSize(13);
-        times.setBold(true);
-        break;
+        return widgets::timesFont(13, true);
     default:
-        times.setPixelSize(13);
-        break;
+        return widgets::timesFont();
     }
-    return times;
 }
 
 QStringList ItemsOf(Items items)

@@ -2,14 +2,7 @@
 
 #include "app/AppPath.h"
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The save question of a record window closed while it edits a record:
 // "Chcete uložit právě prováděné změny v databázi ?". The closing window
@@ -21,20 +14,13 @@ class tformshape;
 // When the store fails, the message is shown, the question closes and the
 // window stays open in edit mode. Made once at start; the dialog rule shows
 // SBO6, plays "Dotaz.wav" and disables the main window and the assistant.
-class TDotazKonecDialog : public QWidget
+class TDotazKonecDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
     explicit TDotazKonecDialog(QWidget *parent = nullptr);
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1;
-    QLabel *Label1;
     QLabel *Label3;
-    QLabel *Label2;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1;
-    widgets::TOfficeButton *OfficeButton2;
     QLabel *Kontrola;
     QLabel *Kontrola2;
     TAppPath AppPath1;
@@ -43,7 +29,6 @@ public slots:
     void FormShow();
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 
 protected:
     void showEvent(QShowEvent *event) override;

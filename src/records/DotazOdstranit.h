@@ -2,14 +2,7 @@
 
 #include "app/AppPath.h"
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The delete question: "Ano" or Enter deletes the current row of the
 // catalogue named in Kontrola ("1" to "4"; anything else deletes nothing)
@@ -17,24 +10,16 @@ class tformshape;
 // Kontrola, places the question beside the assistant and shows it. Made
 // once at start; the dialog rule shows SBO6, plays "Dotaz.wav" and disables
 // the main window and the assistant while it is open.
-class TDotazOdstranitDialog : public QWidget
+class TDotazOdstranitDialog : public TBalloonQuestion
 {
     Q_OBJECT
 public:
     explicit TDotazOdstranitDialog(QWidget *parent = nullptr);
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1;
-    widgets::TOfficeButton *OfficeButton2;
     QLabel *Kontrola;
     TAppPath AppPath1;
 
 public slots:
     void OfficeButton1Click();
     void OfficeButton2Click();
-    void FormKeyDown(int key);
 };

@@ -1,49 +1,45 @@
 #include "records/DotazVypujcka.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
 #include "data/Otevreni.h"
 #include "records/Catalogues.h"
-#include "widgets/FormShape.h"
-#include "widgets/Hint.h"
-#include "widgets/OfficeButton.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
-using namespace balloonlook;
+namespace {
 
-TDotazVypujckaDialog::TDotazVypujckaDialog(QWidget *parent) : QWidget(parent)
+// Two blanks after each of the first six words, as the program has always
+// shown it.
+const balloonlook::QuestionDesign kDesign{
+    .name = "DotazVypujckaDialog",
+    .size = {277, 118},
+    .hint = u"Upozornění",
+    .picture = u"Notice",
+    .titleTop = 9,
+    .text = u"Před  uzavřením  okna  je  nutné  uložit  právě prováděné "
+            u"změny u vypůjčitelů.",
+    .textAt = {8, 43},
+    .bevelAt = {5, 81},
+    .bevelWidth = 265,
+    .button1 = {u"Ok", u"Upozornění", {103, 88}},
+};
+
+} // namespace
+
+TDotazVypujckaDialog::TDotazVypujckaDialog(QWidget *parent) : TBalloonNotice(kDesign, parent)
 {
-    setObjectName(QStringLiteral("DotazVypujckaDialog"));
-    FormShape1 = MakeBalloon(this, 277, 118);
-    widgets::setHint(this, QStringLiteral("Upozornění"));
-    connect(FormShape1, &widgets::tformshape::keyDown, this,
-            [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
-
-    Image1 = MakePicture(this, QStringLiteral("Notice"));
-    Label1 = MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, 9});
-    Label3 = MakeText(this, "Label3", QString(), true, {45, 25});
+    Label3 = balloonlook::MakeText(this, "Label3", QString(), true, {45, 25});
     Label3->setFixedSize(212, 15);
-    // Two blanks after each of the first six words, as the program has
-    // always shown it.
-    Label2 = MakeText(this, "Label2",
-                      QStringLiteral("Před  uzavřením  okna  je  nutné  uložit  právě prováděné "
-                                     "změny u vypůjčitelů."),
-                      false, {8, 43});
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setFixedSize(257, 30);
-    Bevel1 = MakeBevel(this, "Bevel1", {5, 81}, 265);
-    OfficeButton1 = MakeButton(this, "OfficeButton1", QStringLiteral("Ok"),
-                               QStringLiteral("Upozornění"), {103, 88});
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
 
     RegisterForm(this);
-    TDialogRule::Install(this);
 }
 
 void TDotazVypujckaDialog::showEvent(QShowEvent *event)
@@ -65,10 +61,4 @@ void TDotazVypujckaDialog::FormShow()
 void TDotazVypujckaDialog::OfficeButton1Click()
 {
     close();
-}
-
-void TDotazVypujckaDialog::FormKeyDown(int key)
-{
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-        errorboundary::RunHandler(this, "OfficeButton1Click");
 }

@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
-class TShape;
-namespace widgets {
-class TOfficeButton;
-class tformshape;
-} // namespace widgets
+#include "app/BalloonQuestion.h"
 
 // The notice of a record window closed while its loan card is edited: the
 // card must be saved (or its changes reverted) first. The closing window
@@ -17,25 +10,18 @@ class tformshape;
 // start; the dialog rule shows SBO7, plays "Info.wav", disables the main
 // window and the assistant, and on close shows SBO10 again while a
 // catalogue counts as open.
-class TDotazVypujckaDialog : public QWidget
+class TDotazVypujckaDialog : public TBalloonNotice
 {
     Q_OBJECT
 public:
     explicit TDotazVypujckaDialog(QWidget *parent = nullptr);
 
-    widgets::tformshape *FormShape1;
-    QLabel *Image1;
-    QLabel *Label1;
     QLabel *Label3;
-    QLabel *Label2;
-    TShape *Bevel1;
-    widgets::TOfficeButton *OfficeButton1;
     QLabel *Kontrola;
 
 public slots:
     void FormShow();
     void OfficeButton1Click();
-    void FormKeyDown(int key);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <utility>
+
 namespace report {
 
 Element::Element(ElementKind kind, Band *band, const QString &name, const QRect &geometry)
@@ -74,6 +76,25 @@ Image::Image(Band *band, const QString &name, const QRect &geometry)
 {
 }
 
+void Image::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_source = nullptr;
+}
+
+void Image::setPictureSource(std::function<QImage()> source)
+{
+    m_picture = QImage();
+    m_source = std::move(source);
+}
+
+QImage Image::picture() const
+{
+    if (m_source)
+        m_picture = std::exchange(m_source, nullptr)();
+    return m_picture;
+}
+
 void Image::loadFromFile(const QString &path)
 {
     QFile file(path);
@@ -84,7 +105,7 @@ void Image::loadFromFile(const QString &path)
     QImage picture = reader.read();
     if (picture.isNull())
         throw Error(QStringLiteral("Bitmap image is not valid"));
-    m_picture = picture;
+    setPicture(picture);
     m_fileName = path;
 }
 

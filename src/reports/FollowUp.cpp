@@ -12,6 +12,7 @@
 #include "reports/FilmRows.h"
 #include "reports/GenreFiles.h"
 #include "reports/LabelLayout.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -20,14 +21,6 @@
 #include <QComboBox>
 
 namespace {
-
-QFont Times(bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
-}
 
 QWidget *ReportKindChooser()
 {
@@ -42,7 +35,7 @@ widgets::TOfficeLabel *MakeChooserItem(QWidget *form, const char *name, const QS
 {
     auto *item = new widgets::TOfficeLabel(caption, form);
     item->setObjectName(QLatin1String(name));
-    item->setFont(Times(false));
+    item->setFont(widgets::timesFont());
     item->setAlignment(alignment);
     item->setWordWrap(wordWrap);
     item->setGeometry(geometry);
@@ -67,7 +60,7 @@ TFollowUpChooser::TFollowUpChooser(const Design &design, QWidget *parent) : QWid
     Label1 = new QLabel(QString::fromUtf8(design.headingText), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(Times(true));
+    Label1->setFont(widgets::timesFont(13, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setGeometry(design.heading);
 

@@ -7,6 +7,7 @@
 #include "app/Shapes.h"
 #include "reports/FollowUp.h"
 #include "reports/TiskSymbolu.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeLabel.h"
@@ -45,10 +46,7 @@ QLabel *Heading(QWidget *form, const char *name, const QString &text, const QRec
     auto *label = new QLabel(text, form);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(widgets::timesFont(13, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
     label->setGeometry(geometry);

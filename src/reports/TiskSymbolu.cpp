@@ -48,7 +48,8 @@ TTiskSymboluDialog::TTiskSymboluDialog(QObject *parent) : report::Report(parent)
         const int top = firstPictureTop + rowPitch * (i % rowsPerColumn);
         report::Image *picture = DetailBand1->addImage(QString::fromLatin1(entries[i].picture),
                                                        {pictureLeft[column], top, 47, 37});
-        picture->setPicture(art::genreSymbol(genres[i].fileName.toString()));
+        picture->setPictureSource(
+            [file = genres[i].fileName.toString()] { return art::genreSymbol(file); });
     }
     for (int i = 0; i < 30; ++i) {
         const int column = i / rowsPerColumn;

@@ -12,6 +12,7 @@
 #include "search/InfoNajit.h"
 #include "widgets/Animate.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -59,20 +60,12 @@ const KeyCommand kKeys[6] = {
 
 } // namespace
 
-QFont SearchFont(bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
-}
-
 widgets::TOfficeLabel *MakeSearchCommand(QWidget *form, const char *name, const QString &caption,
                                          const QString &hint, const QRect &geometry)
 {
     auto *command = new widgets::TOfficeLabel(caption, form);
     command->setObjectName(QLatin1String(name));
-    command->setFont(SearchFont(false));
+    command->setFont(widgets::timesFont());
     command->setGeometry(geometry);
     widgets::setHint(command, hint);
     QObject::connect(command, &widgets::TOfficeLabel::clicked, form,
@@ -95,7 +88,7 @@ TNajitDialog::TNajitDialog(QWidget *parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("Vyberte si klíč, podle kterého chcete vyhledávat"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(SearchFont(true));
+    Label1->setFont(widgets::timesFont(13, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setWordWrap(true);
     Label1->setGeometry(18, 5, 165, 33);

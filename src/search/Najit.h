@@ -51,5 +51,3 @@ private:
 // handler named after it (OfficeLabel2 runs OfficeLabel2Click).
 widgets::TOfficeLabel *MakeSearchCommand(QWidget *form, const char *name, const QString &caption,
                                          const QString &hint, const QRect &geometry);
-// The search's texts: Times New Roman, 13 pixels high.
-QFont SearchFont(bool bold);

@@ -13,6 +13,7 @@
 #include "search/InfoNajit.h"
 #include "search/Najit.h"
 #include "widgets/Animate.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -53,7 +54,7 @@ TPomocnaDialog::TPomocnaDialog(QWidget *parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("Vyhledávání podle názvu filmu"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(SearchFont(true));
+    Label1->setFont(widgets::timesFont(13, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setGeometry(8, 3, 257, 15);
 

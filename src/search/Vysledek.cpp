@@ -13,6 +13,7 @@
 #include "search/TreeFunc.h"
 #include "widgets/Colors.h"
 #include "widgets/DBEdit.h"
+#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
 
@@ -80,7 +81,7 @@ bool HoldsFilm(const dbase::Table &table, const QString &title)
 // takes a smaller one rather than losing its ends.
 void FitTitle(QLabel *label)
 {
-    QFont font = SearchFont(true);
+    QFont font = widgets::timesFont(13, true);
     while (font.pixelSize() > 9 &&
            QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
         font.setPixelSize(font.pixelSize() - 1);
@@ -92,12 +93,7 @@ void FitTitle(QLabel *label)
 TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VysledekDialog"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral("Kazetovna 2000"));
-    setFixedSize(252, 284);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    balloonlook::MakeWindow(this, 252, 284);
     widgets::setHint(this, QStringLiteral("Vyhledávání záznamů"));
 
     Panel1 = new QFrame(this);
@@ -113,7 +109,7 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("Vyhledávání podle názvu filmu"), Panel2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(SearchFont(true));
+    Label1->setFont(widgets::timesFont(13, true));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setGeometry(8, 3, 233, 15);
 

@@ -129,5 +129,114 @@ TEST_F(BatchMoveTest, ColumnsOfOtherTypesAreConvertedThroughText)
     EXPECT_EQ(destination->field(2).asString(), QStringLiteral("ab"));
 }
 
+// The move copies memo bytes straight where the code pages allow it and
+// recodes them otherwise; either way the new catalogue must hold exactly
+// what appending the rows one by one through the fields writes.
+TEST_F(BatchMoveTest, MovedCatalogueHasTheBytesOfRowByRowAppends)
+{
+    struct Case
+    {
+        const char *name;
+        char codePage; // the source's language driver byte
+    };
+    for (const Case &c : {Case{"same code page", '\xC8'}, Case{"code page 852", '\x64'}}) {
+        SCOPED_TRACE(c.name);
+        const QVector<FieldDef> old = cassetteLayout().mid(0, 37);
+        const QString name = QStringLiteral("Standard%1.dbf").arg(quint8(c.codePage));
+        {
+            auto written = make(name, old);
+            const QStringList notes = {
+                QStringLiteral("Žluťoučký kůň\r\núpěl ďábelské ódy"), QString(),
+                QStringLiteral("první|druhý řádek"), // '|' becomes a lone line feed below
+                QStringLiteral("konec řádku\r\r\nnavíc"),
+                QStringLiteral("Příliš dlouhá poznámka: %1").arg(QString(700, u'ř'))};
+            for (int row = 0; row < 4; ++row) {
+                written->append();
+                written->fieldByName(QStringLiteral("CISLO")).setAsInteger(row + 1);
+                written->fieldByName(QStringLiteral("FILM1"))
+                    .setAsString(QStringLiteral("Pelíšky"));
+                written->fieldByName(QStringLiteral("DELKA2")).setAsInteger(95);
+                written->fieldByName(QStringLiteral("RYCHLOST3")).setAsBoolean(true);
+                written->fieldByName(QStringLiteral("DATUM"))
+                    .setAsString(QStringLiteral("1.2.1999"));
+                for (int memo = 1; memo <= 5; ++memo)
+                    written->fieldByName(QStringLiteral("POZNAMKA%1").arg(memo))
+                        .setAsString(notes[(row + memo) % notes.size()]);
+                written->post();
+            }
+            written->first();
+            written->next();
+            written->deleteRecord();
+        }
+        {
+            QByteArray dbf = readFile(name);
+            dbf[29] = c.codePage;
+            writeFile(name, dbf);
+            const QString memoName =
+                QString(name).replace(QStringLiteral(".dbf"), QStringLiteral(".dbt"));
+            writeFile(memoName, readFile(memoName).replace('|', '\n'));
+        }
+
+        Table::create(path(QStringLiteral("moved.dbf")), cassetteLayout());
+        Table moved;
+        moved.setDatabaseName(folder());
+        moved.setTableName(QStringLiteral("moved.dbf"));
+        moveInto(moved, name);
+
+        auto byRows = make(QStringLiteral("rows.dbf"), cassetteLayout());
+        source.open();
+        for (source.first(); !source.eof(); source.next()) {
+            byRows->append();
+            for (int i = 0; i < old.size(); ++i) {
+                const Field &from = source.field(i);
+                if (from.isNull())
+                    continue;
+                if (old[i].type == FieldType::Logical)
+                    byRows->field(i).setAsBoolean(from.asBoolean());
+                else
+                    byRows->field(i).setAsString(from.asString());
+            }
+            byRows->post();
+        }
+        source.close();
+        byRows->close();
+
+        // the header's date of last change aside, both hold the same bytes
+        const auto undated = [&](const QString &file) { return readFile(file).remove(1, 3); };
+        EXPECT_EQ(undated(QStringLiteral("moved.dbf")), undated(QStringLiteral("rows.dbf")));
+        EXPECT_EQ(readFile(QStringLiteral("moved.dbt")), readFile(QStringLiteral("rows.dbt")));
+        EXPECT_GT(readFile(QStringLiteral("moved.dbt")).size(), 512 * 8);
+    }
+}
+
+TEST_F(BatchMoveTest, ValueTheDestinationPageCannotHoldStopsTheMove)
+{
+    // Byte 0xB0 is a shade block in code page 852, which 1250 has no byte for.
+    for (const char *field : {"FILM1", "POZNAMKA1"}) {
+        SCOPED_TRACE(field);
+        const QVector<FieldDef> old = cassetteLayout().mid(0, 37);
+        {
+            auto written = make(QStringLiteral("Standard.dbf"), old);
+            written->append();
+            written->fieldByName(QStringLiteral("CISLO")).setAsInteger(1);
+            written->fieldByName(QLatin1String(field)).setAsString(QStringLiteral("před~po"));
+            written->post();
+        }
+        QByteArray dbf = readFile(QStringLiteral("Standard.dbf"));
+        dbf[29] = '\x64';
+        writeFile(QStringLiteral("Standard.dbf"), dbf.replace('~', '\xB0'));
+        writeFile(QStringLiteral("Standard.dbt"),
+                  readFile(QStringLiteral("Standard.dbt")).replace('~', '\xB0'));
+
+        auto destination = catalogue();
+        try {
+            moveInto(*destination, QStringLiteral("Standard.dbf"));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(field))) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace dbase::test

@@ -106,9 +106,7 @@ public:
     QMap<int, QString> Stored(const QString &baseName, const char *field) const
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(baseName + QStringLiteral(".dbf"));
-        table.open();
+        OpenDataTable(table, baseName + QStringLiteral(".dbf"));
         QMap<int, QString> values;
         for (table.first(); !table.eof(); table.next())
             values.insert(table.fieldByName(QStringLiteral("CISLO")).asInteger(),

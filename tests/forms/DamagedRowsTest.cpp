@@ -35,9 +35,7 @@ protected:
     void CutNotes()
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoS.dbf"));
-        table.open();
+        OpenDataTable(table, QStringLiteral("VideoS.dbf"));
         for (const int wanted : {21, 31}) {
             for (table.first(); !table.eof(); table.next()) {
                 if (table.fieldByName(QStringLiteral("CISLO")).asInteger() != wanted)
@@ -57,9 +55,7 @@ protected:
     void SetFirstFilmLengths(const QString &minutes)
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoS.dbf"));
-        table.open();
+        OpenDataTable(table, QStringLiteral("VideoS.dbf"));
         for (table.first(); !table.eof(); table.next()) {
             table.edit();
             table.fieldByName(QStringLiteral("DELKA1")).setAsString(minutes);

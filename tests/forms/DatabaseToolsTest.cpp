@@ -73,9 +73,7 @@ protected:
     int Rows(const QString &base) const
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(base + QStringLiteral(".dbf"));
-        table.open();
+        OpenDataTable(table, base + QStringLiteral(".dbf"));
         return table.recordCount();
     }
 

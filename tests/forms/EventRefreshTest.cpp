@@ -19,9 +19,7 @@ public:
     void WriteFilms()
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("Video1.dbf"));
-        table.open();
+        OpenDataTable(table, QStringLiteral("Video1.dbf"));
         for (table.first(); !table.eof(); table.next()) {
             const int minutes = 30 * (table.fieldByName(QStringLiteral("CISLO")).asInteger() / 10);
             table.edit();

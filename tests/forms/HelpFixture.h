@@ -70,12 +70,8 @@ protected:
     // The tips table with these tips, one row each.
     void WriteTips(const QStringList &tips, const QString &fileName = QStringLiteral("TIPYX.DBF"))
     {
-        const QString path = folder.filePath(QStringLiteral("Data/") + fileName);
-        dbase::Table::create(path, layout::tips());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(fileName);
-        table.open();
+        CreateDataTable(table, fileName, layout::tips());
         for (const QString &tip : tips) {
             table.append();
             table.fieldByName(QStringLiteral("TIPDNE")).setAsString(tip);
@@ -88,12 +84,8 @@ protected:
     // dialog as the user does: its record window is the active one.
     TDatabaze1Dialog *OpenStandardDatabase()
     {
-        const QString path = folder.filePath(QStringLiteral("Data/VideoS.dbf"));
-        dbase::Table::create(path, layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoS.dbf"));
-        table.open();
+        CreateDataTable(table, QStringLiteral("VideoS.dbf"), layout::cassette());
         table.append();
         table.fieldByName(QStringLiteral("CISLO")).setAsInteger(1);
         table.post();

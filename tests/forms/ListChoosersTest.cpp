@@ -2,12 +2,12 @@
 // list, the film-list rebuild of the auxiliary table and the alphabetical list
 // with its genre filter, from the report-kind chooser to the PDF.
 #include "ChoosersFixture.h"
+#include "FilmTableRows.h"
 
 #include "reports/Seznam.h"
 #include "reports/TiskCisla.h"
 #include "reports/TiskFilmy.h"
 #include "reports/Uplny.h"
-#include "search/InfoNajit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,12 +47,9 @@ public:
     // fields by name (FILM3, ROLE3, ...).
     void WriteCassettes(int number, const QList<QPair<int, QMap<QString, QString>>> &cassettes)
     {
-        const QString base = FindCatalogue(number)->baseName.toString();
-        dbase::Table::create(DataPath(base + QStringLiteral(".dbf")), layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(base + QStringLiteral(".dbf"));
-        table.open();
+        CreateDataTable(table, FindCatalogue(number)->baseName.toString() + QStringLiteral(".dbf"),
+                        layout::cassette());
         for (const auto &[cislo, fields] : cassettes) {
             table.append();
             table.fieldByName(QStringLiteral("CISLO")).setAsInteger(cislo);
@@ -63,28 +60,11 @@ public:
         table.close();
     }
 
-    struct AuxRow
-    {
-        QString title, cassette, actors, length, lent;
-    };
     QList<AuxRow> AuxRows() const
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoI.dbf"));
-        table.open();
-        QList<AuxRow> rows;
-        const auto get = [&](const char *name) {
-            return table.fieldByName(QLatin1String(name)).asString();
-        };
-        for (table.first(); !table.eof(); table.next())
-            rows.append({get("JMENO"), get("CISLO"), get("HEREC"), get("DELKA"), get("PUJCENO")});
-        return rows;
-    }
-
-    QString Pomocna() const
-    {
-        return Product().readString(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"));
+        OpenDataTable(table, QStringLiteral("VideoI.dbf"));
+        return ReadAuxRows(table);
     }
 
     // Opens the catalogue's window and the list chooser from the report-kind
@@ -104,15 +84,6 @@ public:
         ShowLists(number, false, at);
         Click(seznam->OfficeLabel2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static int ProgressWindows()
-    {
-        int count = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<TInfoNajitDialog *>(widget))
-                ++count;
-        return count;
     }
 
     std::unique_ptr<TTiskCislaDialog> cisla;
@@ -158,7 +129,7 @@ TEST_F(ListChoosersTest, RebuildWritesOneRowPerTitledSlotWithBothActorLists)
     EXPECT_EQ(actors, QStringList({"X ,", " , Y", hundred, " ,", "Z , W"}));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_DOUBLE_EQ(QLocale::c().toDouble(rows[0].length), 92.5);
-    EXPECT_EQ(rows[0].cassette, "1");
+    EXPECT_EQ(rows[0].number, "1");
     EXPECT_TRUE(rows[3].length.isEmpty());
     EXPECT_EQ(Pomocna(), "0");
     EXPECT_EQ(ProgressWindows(), 0);

@@ -44,11 +44,8 @@ protected:
         const QString path = DataPath(baseName + QStringLiteral(".dbf"));
         QFile::remove(path);
         QFile::remove(DataPath(baseName + QStringLiteral(".dbt")));
-        dbase::Table::create(path, layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(baseName + QStringLiteral(".dbf"));
-        table.open();
+        CreateDataTable(table, baseName + QStringLiteral(".dbf"), layout::cassette());
         for (const auto &[number, titles] : cassettes) {
             table.append();
             table.fieldByName(QStringLiteral("CISLO")).setAsInteger(number);
@@ -71,11 +68,8 @@ protected:
         module->Table5->close();
         QFile::remove(path);
         QFile::remove(DataPath(QStringLiteral("VideoI.dbt")));
-        dbase::Table::create(path, layout::auxiliary());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoI.dbf"));
-        table.open();
+        CreateDataTable(table, QStringLiteral("VideoI.dbf"), layout::auxiliary());
         for (const Film &film : films) {
             table.append();
             table.fieldByName(QStringLiteral("JMENO")).setAsString(film.title);

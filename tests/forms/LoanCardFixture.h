@@ -121,9 +121,7 @@ public:
     QList<QMap<QString, QString>> Cards() const
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("Pujcovna.dbf"));
-        table.open();
+        OpenDataTable(table, QStringLiteral("Pujcovna.dbf"));
         QList<QMap<QString, QString>> rows;
         for (table.first(); !table.eof(); table.next()) {
             QMap<QString, QString> row;

@@ -337,9 +337,7 @@ TEST_F(LoanFaultTest, TwoShownCardsEachActOnTheirOwnRow)
     // a card added meanwhile by another program is found by the next open
     {
         dbase::Table other;
-        other.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        other.setTableName(QStringLiteral("Pujcovna.dbf"));
-        other.open();
+        OpenDataTable(other, QStringLiteral("Pujcovna.dbf"));
         other.append();
         other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("12"));
         other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X1"));
@@ -402,9 +400,7 @@ TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
     // a stored card of catalogue 3's second cassette; none for the first
     {
         dbase::Table other;
-        other.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        other.setTableName(QStringLiteral("Pujcovna.dbf"));
-        other.open();
+        OpenDataTable(other, QStringLiteral("Pujcovna.dbf"));
         other.append();
         other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("23"));
         other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X2"));

@@ -30,12 +30,8 @@ protected:
     // Catalogue 1 holds exactly these cassettes (numbered in order).
     void WriteCassettes(const QList<CassetteRow> &rows)
     {
-        const QString path = DataPath(QStringLiteral("VideoS.dbf"));
-        dbase::Table::create(path, layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoS.dbf"));
-        table.open();
+        CreateDataTable(table, QStringLiteral("VideoS.dbf"), layout::cassette());
         for (const CassetteRow &row : rows) {
             table.append();
             table.fieldByName(QStringLiteral("CISLO")).setAsInteger(row.number);

@@ -65,20 +65,11 @@ public:
     // The product ini of the test's program folder.
     IniFile Ini() const { return Product(); }
 
-    QString DataPath(const QString &file) const
-    {
-        return folder.filePath(QStringLiteral("Data/") + file);
-    }
-
     // A catalogue table with one cassette (and a title) per number.
     void WriteCatalogue(const QString &baseName, const QList<int> &numbers)
     {
-        const QString path = DataPath(baseName + QStringLiteral(".dbf"));
-        dbase::Table::create(path, layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(baseName + QStringLiteral(".dbf"));
-        table.open();
+        CreateDataTable(table, baseName + QStringLiteral(".dbf"), layout::cassette());
         for (int number : numbers) {
             table.append();
             table.fieldByName(QStringLiteral("CISLO")).setAsInteger(number);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilmTableRows.h"
 #include "ShellFixture.h"
 
 #include "app/DialogRule.h"
@@ -49,20 +50,6 @@ struct TestCassette
     QString lent = QString();
 };
 
-// A row of the auxiliary film table as the tests read it back.
-struct AuxRow
-{
-    QString title, number, actors, director, genre, note, freeTime, length, lent;
-    bool operator==(const AuxRow &) const = default;
-};
-
-inline void PrintTo(const AuxRow &row, std::ostream *os)
-{
-    const QStringList fields = {row.title, row.number,   row.actors, row.director, row.genre,
-                                row.note,  row.freeTime, row.length, row.lent};
-    *os << fields.join(u'|').toStdString();
-}
-
 // The data module and the main window over a program folder with the empty
 // template of the auxiliary table and catalogues the test writes.
 class SearchFixture : public ShellFixture
@@ -101,19 +88,11 @@ protected:
         ShellFixture::TearDown();
     }
 
-    QString DataPath(const QString &file) const
-    {
-        return folder.filePath(QStringLiteral("Data/") + file);
-    }
-
     void WriteCatalogue(int number, const QList<TestCassette> &cassettes)
     {
-        const QString base = FindCatalogue(number)->baseName.toString();
-        dbase::Table::create(DataPath(base + QStringLiteral(".dbf")), layout::cassette());
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(base + QStringLiteral(".dbf"));
-        table.open();
+        CreateDataTable(table, FindCatalogue(number)->baseName.toString() + QStringLiteral(".dbf"),
+                        layout::cassette());
         for (const TestCassette &cassette : cassettes) {
             table.append();
             const auto set = [&](const QString &name, const QString &value) {
@@ -141,22 +120,8 @@ protected:
     QList<AuxRow> AuxRows() const
     {
         dbase::Table table;
-        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
-        table.setTableName(QStringLiteral("VideoI.dbf"));
-        table.open();
-        QList<AuxRow> rows;
-        const auto get = [&](const char *name) {
-            return table.fieldByName(QLatin1String(name)).asString();
-        };
-        for (table.first(); !table.eof(); table.next())
-            rows.append({get("JMENO"), get("CISLO"), get("HEREC"), get("REZIE"), get("DRUH"),
-                         get("POZNAMKA"), get("ZBYTEK"), get("DELKA"), get("PUJCENO")});
-        return rows;
-    }
-
-    QString Pomocna() const
-    {
-        return Product().readString(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"));
+        OpenDataTable(table, QStringLiteral("VideoI.dbf"));
+        return ReadAuxRows(table);
     }
 
     // A build as the film list drives it: nothing is brought back.
@@ -229,16 +194,6 @@ protected:
         QTreeWidgetItem *item = Node(path);
         ASSERT_TRUE(item) << path.join(u'/').toStdString();
         vysledek->TreeView1->setCurrentItem(item);
-    }
-
-    // The progress windows that still exist.
-    static int ProgressWindows()
-    {
-        int count = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("InfoNajitDialog"))
-                ++count;
-        return count;
     }
 
     std::unique_ptr<TDataModule1> module;

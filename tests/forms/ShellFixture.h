@@ -4,6 +4,7 @@
 #include "app/ErrorBoundary.h"
 #include "app/IniFile.h"
 #include "app/SingleInstance.h"
+#include "dbase/Table.h"
 #include "widgets/SoundPlayer.h"
 
 #include <QDir>
@@ -69,6 +70,31 @@ protected:
         return IniFile(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
     }
     IniFile Family() const { return IniFile(folder.filePath(QStringLiteral("QP4000.ini"))); }
+
+    // The product ini's mark of the auxiliary film table.
+    QString Pomocna() const
+    {
+        return Product().readString(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"));
+    }
+
+    QString DataPath(const QString &file) const
+    {
+        return folder.filePath(QStringLiteral("Data/") + file);
+    }
+
+    // Opens a table of the Data folder; CreateDataTable makes it afresh first.
+    void OpenDataTable(dbase::Table &table, const QString &file) const
+    {
+        table.setDatabaseName(folder.filePath(QStringLiteral("Data")));
+        table.setTableName(file);
+        table.open();
+    }
+    void CreateDataTable(dbase::Table &table, const QString &file,
+                         const QVector<dbase::FieldDef> &layout) const
+    {
+        dbase::Table::create(DataPath(file), layout);
+        OpenDataTable(table, file);
+    }
 
     QTemporaryDir folder;
     QStringList played;

@@ -4,6 +4,8 @@
 #include "PdfText.h"
 #include "reports/GenreSymbols.h"
 
+#include "art/Art.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,26 @@ TEST(TiskSymbolu, EveryPictureIsStoredWithTheLayout)
             missing << image->objectName();
     EXPECT_EQ(page.findChildren<Image *>().size(), 30);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
+}
+
+// The pictures are decoded only when an output first asks for them; each
+// entry still shows its own genre's symbol.
+TEST(TiskSymbolu, EachEntryShowsItsGenresSymbol)
+{
+    TTiskSymboluDialog page;
+    const PagePlan plan = page.generate();
+    const auto elements = plan.elements(0);
+    ASSERT_EQ(elements.size(), 61);
+    const auto genres = GenreSymbolsInListOrder();
+    for (int i = 0; i < 30; ++i) {
+        const QString file = genres[i].fileName.toString();
+        SCOPED_TRACE(file.toStdString());
+        const QImage expected = art::genreSymbol(file);
+        ASSERT_FALSE(expected.isNull());
+        auto *image = page.findChild<Image *>(elements[1 + i].name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->picture(), expected);
+    }
 }
 
 TEST(TiskSymbolu, PdfShowsTheCaptionsInTwoColumnsTheSameEveryTime)

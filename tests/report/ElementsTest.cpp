@@ -53,6 +53,44 @@ TEST(Image, LoadsBitmapsAndKeepsItsPictureWhenALoadFails)
     }
 }
 
+TEST(Image, AStoredPictureSourceIsDecodedOnceWhenFirstAskedFor)
+{
+    Report report;
+    Image *image = report.addBand(BandKind::Detail, 100, "D")->addImage("O1", {0, 0, 47, 36});
+    int decoded = 0;
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    image->setPictureSource([&] {
+        ++decoded;
+        return picture;
+    });
+    EXPECT_EQ(decoded, 0);
+    EXPECT_TRUE(image->hasPicture());
+    EXPECT_EQ(image->picture(), picture);
+    EXPECT_EQ(image->picture(), picture);
+    EXPECT_EQ(decoded, 1);
+
+    // A picture set or loaded later replaces a source not yet decoded.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Drama.bmp");
+    QImage red(7, 5, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(file, "BMP"));
+    image->setPictureSource([&] {
+        ++decoded;
+        return picture;
+    });
+    image->loadFromFile(file);
+    EXPECT_EQ(image->picture().size(), QSize(7, 5));
+    image->setPictureSource([&] {
+        ++decoded;
+        return picture;
+    });
+    image->setPicture(red);
+    EXPECT_EQ(image->picture().size(), QSize(7, 5));
+    EXPECT_EQ(decoded, 1);
+}
+
 TEST(Fonts, WindowsFontsAreDrawnInTheirMetricTwins)
 {
     EXPECT_EQ(fontFamily("Times New Roman"), "Liberation Serif");

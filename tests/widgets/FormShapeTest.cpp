@@ -157,6 +157,33 @@ TEST(BalloonShape, CompositedBalloonHasTheSameOutlineWithSoftEdges)
     }
 }
 
+// Balloons are made hidden at start and most are never shown: the outline is
+// drawn when the form is first shown, and a shown form follows its size and
+// settings at once.
+TEST(BalloonShape, AHiddenFormIsShapedWhenShownAndAShownOneAtOnce)
+{
+    QWidget form;
+    auto *shape = new tformshape(&form);
+    shape->setBalloonPosition(bpRightTop);
+    form.resize(272, 98);
+    EXPECT_TRUE(form.mask().isEmpty()) << "shaped while hidden";
+
+    form.show();
+    // The mask is the question balloon's, without anyone asking for it.
+    EXPECT_TRUE(form.mask().contains(QPoint(150, 50)));
+    EXPECT_TRUE(form.mask().contains(QPoint(262, 23)));  // the tail
+    EXPECT_FALSE(form.mask().contains(QPoint(271, 0)));  // the top right corner
+    EXPECT_FALSE(form.mask().contains(QPoint(262, 60))); // beside the body, under the tail
+
+    form.resize(200, 80);
+    EXPECT_TRUE(form.mask().contains(QPoint(190, 23)));
+    EXPECT_FALSE(form.mask().contains(QPoint(262, 23)));
+
+    shape->setBalloonPosition(bpNone);
+    EXPECT_TRUE(form.mask().contains(QPoint(190, 60))); // the body reaches the right edge
+    EXPECT_EQ(shape->image().size(), QSize(200, 80));
+}
+
 TEST(BalloonShape, MakesTheFormBorderlessAndOnTop)
 {
     QWidget form;

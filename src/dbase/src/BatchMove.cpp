@@ -2,12 +2,15 @@
 
 #include "TablePrivate.h"
 
+#include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 namespace dbase {
 
+using detail::CodePage;
 using detail::Column;
 
 namespace {
@@ -17,48 +20,165 @@ bool isNumeric(const Column &c)
     return c.type == 'N' || c.type == 'F';
 }
 
-// Fills a destination record from a source row, columns matched by
-// position. Equal columns are copied byte for byte (the common case, and
-// exact); numbers convert as numbers; anything else goes through text.
-void convertRow(TablePrivate &source, const char *from, TablePrivate &destination, char *to)
+// Text bytes of the source's code page as the destination's, byte for
+// byte: what reading the text and writing it back gives, without making a
+// string of every value. A byte whose way through text this cannot follow
+// (one the destination's page lacks, the memo end mark, a line end) maps
+// to -1, and its value then takes the text path, which also gives the
+// message of a value that cannot be stored.
+class Recoder
 {
-    const std::size_t pairs =
-        std::min(source.file.columns().size(), destination.file.columns().size());
-    std::memset(to, ' ', std::size_t(destination.file.recordLength()));
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const int column = int(i);
-        const Column &a = source.file.column(column);
-        const Column &b = destination.file.column(column);
-        if (!a.supported || !b.supported)
-            continue;
-        const bool sameBytes =
-            a.type == b.type && a.width == b.width && a.decimals == b.decimals && a.type != 'M' &&
-            (a.type != 'C' || &source.file.codePage() == &destination.file.codePage());
-        if (sameBytes) {
-            std::memcpy(b.in(to), a.in(from), std::size_t(a.width));
-        } else if (isNumeric(a) && isNumeric(b)) {
-            bool empty = false;
-            const double v = source.values.number(column, from, &empty);
-            if (!empty)
-                destination.values.setNumber(column, to, v);
-        } else {
-            destination.setText(column, to, source.text(column, from), true);
+public:
+    Recoder(const CodePage &from, const CodePage &to)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = from.toUnicode(static_cast<unsigned char>(b));
+            const int mapped = to.fromUnicode(c);
+            const bool lineEnd = c == u'\r' || c == u'\n';
+            m_map[std::size_t(b)] = std::int16_t(
+                mapped < 0 || mapped == 0x1A || (lineEnd && mapped != b) ? -1 : mapped);
         }
     }
-}
+
+    // A text column's value, when both columns are as wide: the trimmed
+    // value recoded, blanks after it. False when the text path must take it.
+    bool text(const char *from, char *to, int width) const
+    {
+        const int length = detail::trimmedLength(from, width);
+        for (int i = 0; i < length; ++i) {
+            const std::int16_t mapped = m_map[static_cast<unsigned char>(from[i])];
+            if (mapped < 0)
+                return false;
+            to[i] = char(mapped);
+        }
+        std::memset(to + length, ' ', std::size_t(width - length));
+        return true;
+    }
+
+    // A memo's stored text recoded into out. The text path turns each line
+    // end into CR LF: a line feed without its carriage return, or one after
+    // "\r\r", comes out otherwise, so such a memo takes the text path.
+    bool memo(std::string_view stored, QByteArray &out) const
+    {
+        out.resize(qsizetype(stored.size()));
+        char *to = out.data();
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(stored[i]);
+            const std::int16_t mapped = m_map[byte];
+            if (mapped < 0)
+                return false;
+            if (byte == '\n' &&
+                (i == 0 || stored[i - 1] != '\r' || (i >= 2 && stored[i - 2] == '\r')))
+                return false;
+            to[i] = char(mapped);
+        }
+        return true;
+    }
+
+private:
+    std::array<std::int16_t, 256> m_map;
+};
+
+// Fills destination records from source rows, columns matched by position.
+// Equal columns are copied byte for byte (the common case, and exact);
+// text and memos are recoded byte for byte between the code pages; numbers
+// convert as numbers; anything else goes through text.
+class RowMover
+{
+public:
+    RowMover(TablePrivate &source, TablePrivate &destination)
+        : m_source(source), m_destination(destination),
+          m_recoder(source.file.codePage(), destination.file.codePage()),
+          m_samePage(&source.file.codePage() == &destination.file.codePage())
+    {
+    }
+
+    void convert(const char *from, char *to)
+    {
+        const std::size_t pairs =
+            std::min(m_source.file.columns().size(), m_destination.file.columns().size());
+        std::memset(to, ' ', std::size_t(m_destination.file.recordLength()));
+        for (std::size_t i = 0; i < pairs; ++i) {
+            const int column = int(i);
+            const Column &a = m_source.file.column(column);
+            const Column &b = m_destination.file.column(column);
+            if (!a.supported || !b.supported)
+                continue;
+            const bool sameShape =
+                a.type == b.type && a.width == b.width && a.decimals == b.decimals;
+            if (sameShape && a.type != 'M' && (a.type != 'C' || m_samePage))
+                std::memcpy(b.in(to), a.in(from), std::size_t(a.width));
+            else if (!(sameShape && a.type == 'C' &&
+                       m_recoder.text(a.in(from), b.in(to), a.width)) &&
+                     !(a.type == 'M' && b.type == 'M' && moveMemo(column, from, to)))
+                convertThroughValue(column, a, b, from, to);
+        }
+    }
+
+private:
+    void convertThroughValue(int column, const Column &a, const Column &b, const char *from,
+                             char *to)
+    {
+        if (isNumeric(a) && isNumeric(b)) {
+            bool empty = false;
+            const double v = m_source.values.number(column, from, &empty);
+            if (!empty)
+                m_destination.values.setNumber(column, to, v);
+        } else {
+            m_destination.setText(column, to, m_source.text(column, from), true);
+        }
+    }
+
+    // Appends a memo's stored bytes, recoded, to the destination's memo
+    // file. False when the memo must take the text path.
+    bool moveMemo(int column, const char *from, char *to)
+    {
+        const std::uint64_t block = m_source.values.memoBlock(column, from);
+        if (block > 0xFFFFFFFFu)
+            return false;
+        std::string_view stored;
+        if (block != 0) {
+            // the text path reads it again and names the field and row
+            try {
+                const auto text = m_source.memo.read(std::uint32_t(block));
+                if (!text)
+                    return false;
+                stored = *text;
+            } catch (const Error &) {
+                return false;
+            }
+        }
+        if (!m_recoder.memo(stored, m_bytes))
+            return false;
+        m_destination.storeMemo(m_destination.file.column(column).in(to), m_bytes);
+        return true;
+    }
+
+    TablePrivate &m_source;
+    TablePrivate &m_destination;
+    Recoder m_recoder;
+    bool m_samePage;
+    QByteArray m_bytes; // one memo on its way, its room kept from memo to memo
+};
 
 // Appends every visible source row as one bulk append: rows, memos, the
 // header and the indexes are brought up to date once at the end, also
-// when a row fails half-way.
+// when a row fails half-way. Room for all rows and memos is made once, so
+// that the growing files are not copied over and over in memory.
 void appendRows(TablePrivate &source, TablePrivate &destination)
 {
     std::vector<char> record(std::size_t(destination.file.recordLength()));
+    RowMover mover(source, destination);
+    destination.file.reserve(source.file.count()); // live() would read the source once more
+    if (destination.file.header().memoFormat != detail::MemoFormat::None &&
+        source.file.header().memoFormat != detail::MemoFormat::None)
+        destination.memo.reserve(std::size_t(QFileInfo(source.memo.path()).size()));
     const bool wasBulk = destination.bulk;
     destination.bulk = true;
     std::uint32_t added = 0;
     try {
         for (qint64 r = source.scan(-1, true); r >= 0; r = source.scan(r, true)) {
-            convertRow(source, source.file.row(r), destination, record.data());
+            mover.convert(source.file.row(r), record.data());
             destination.appendRecord(record.data());
             ++added;
         }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -39,6 +42,7 @@ public:
             throw std::bad_alloc();
         m_data = data;
         m_capacity = size;
+        prepare(m_size, size);
     }
     void append(const char *bytes, std::size_t count)
     {
@@ -64,6 +68,30 @@ private:
             throw std::bad_alloc();
         m_data = data;
         m_capacity = capacity;
+        prepare(m_size, size);
+    }
+
+    // A buffer of many megabytes filled page by page takes a page fault for
+    // every 4 KiB, which costs more than the copying itself; its room is
+    // asked for in huge pages and the part about to be filled is mapped in
+    // one call. Only advice: where the system declines, pages come as
+    // usual.
+    void prepare(std::size_t from, std::size_t to) const
+    {
+        constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+        if (m_capacity < 2 * huge)
+            return;
+        const auto base = reinterpret_cast<std::uintptr_t>(m_data);
+        const std::uintptr_t begin = (base + huge - 1) & ~(huge - 1);
+        const std::uintptr_t end = (base + m_capacity) & ~(huge - 1);
+        if (end > begin)
+            ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+        [[maybe_unused]] const std::uintptr_t first = (base + from + 4095) & ~std::uintptr_t(4095);
+        [[maybe_unused]] const std::uintptr_t last = (base + to) & ~std::uintptr_t(4095);
+#ifdef MADV_POPULATE_WRITE
+        if (last > first)
+            ::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
     }
 
     char *m_data = nullptr;

@@ -225,6 +225,12 @@ std::uint32_t MemoFile::append(const QByteArray &bytes)
     return std::uint32_t(block);
 }
 
+void MemoFile::reserve(std::size_t bytes)
+{
+    // texts are written with the rows, in pieces: room for one such piece
+    m_pending.reserve(m_pending.size() + std::min(bytes, kPendingRoom));
+}
+
 void MemoFile::flush()
 {
     if (m_pending.size() == 0)

@@ -43,6 +43,9 @@ public:
     std::optional<std::string_view> read(std::uint32_t block);
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(const QByteArray &bytes);
+    // Room for that many more bytes of texts, made once before a long run of
+    // appends, so that the texts already added are not copied as it grows.
+    void reserve(std::size_t bytes);
     // Writes what append() added and the header's next free block.
     void flush();
 
@@ -53,6 +56,7 @@ public:
 
     static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
     static constexpr std::size_t kCacheBound = std::size_t(1) << 20;
+    static constexpr std::size_t kPendingRoom = std::size_t(2) << 20;
 
 private:
     void readHeader(const char *header, std::size_t size);

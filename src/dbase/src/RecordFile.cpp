@@ -31,31 +31,50 @@ QString RecordFile::nativePath() const
     return QDir::toNativeSeparators(m_path);
 }
 
-void RecordFile::open(const QString &path, bool write)
+namespace {
+
+// Opens the file and reads its header alone; throws Error naming the file
+// when it is missing, cannot be opened, or its header is damaged or foreign.
+DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size_t &fileSize)
 {
-    m_path = path;
-    if (!m_file.open(path, write)) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.open(path, write)) {
         if (errno == ENOENT)
-            throw Error(QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.")
-                            .arg(nativePath()));
+            throw Error(
+                QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.").arg(shown));
         throw Error(
-            QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(nativePath(), systemReason(errno)));
+            QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(shown, systemReason(errno)));
     }
-    std::size_t fileSize = 0;
     bool regular = false;
-    if (!m_file.status(fileSize, regular) || !regular)
-        damaged(QStringLiteral("nejde o obyčejný soubor"));
+    if (!file.status(fileSize, regular) || !regular)
+        throwDamaged(path, QStringLiteral("nejde o obyčejný soubor"));
     // the fixed part first: it says how long the whole header is
     char first[32] = {};
-    const std::size_t got = m_file.readAt(0, first, sizeof first);
+    const std::size_t got = file.readAt(0, first, sizeof first);
     std::vector<char> header(first, first + got);
     if (got == 32) {
         const std::size_t length = std::min<std::size_t>(readLe16(first + 8), fileSize);
         header.resize(std::max<std::size_t>(length, 32));
-        if (length > 32 && m_file.readAt(32, header.data() + 32, length - 32) != length - 32)
-            damaged(QStringLiteral("její hlavičku nelze přečíst"));
+        if (length > 32 && file.readAt(32, header.data() + 32, length - 32) != length - 32)
+            throwDamaged(path, QStringLiteral("její hlavičku nelze přečíst"));
     }
-    takeHeader(DbfHeader::parse(header.data(), header.size(), fileSize, m_path));
+    return DbfHeader::parse(header.data(), header.size(), fileSize, path);
+}
+
+} // namespace
+
+DbfHeader RecordFile::readHeader(const QString &path)
+{
+    PosixFile file;
+    std::size_t fileSize = 0;
+    return openHeader(file, path, false, fileSize);
+}
+
+void RecordFile::open(const QString &path, bool write)
+{
+    m_path = path;
+    std::size_t fileSize = 0;
+    takeHeader(openHeader(m_file, path, write, fileSize));
     m_key = QFileInfo(path).canonicalFilePath();
     noteRead();
 }

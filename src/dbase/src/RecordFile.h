@@ -25,6 +25,9 @@ public:
     // damaged or foreign. Opens it read-only when asked to, or where writing
     // is refused.
     void open(const QString &path, bool write = true);
+    // The header of the file at that path, read without its rows; throws as
+    // open() does.
+    static DbfHeader readHeader(const QString &path);
     // A file given as bytes, for the fuzz targets: changes stay in memory.
     void openFromMemory(const QString &name, const QByteArray &bytes);
     void close();

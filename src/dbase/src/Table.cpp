@@ -93,14 +93,28 @@ void Table::setFieldDefs(const QVector<FieldDef> &defs)
         d->fields.emplace_back(new Field(*this, def));
 }
 
-QVector<FieldDef> Table::fileFieldDefs() const
+namespace {
+
+QVector<FieldDef> fieldDefsOf(const std::vector<detail::Column> &columns)
 {
     QVector<FieldDef> defs;
-    for (const detail::Column &c : d->file.columns()) {
+    for (const detail::Column &c : columns) {
         if (c.supported)
             defs.push_back(detail::fieldDefOf(c));
     }
     return defs;
+}
+
+} // namespace
+
+QVector<FieldDef> Table::fileFieldDefs() const
+{
+    return fieldDefsOf(d->file.columns());
+}
+
+QVector<FieldDef> Table::fileFieldDefs(const QString &filePath)
+{
+    return fieldDefsOf(detail::RecordFile::readHeader(filePath).columns);
 }
 
 void Table::open()

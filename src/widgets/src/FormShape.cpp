@@ -20,7 +20,6 @@ tformshape::tformshape(QWidget *form) : QObject(form), m_form(form), m_color(bal
     palette.setColor(QPalette::Window, m_color);
     form->setPalette(palette);
     form->installEventFilter(this);
-    rebuild();
 }
 
 void tformshape::setReshape(bool on)
@@ -28,7 +27,7 @@ void tformshape::setReshape(bool on)
     if (on == m_reshape)
         return;
     m_reshape = on;
-    rebuild();
+    invalidate();
 }
 
 void tformshape::setBalloonEllips(int ellips)
@@ -36,7 +35,7 @@ void tformshape::setBalloonEllips(int ellips)
     if (ellips == m_ellips)
         return;
     m_ellips = ellips;
-    rebuild();
+    invalidate();
 }
 
 void tformshape::setBalloonIndent(int indent)
@@ -44,7 +43,7 @@ void tformshape::setBalloonIndent(int indent)
     if (indent == m_indent)
         return;
     m_indent = indent;
-    rebuild();
+    invalidate();
 }
 
 void tformshape::setBalloonPosition(BalloonPosition position)
@@ -52,7 +51,7 @@ void tformshape::setBalloonPosition(BalloonPosition position)
     if (position == m_position)
         return;
     m_position = position;
-    rebuild();
+    invalidate();
 }
 
 void tformshape::setColor(const QColor &color)
@@ -63,7 +62,7 @@ void tformshape::setColor(const QColor &color)
     QPalette palette = m_form->palette();
     palette.setColor(QPalette::Window, m_color);
     m_form->setPalette(palette);
-    rebuild();
+    invalidate();
     // The second-copy warning blinks by changing colour: show it now.
     if (m_form->isVisible())
         m_form->repaint();
@@ -110,8 +109,17 @@ QPainterPath tformshape::balloonPath(const QSizeF &size, BalloonPosition positio
 
 void tformshape::ensureCurrent() const
 {
-    if (m_image.size() != m_form->size())
+    if (m_stale || m_image.size() != m_form->size())
         const_cast<tformshape *>(this)->rebuild();
+}
+
+void tformshape::invalidate()
+{
+    m_stale = true;
+    // A hidden form is shaped when it is shown: the program makes many
+    // balloons at start and shows few of them.
+    if (m_form->isVisible())
+        rebuild();
 }
 
 QRegion tformshape::region() const
@@ -147,6 +155,7 @@ void tformshape::rebuild()
     const QSize size = m_form->size();
     if (size.isEmpty())
         return;
+    m_stale = false;
     if (m_reshape) {
         // Without a compositor the edge is a 1-bit mask, so paint exactly
         // the pixels the mask keeps.
@@ -168,7 +177,7 @@ bool tformshape::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Resize:
-        rebuild();
+        invalidate();
         break;
     case QEvent::Paint:
         ensureCurrent();

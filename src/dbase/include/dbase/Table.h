@@ -189,6 +189,10 @@ public:
     // layout has memos. Overwrites existing files. Throws when a name, a
     // width or the record length (MaxRecordLength) is out of bounds.
     static void create(const QString &filePath, const QVector<FieldDef> &defs);
+    // The layout of the table file at that path, every column in file
+    // order, read from its header alone: a quick look before a long read.
+    // Throws Error naming the file when it is missing, damaged or foreign.
+    static QVector<FieldDef> fileFieldDefs(const QString &filePath);
 
 signals:
     // The current row changed: a move, open, close, cancel, delete, or a

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 namespace dbase {
 class Table;
 }
@@ -177,14 +179,18 @@ public:
     // either way the element keeps the picture it had.
     void loadFromFile(const QString &path);
     // A picture stored with the layout.
-    void setPicture(const QImage &picture) { m_picture = picture; }
-    QImage picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    void setPicture(const QImage &picture);
+    // A stored picture decoded when an output or a caller first asks for it:
+    // layouts are made at start, and most are never printed.
+    void setPictureSource(std::function<QImage()> source);
+    QImage picture() const;
+    bool hasPicture() const { return !picture().isNull(); }
     // Which file the picture came from; empty for a stored picture.
     QString fileName() const { return m_fileName; }
 
 private:
-    QImage m_picture;
+    mutable QImage m_picture;
+    mutable std::function<QImage()> m_source;
     QString m_fileName;
 };
 

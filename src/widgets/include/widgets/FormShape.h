@@ -77,7 +77,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Draws the balloon and cuts the form to it.
     void rebuild();
+    // Rebuilds a shown form now, a hidden one when it is next shown, painted
+    // or asked for its region or image.
+    void invalidate();
     // A hidden form gets its resize event only when shown.
     void ensureCurrent() const;
 
@@ -88,6 +92,7 @@ private:
     BalloonPosition m_position = bpNone;
     QColor m_color;
     QImage m_image;
+    bool m_stale = true;
 };
 
 } // namespace widgets
