@@ -76,14 +76,28 @@ widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QStrin
     return button;
 }
 
+QLabel *MakeHeading(QWidget *parent, const char *name, const QString &text, const QRect &rect,
+                    bool wordWrap)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(widgets::timesFont(13, true));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(wordWrap);
+    label->setGeometry(rect);
+    return label;
+}
+
 widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString &caption,
-                                 const QString &hint, const QRect &rect)
+                                 const QString &hint, const QRect &rect, Qt::Alignment alignment,
+                                 bool wordWrap)
 {
     auto *entry = new widgets::TOfficeLabel(caption, form);
     entry->setObjectName(QLatin1String(name));
     entry->setFont(widgets::timesFont());
-    entry->setWordWrap(true);
-    entry->setAlignment(Qt::AlignCenter);
+    entry->setWordWrap(wordWrap);
+    entry->setAlignment(alignment);
     entry->setGeometry(rect);
     widgets::setHint(entry, hint);
     QObject::connect(entry, &widgets::TOfficeLabel::clicked, form,

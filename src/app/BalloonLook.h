@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <Qt>
 
 class QFrame;
 class QLabel;
@@ -36,10 +37,16 @@ TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width);
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
                                    const QString &hint, QPoint at);
 
+// A chooser's heading in Times New Roman 13 bold, centred at the top of its
+// rectangle.
+QLabel *MakeHeading(QWidget *parent, const char *name, const QString &text, const QRect &rect,
+                    bool wordWrap);
 // A clickable entry of a chooser in Times New Roman 13, word-wrapped and
-// centred; its click runs the form's handler named after it.
+// centred unless told otherwise; its click runs the form's handler named
+// after it.
 widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString &caption,
-                                 const QString &hint, const QRect &rect);
+                                 const QString &hint, const QRect &rect,
+                                 Qt::Alignment alignment = Qt::AlignCenter, bool wordWrap = true);
 // A red line crossing out an entry, 2 pixels high; hidden until needed.
 QFrame *MakeStrikeLine(QWidget *form, const char *name, const QRect &rect);
 

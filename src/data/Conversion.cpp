@@ -168,8 +168,10 @@ int MovePosition(int catalogue)
     return catalogue == 4 ? 100 : 87 + 3 * catalogue;
 }
 
-QString Convert(const Request &request, const std::function<void(int)> &setBar)
+QString Convert(const Request &request, const std::function<void(int)> &setBar, bool *unchanged)
 {
+    if (unchanged)
+        *unchanged = true;
     try {
         QList<Source> sources;
         for (int catalogue : request.catalogues)
@@ -196,11 +198,12 @@ QString Convert(const Request &request, const std::function<void(int)> &setBar)
             setBar(MovePosition(catalogue));
         }
 
-        for (const Source &source : sources) {
-            QString failure;
-            if (!MoveTableInto(BaseName(source.catalogue), staging.path(), &failure))
-                throw Refusal{failure};
-        }
+        QStringList bases;
+        for (const Source &source : sources)
+            bases.append(BaseName(source.catalogue));
+        QString failure;
+        if (!MoveTablesInto(bases, staging.path(), &failure, unchanged))
+            throw Refusal{failure};
     } catch (const Refusal &refusal) {
         return refusal.reason;
     }

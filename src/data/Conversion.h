@@ -12,8 +12,8 @@
 // its templates present, its table not open), then builds the new
 // catalogues from the templates in a temporary folder inside Data, appends
 // the old rows with the data module's batch moves, and only when all of
-// that succeeded renames the new files over the current ones. A failure
-// leaves every catalogue file as it was and no temporary behind.
+// that succeeded renames the new files over the current ones, all or none.
+// A failure leaves every catalogue file as it was and no temporary behind.
 namespace conversion {
 
 struct Request
@@ -36,7 +36,11 @@ inline constexpr int FolderPosition = 78;
 
 // Runs the conversion, calling setBar with each position in turn. Empty on
 // success, else the reason (the path looked at, the wrong layout, the
-// engine's message), a sentence ending with a full stop.
-QString Convert(const Request &request, const std::function<void(int)> &setBar);
+// engine's message), a sentence ending with a full stop. A failure leaves
+// every catalogue as it was, unless putting back a file that was already
+// replaced failed too: then unchanged is set false and the reason says
+// where the old files are.
+QString Convert(const Request &request, const std::function<void(int)> &setBar,
+                bool *unchanged = nullptr);
 
 } // namespace conversion

@@ -161,14 +161,13 @@ QString nativeName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Removes every spelling of the file in the folder but the one to keep.
-bool removeVariants(const QString &folder, const QString &name, QString *failure,
-                    const QString &keep = QString())
+// Removes every spelling of the file in the folder.
+bool removeVariants(const QString &folder, const QString &name, QString *failure)
 {
     bool removed = true;
     for (const QString &variant : FileNameVariants(folder, name)) {
         const QString path = QDir(folder).filePath(variant);
-        if (variant != keep && !QFile::remove(path)) {
+        if (!QFile::remove(path)) {
             say(failure, QStringLiteral("Soubor %1 nelze odstranit.").arg(nativeName(path)));
             removed = false;
         }
@@ -272,30 +271,96 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
     return true;
 }
 
-bool MoveTableInto(const QString &baseName, const QString &folder, QString *failure)
+namespace {
+
+bool renameFile(const QString &from, const QString &to)
 {
-    bool done = true;
-    for (const Ending &ending : kEndings) {
-        const QString name = baseName + QLatin1String(ending.workingEnding);
-        const QString from = QDir(folder).filePath(name);
-        if (!QFile::exists(from)) {
-            // No stale index or memo file stays beside the new table.
-            done = removeVariants(dataFolder(), name, failure) && done;
-            continue;
-        }
-        // Keep the spelling already there (a table copied from Windows in
-        // capitals) and replace the file in one step.
-        const QStringList variants = FileNameVariants(dataFolder(), name);
-        const QString target = variants.isEmpty() ? name : variants.first();
-        const QString to = QDir(dataFolder()).filePath(target);
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) !=
-            0) {
-            say(failure, QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(to)));
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The renames of a replacement so far, to be taken back in reverse order
+// when a later one fails.
+class Renames
+{
+public:
+    bool rename(const QString &from, const QString &to)
+    {
+        if (!renameFile(from, to))
             return false;
-        }
-        done = removeVariants(dataFolder(), name, failure, target) && done;
+        m_done.append({from, to});
+        return true;
     }
-    return done;
+    // The files that could not be put back, empty when all were.
+    QStringList undo()
+    {
+        QStringList stuck;
+        for (auto it = m_done.crbegin(); it != m_done.crend(); ++it)
+            if (!renameFile(it->second, it->first))
+                stuck.append(nativeName(it->first));
+        m_done.clear();
+        return stuck;
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_done;
+};
+
+} // namespace
+
+bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
+                    bool *unchanged)
+{
+    if (unchanged)
+        *unchanged = true;
+    // Every working file is first put aside, so that nothing is removed
+    // before every new file is in: a rename that fails half-way takes back
+    // the others, whichever table it is at.
+    QTemporaryDir aside(QDir(dataFolder()).filePath(QStringLiteral(".puvodni-XXXXXX")));
+    if (!aside.isValid()) {
+        say(failure, QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku.")
+                         .arg(nativeName(dataFolder())));
+        return false;
+    }
+    Renames renames;
+    QList<std::pair<QString, QString>> incoming;
+    QString refusal;
+    for (const QString &baseName : baseNames) {
+        for (const Ending &ending : kEndings) {
+            const QString name = baseName + QLatin1String(ending.workingEnding);
+            // Keep the spelling already there (a table copied from Windows
+            // in capitals); other spellings go.
+            const QStringList variants = FileNameVariants(dataFolder(), name);
+            const QString from = QDir(folder).filePath(name);
+            if (QFile::exists(from))
+                incoming.append(
+                    {from,
+                     QDir(dataFolder()).filePath(variants.isEmpty() ? name : variants.first())});
+            for (const QString &variant : variants) {
+                const QString path = QDir(dataFolder()).filePath(variant);
+                if (refusal.isEmpty() && !renames.rename(path, aside.filePath(variant)))
+                    refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(path));
+            }
+        }
+    }
+    for (const auto &[from, to] : incoming) {
+        if (refusal.isEmpty() && !renames.rename(from, to))
+            refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(to));
+    }
+    if (refusal.isEmpty())
+        return true;
+    const QStringList stuck = renames.undo();
+    if (!stuck.isEmpty()) {
+        // Nothing of the old tables may be lost: what could not go back
+        // stays where it was put aside, and the message says where.
+        aside.setAutoRemove(false);
+        refusal += QStringLiteral(" Soubory %1 nelze vrátit na místo; původní soubory jsou ve "
+                                  "složce %2.")
+                       .arg(stuck.join(QStringLiteral(", ")), nativeName(aside.path()));
+        if (unchanged)
+            *unchanged = false;
+    }
+    say(failure, refusal);
+    return false;
 }
 
 bool CopyTableTemplate(const QString &baseName, QString *failure)
@@ -311,7 +376,7 @@ bool CopyTableTemplate(const QString &baseName, QString *failure)
         return false;
     }
     return CopyTemplateInto(baseName, staging.path(), failure) &&
-           MoveTableInto(baseName, staging.path(), failure);
+           MoveTablesInto({baseName}, staging.path(), failure);
 }
 
 bool DeleteTableFiles(const QString &baseName, QString *failure)

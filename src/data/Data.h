@@ -106,9 +106,16 @@ bool DeleteTableFiles(const QString &baseName, QString *failure = nullptr);
 // The two halves of CopyTableTemplate, for a run that builds several tables
 // before it replaces any: copies the template files of the base name into
 // the folder under their working names (afterFile runs after each of the
-// three endings, .dbt, .mdx and .dbf), and moves the table files of that
-// base name from the folder into Data, replacing the working ones (.dbf
-// last) and removing those the folder does not have.
+// three endings, .dbt, .mdx and .dbf); and moves the table files of those
+// base names from the folder into Data, all or none: every working file of
+// the tables (every letter case) is first put aside, then the new files
+// are renamed in under the working spelling, and the files put aside are
+// removed only once all of that succeeded, so working files the folder has
+// no match for are gone. A failed rename takes back every rename before
+// it, so every table is as it was; should taking one back fail as well,
+// the message names the files and the folder that keeps the old ones, and
+// unchanged is set false.
 bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *failure,
                       const std::function<void()> &afterFile = {});
-bool MoveTableInto(const QString &baseName, const QString &folder, QString *failure);
+bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
+                    bool *unchanged = nullptr);

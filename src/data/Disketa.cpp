@@ -32,9 +32,7 @@ TDisketaDialog::TDisketaDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = MakeText(this, "Label1", QStringLiteral("Převod dat"), true, {25, 3});
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(25, 3, 95, 15);
+    Label1 = MakeHeading(this, "Label1", QStringLiteral("Převod dat"), {25, 3, 95, 15}, false);
     OfficeLabel1 =
         MakeEntry(this, "OfficeLabel1", QStringLiteral("Disketa A:\\"),
                   QStringLiteral("Převede databáze uložené na disketě A:\\"), {4, 18, 137, 17});

@@ -87,12 +87,15 @@ void TDotazPrevodDialog::ConvertFromOldVersion()
     request.catalogues = TakingPart();
     request.isOpen = [](int number) { return IsCatalogueOpen(number); };
     setBar(3);
-    const QString failure = conversion::Convert(request, setBar);
+    bool unchanged = true;
+    const QString failure = conversion::Convert(request, setBar, &unchanged);
 
     progress->Animate1->stop();
     progress->close();
     if (!failure.isEmpty())
         errorboundary::ShowFailure(
-            QStringLiteral("Převod nebyl proveden: %1 Současná data zůstala beze změny.")
-                .arg(failure));
+            unchanged
+                ? QStringLiteral("Převod nebyl proveden: %1 Současná data zůstala beze změny.")
+                      .arg(failure)
+                : QStringLiteral("Převod nebyl dokončen: %1").arg(failure));
 }

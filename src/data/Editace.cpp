@@ -23,9 +23,8 @@ TEditaceDialog::TEditaceDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = MakeText(this, "Label1", QStringLiteral("První volitelná databáze"), true, {10, 3});
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(10, 3, 257, 15);
+    Label1 = MakeHeading(this, "Label1", QStringLiteral("První volitelná databáze"),
+                         {10, 3, 257, 15}, false);
     OfficeLabel1 = MakeEntry(
         this, "OfficeLabel1", QStringLiteral("Vytvořit novou nebo upravit stávající databázi"),
         QStringLiteral("Umožní vytvoření nebo editaci volitelné databáze"), {4, 18, 277, 17});

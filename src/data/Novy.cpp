@@ -74,11 +74,9 @@ TNovyDialog::TNovyDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = MakeText(this, "Label1", QStringLiteral("Vyberte databázi, kterou si přejete upravit"),
-                      true, {18, 5});
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(18, 5, 165, 33);
+    Label1 =
+        MakeHeading(this, "Label1", QStringLiteral("Vyberte databázi, kterou si přejete upravit"),
+                    {18, 5, 165, 33}, true);
 
     widgets::TOfficeLabel **entries[3] = {&OfficeLabel2, &OfficeLabel3, &OfficeLabel4};
     QFrame **lines[6] = {&C1, &C2, &C3, &C4, &C5, &C6};

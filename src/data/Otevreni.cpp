@@ -1,5 +1,6 @@
 #include "data/Otevreni.h"
 
+#include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
@@ -10,7 +11,6 @@
 #include "records/Catalogues.h"
 #include "records/Databaze1.h"
 #include "widgets/Animate.h"
-#include "widgets/Colors.h"
 #include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/GradProgress.h"
@@ -26,22 +26,34 @@ namespace {
 
 struct EntryRow
 {
+    const char *name;
     QRect rect;
     const char *hint;
+    const char *lineNames[2];
     QRect lines[2];
 };
 
 // The entries and the red lines that cross out their two text lines.
 const EntryRow kEntries[4] = {
-    {{5, 40, 188, 33}, "Otevře Standardní databázi", {{4, 47, 189, 2}, {5, 63, 188, 2}}},
-    {{4, 72, 189, 33},
+    {"OfficeLabel1",
+     {5, 40, 188, 33},
+     "Otevře Standardní databázi",
+     {"C1", "C2"},
+     {{4, 47, 189, 2}, {5, 63, 188, 2}}},
+    {"OfficeLabel2",
+     {4, 72, 189, 33},
      "Otevře uživatelsky definovatelnou databázi číslo 1",
+     {"C3", "C4"},
      {{5, 79, 188, 2}, {5, 95, 188, 2}}},
-    {{5, 104, 188, 33},
+    {"OfficeLabel3",
+     {5, 104, 188, 33},
      "Otevře uživatelsky definovatelnou databázi číslo 2",
+     {"C5", "C6"},
      {{5, 111, 188, 2}, {5, 127, 188, 2}}},
-    {{4, 136, 189, 33},
+    {"OfficeLabel4",
+     {4, 136, 189, 33},
      "Otevře uživatelsky definovatelnou databázi číslo 3",
+     {"C7", "C8"},
      {{5, 143, 188, 2}, {5, 159, 188, 2}}},
 };
 
@@ -75,42 +87,20 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = new QLabel(QStringLiteral("Vyberte databázi, kterou si přejete otevřít"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(widgets::timesFont(13, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setGeometry(18, 5, 165, 33);
+    Label1 = balloonlook::MakeHeading(this, "Label1",
+                                      QStringLiteral("Vyberte databázi, kterou si přejete otevřít"),
+                                      {18, 5, 165, 33}, true);
 
     widgets::TOfficeLabel **entries[4] = {&OfficeLabel1, &OfficeLabel2, &OfficeLabel3,
                                           &OfficeLabel4};
     QFrame **lines[8] = {&C1, &C2, &C3, &C4, &C5, &C6, &C7, &C8};
-    const char *const handlers[4] = {"OfficeLabel1Click", "OfficeLabel2Click", "OfficeLabel3Click",
-                                     "OfficeLabel4Click"};
     for (int i = 0; i < 4; ++i) {
         const EntryRow &row = kEntries[i];
-        auto *entry = new widgets::TOfficeLabel(
-            i == 0 ? StandardDisplayName.toString() : OptionalDatabaseDefaultName, this);
-        entry->setObjectName(QStringLiteral("OfficeLabel%1").arg(i + 1));
-        entry->setFont(widgets::timesFont());
-        entry->setWordWrap(true);
-        entry->setAlignment(Qt::AlignCenter);
-        entry->setGeometry(row.rect);
-        widgets::setHint(entry, QString::fromUtf8(row.hint));
-        const char *handler = handlers[i];
-        connect(entry, &widgets::TOfficeLabel::clicked, this,
-                [this, handler] { errorboundary::RunHandler(this, handler); });
-        *entries[i] = entry;
-        for (int k = 0; k < 2; ++k) {
-            auto *line = new QFrame(this);
-            line->setObjectName(QStringLiteral("C%1").arg(2 * i + k + 1));
-            line->setAutoFillBackground(true);
-            widgets::setBackgroundColor(line, Qt::red);
-            line->setGeometry(row.lines[k]);
-            line->hide();
-            *lines[2 * i + k] = line;
-        }
+        *entries[i] = balloonlook::MakeEntry(
+            this, row.name, i == 0 ? StandardDisplayName.toString() : OptionalDatabaseDefaultName,
+            QString::fromUtf8(row.hint), row.rect);
+        for (int k = 0; k < 2; ++k)
+            *lines[2 * i + k] = balloonlook::MakeStrikeLine(this, row.lineNames[k], row.lines[k]);
     }
 
     Bevel1 = new QFrame(this);

@@ -25,10 +25,8 @@ TPrevodDialog::TPrevodDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = MakeText(this, "Label1", QStringLiteral("Převod databází z verze 4.0"), true, {18, 5});
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(18, 5, 165, 20);
+    Label1 = MakeHeading(this, "Label1", QStringLiteral("Převod databází z verze 4.0"),
+                         {18, 5, 165, 20}, true);
     OfficeLabel2 = MakeEntry(this, "OfficeLabel2", QStringLiteral("Převod všech databází"),
                              QStringLiteral("Převede všechny databáze"), {4, 24, 195, 17});
     OfficeLabel3 = MakeEntry(this, "OfficeLabel3", QStringLiteral("Převod vybraných databází"),

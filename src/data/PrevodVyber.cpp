@@ -30,9 +30,8 @@ TPrevodVyberDialog::TPrevodVyberDialog(QWidget *parent) : QWidget(parent)
     connect(formshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = MakeText(this, "Label1", QStringLiteral("Převod databází z verze 4.0"), true, {6, 3});
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(6, 3, 161, 15);
+    Label1 = MakeHeading(this, "Label1", QStringLiteral("Převod databází z verze 4.0"),
+                         {6, 3, 161, 15}, false);
 
     const char *const captions[4] = {"Standardní databáze", "Volitelná databáze č. 1",
                                      "Volitelná databáze č. 2", "Volitelná databáze č. 3"};

@@ -12,7 +12,6 @@
 #include "reports/FilmRows.h"
 #include "reports/GenreFiles.h"
 #include "reports/LabelLayout.h"
-#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -29,24 +28,6 @@ QWidget *ReportKindChooser()
 
 } // namespace
 
-widgets::TOfficeLabel *MakeChooserItem(QWidget *form, const char *name, const QString &caption,
-                                       const QString &hint, const QRect &geometry,
-                                       Qt::Alignment alignment, bool wordWrap)
-{
-    auto *item = new widgets::TOfficeLabel(caption, form);
-    item->setObjectName(QLatin1String(name));
-    item->setFont(widgets::timesFont());
-    item->setAlignment(alignment);
-    item->setWordWrap(wordWrap);
-    item->setGeometry(geometry);
-    widgets::setHint(item, hint);
-    QObject::connect(item, &widgets::TOfficeLabel::clicked, form,
-                     [form, handler = QByteArray(name) + "Click"] {
-                         errorboundary::RunHandler(form, handler.constData());
-                     });
-    return item;
-}
-
 TFollowUpChooser::TFollowUpChooser(const Design &design, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QLatin1String(design.name));
@@ -57,19 +38,16 @@ TFollowUpChooser::TFollowUpChooser(const Design &design, QWidget *parent) : QWid
     connect(tformshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = new QLabel(QString::fromUtf8(design.headingText), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(widgets::timesFont(13, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(design.heading);
+    Label1 = balloonlook::MakeHeading(this, "Label1", QString::fromUtf8(design.headingText),
+                                      design.heading, false);
 
     widgets::TOfficeLabel **items[2] = {&OfficeLabel1, &OfficeLabel2};
     const char *names[2] = {"OfficeLabel1", "OfficeLabel2"};
     for (int i = 0; i < 2; ++i)
-        *items[i] = MakeChooserItem(this, names[i], QString::fromUtf8(design.items[i].caption),
-                                    QString::fromUtf8(design.items[i].hint),
-                                    design.items[i].geometry, Qt::AlignLeft | Qt::AlignTop, false);
+        *items[i] =
+            balloonlook::MakeEntry(this, names[i], QString::fromUtf8(design.items[i].caption),
+                                   QString::fromUtf8(design.items[i].hint),
+                                   design.items[i].geometry, Qt::AlignLeft | Qt::AlignTop, false);
 
     Bevel1 = balloonlook::MakeBevel(this, "Bevel1", design.bevel.topLeft(), design.bevel.width());
     OfficeButton1 = balloonlook::MakeButton(this, "OfficeButton1", QStringLiteral("Storno"),

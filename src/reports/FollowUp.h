@@ -31,12 +31,6 @@ class TOfficeLabel;
 class tformshape;
 } // namespace widgets
 
-// A hot-tracking command of a chooser: Times New Roman 13, plain text, whose
-// click runs the form's handler slot of that name inside the error boundary.
-widgets::TOfficeLabel *MakeChooserItem(QWidget *form, const char *name, const QString &caption,
-                                       const QString &hint, const QRect &geometry,
-                                       Qt::Alignment alignment, bool wordWrap);
-
 class TFollowUpChooser : public QWidget
 {
     Q_OBJECT

@@ -7,7 +7,6 @@
 #include "app/Shapes.h"
 #include "reports/FollowUp.h"
 #include "reports/TiskSymbolu.h"
-#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeLabel.h"
@@ -41,18 +40,6 @@ const ItemRow kItems[4] = {
      "Zobrazí dialog pro výběr sestav seznamů"},
 };
 
-QLabel *Heading(QWidget *form, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(widgets::timesFont(13, true));
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    label->setGeometry(geometry);
-    return label;
-}
-
 TFollowUpChooser *FollowUp(QStringView name)
 {
     return FindForm<TFollowUpChooser>(name);
@@ -70,15 +57,16 @@ TNahledDialog::TNahledDialog(QWidget *parent) : QWidget(parent)
     connect(tformshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 =
-        Heading(this, "Label1", QStringLiteral("Vyberte jednu z následujících"), {17, 5, 165, 20});
-    Label2 = Heading(this, "Label2", PreviewModeText.toString(), {17, 21, 165, 20});
+    Label1 = balloonlook::MakeHeading(
+        this, "Label1", QStringLiteral("Vyberte jednu z následujících"), {17, 5, 165, 20}, true);
+    Label2 = balloonlook::MakeHeading(this, "Label2", PreviewModeText.toString(), {17, 21, 165, 20},
+                                      true);
 
     widgets::TOfficeLabel **items[4] = {&OfficeLabel1, &OfficeLabel2, &OfficeLabel3, &OfficeLabel4};
     for (int i = 0; i < 4; ++i)
-        *items[i] = MakeChooserItem(this, kItems[i].name, QString::fromUtf8(kItems[i].caption),
-                                    QString::fromUtf8(kItems[i].hint), kItems[i].geometry,
-                                    Qt::AlignCenter, true);
+        *items[i] =
+            balloonlook::MakeEntry(this, kItems[i].name, QString::fromUtf8(kItems[i].caption),
+                                   QString::fromUtf8(kItems[i].hint), kItems[i].geometry);
 
     Bevel1 = balloonlook::MakeBevel(this, "Bevel1", {8, 169}, 181);
     OfficeButton1 = balloonlook::MakeButton(this, "OfficeButton1", QStringLiteral("Storno"),

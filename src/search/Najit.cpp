@@ -12,7 +12,6 @@
 #include "search/InfoNajit.h"
 #include "widgets/Animate.h"
 #include "widgets/Colors.h"
-#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -60,21 +59,6 @@ const KeyCommand kKeys[6] = {
 
 } // namespace
 
-widgets::TOfficeLabel *MakeSearchCommand(QWidget *form, const char *name, const QString &caption,
-                                         const QString &hint, const QRect &geometry)
-{
-    auto *command = new widgets::TOfficeLabel(caption, form);
-    command->setObjectName(QLatin1String(name));
-    command->setFont(widgets::timesFont());
-    command->setGeometry(geometry);
-    widgets::setHint(command, hint);
-    QObject::connect(command, &widgets::TOfficeLabel::clicked, form,
-                     [form, handler = QByteArray(name) + "Click"] {
-                         errorboundary::RunHandler(form, handler.constData());
-                     });
-    return command;
-}
-
 TNajitDialog::TNajitDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NajitDialog"));
@@ -85,23 +69,16 @@ TNajitDialog::TNajitDialog(QWidget *parent) : QWidget(parent)
     connect(tformshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = new QLabel(QStringLiteral("Vyberte si klíč, podle kterého chcete vyhledávat"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(widgets::timesFont(13, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setGeometry(18, 5, 165, 33);
+    Label1 = balloonlook::MakeHeading(
+        this, "Label1", QStringLiteral("Vyberte si klíč, podle kterého chcete vyhledávat"),
+        {18, 5, 165, 33}, true);
 
     widgets::TOfficeLabel **commands[6] = {&OfficeLabel1, &OfficeLabel2, &OfficeLabel3,
                                            &OfficeLabel4, &OfficeLabel5, &OfficeLabel6};
     for (int i = 0; i < 6; ++i) {
         const KeyCommand &key = kKeys[i];
-        auto *command = MakeSearchCommand(this, key.name, QString::fromUtf8(key.caption),
-                                          QString::fromUtf8(key.hint), key.geometry);
-        command->setWordWrap(true);
-        command->setAlignment(Qt::AlignCenter);
-        *commands[i] = command;
+        *commands[i] = balloonlook::MakeEntry(this, key.name, QString::fromUtf8(key.caption),
+                                              QString::fromUtf8(key.hint), key.geometry);
     }
 
     Bevel1 = balloonlook::MakeBevel(this, "Bevel1", {7, 235}, 181);

@@ -46,8 +46,3 @@ private:
     // Opens the preparation dialog for the key, its top that far below.
     void OpenKey(const char *code, const QString &title, int topOffset);
 };
-
-// A hot-tracking command of a search balloon whose click runs the form's
-// handler named after it (OfficeLabel2 runs OfficeLabel2Click).
-widgets::TOfficeLabel *MakeSearchCommand(QWidget *form, const char *name, const QString &caption,
-                                         const QString &hint, const QRect &geometry);

@@ -13,7 +13,6 @@
 #include "search/InfoNajit.h"
 #include "search/Najit.h"
 #include "widgets/Animate.h"
-#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
@@ -51,19 +50,17 @@ TPomocnaDialog::TPomocnaDialog(QWidget *parent) : QWidget(parent)
     connect(tformshape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
 
-    Label1 = new QLabel(QStringLiteral("Vyhledávání podle názvu filmu"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(widgets::timesFont(13, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(8, 3, 257, 15);
+    Label1 = balloonlook::MakeHeading(
+        this, "Label1", QStringLiteral("Vyhledávání podle názvu filmu"), {8, 3, 257, 15}, false);
 
-    OfficeLabel1 = MakeSearchCommand(this, "OfficeLabel1",
-                                     QStringLiteral("Vytvořit pomocnou databázi videokazet"),
-                                     QStringLiteral("Vytvoří pomocnou databázi"), {4, 18, 261, 17});
-    OfficeLabel2 = MakeSearchCommand(
+    // Left-aligned, unlike the other choosers' entries.
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    OfficeLabel1 = balloonlook::MakeEntry(
+        this, "OfficeLabel1", QStringLiteral("Vytvořit pomocnou databázi videokazet"),
+        QStringLiteral("Vytvoří pomocnou databázi"), {4, 18, 261, 17}, left);
+    OfficeLabel2 = balloonlook::MakeEntry(
         this, "OfficeLabel2", QStringLiteral("Začít s vyhledáváním podle vybraného klíče"),
-        QStringLiteral("Zobrazí dialog pro vyhledání záznamu"), {4, 36, 269, 17});
+        QStringLiteral("Zobrazí dialog pro vyhledání záznamu"), {4, 36, 269, 17}, left);
 
     C1 = new TShape(TShape::Rectangle, this);
     C1->setObjectName(QStringLiteral("C1"));

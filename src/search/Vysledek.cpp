@@ -106,12 +106,8 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     Panel2 = MakePanel(Panel1, widgets::balloonColor(), {2, 2, 248, 280});
     Panel2->setObjectName(QStringLiteral("Panel2"));
 
-    Label1 = new QLabel(QStringLiteral("Vyhledávání podle názvu filmu"), Panel2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setFont(widgets::timesFont(13, true));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(8, 3, 233, 15);
+    Label1 = balloonlook::MakeHeading(
+        Panel2, "Label1", QStringLiteral("Vyhledávání podle názvu filmu"), {8, 3, 233, 15}, false);
 
     TreeView1 = new QTreeWidget(Panel2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));

@@ -255,6 +255,16 @@ TEST_F(ConversionTest, AFailedRunChangesNothingAndSaysWhy)
          },
          'C', "Video1.dbf"},
         {"no medium", [] {}, 'A', "/media"},
+        // VideoS is replaced first; the rename of the second catalogue's
+        // table then fails and every rename before it is taken back.
+        {"a folder in the way of the second catalogue",
+         [&] {
+             writeVersion4(old(c4 + "/Standard.dbf"));
+             writeVersion4(old(c4 + "/Data1/Data1.dbf"));
+             ASSERT_TRUE(QFile::remove(path("Data/Video1.dbf")));
+             writeFile("Data/Video1.dbf/inside", "kept");
+         },
+         'C', "Video1.dbf"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

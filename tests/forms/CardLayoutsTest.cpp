@@ -2,6 +2,7 @@
 // for each way their film rows, blocks and masks can be set.
 #include "CardWords.h"
 #include "MemoryDataSet.h"
+#include "PdfExportFixture.h"
 #include "cards/TiskFoto.h"
 #include "cards/TiskNav.h"
 #include "reports/FilmRows.h"
@@ -51,18 +52,7 @@ void bind(TTiskNavDialog &card, DataSet &data)
         text->setDataSet(&data);
 }
 
-class CardLayouts : public testing::Test
-{
-protected:
-    QString pdf(Report &report)
-    {
-        const QString file = dir.filePath(QString("card%1.pdf").arg(++count));
-        report.exportPdf(file);
-        return file;
-    }
-    QTemporaryDir dir;
-    int count = 0;
-};
+using CardLayouts = PdfExportFixture;
 
 } // namespace
 

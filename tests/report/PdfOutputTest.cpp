@@ -1,5 +1,6 @@
 // What reaches a PDF file, read back as text with positions.
 #include "MemoryDataSet.h"
+#include "PdfExportFixture.h"
 #include "PdfText.h"
 #include "report/Report.h"
 
@@ -14,18 +15,7 @@ constexpr double px = 25.4 / 96;
 // Word boxes come from the fonts' own ascent and descent: allow for that.
 constexpr double tolerance = 0.8;
 
-class PdfOutput : public testing::Test
-{
-protected:
-    QString pdf(Report &report)
-    {
-        const QString file = dir.filePath(QString("out%1.pdf").arg(++count));
-        report.exportPdf(file);
-        return file;
-    }
-    QTemporaryDir dir;
-    int count = 0;
-};
+using PdfOutput = PdfExportFixture;
 
 } // namespace
 
