@@ -1,7 +1,8 @@
 // Figures of the table engine on generated catalogues with Czech text:
 // open and index a catalogue of 10,000 cassettes (stored in cassette order,
 // and shuffled), walk it reading every field as text, build the 70,000-row
-// auxiliary film table, index it by title. Each workload stands beside its
+// auxiliary film table (from the catalogue as the program does, and from
+// values given as text), index it by title. Each workload stands beside its
 // floor, measured in the same run: the same bytes read to /dev/null as cat
 // does, or written into a new file as dd does. Byte rates count only what
 // the process read (/proc/self/io) inside the timed region.
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -382,6 +384,66 @@ void AuxiliaryBuild(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
+// The build as the search and the film list make it: the open catalogue
+// (opened untimed) walked once to count the films and once per film slot,
+// each film's row given the catalogue's values field by field.
+void AuxiliaryBuildFromCatalogue(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table catalogue;
+    catalogue.setDatabaseName(f.folder());
+    catalogue.setTableName(QStringLiteral("VideoS.dbf"));
+    catalogue.setFieldDefs(cassetteLayout());
+    catalogue.setIndexFieldNames(QStringLiteral("CISLO"));
+    catalogue.open();
+    // the notes as the program has them once a cassette's note was shown
+    benchmark::DoNotOptimize(catalogue.fieldByName(QStringLiteral("POZNAMKA1")).asString());
+    const auto field = [&](const char *stem, int slot) -> Field & {
+        return catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
+    };
+    const QString name = QStringLiteral("VideoC.dbf");
+    for (auto _ : state) {
+        Table::create(f.file(name), auxiliaryLayout());
+        Table table;
+        table.setDatabaseName(f.folder());
+        table.setTableName(name);
+        table.setIndexFieldNames(QStringLiteral("CISLO"));
+        table.open();
+        qint64 films = 0;
+        for (catalogue.first(); !catalogue.eof(); catalogue.next())
+            for (int slot = 1; slot <= 7; ++slot)
+                films += field("FILM", slot).isNull() ? 0 : 1;
+        table.beginBulkAppend(films);
+        for (int slot = 1; slot <= 7; ++slot) {
+            const std::array<const Field *, 9> from = {
+                &catalogue.fieldByName(QStringLiteral("CISLO")),
+                &field("FILM", slot),
+                &field("ROLE", slot),
+                &field("REZIE", slot),
+                &field("DRUH", slot),
+                &field("POZNAMKA", slot),
+                &catalogue.fieldByName(QStringLiteral("ZBYTEK")),
+                &field("DELKA", slot),
+                &catalogue.fieldByName(QStringLiteral("PUJCENO"))};
+            for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+                if (from[1]->isNull())
+                    continue;
+                table.insert();
+                for (int i = 0; i < 9; ++i)
+                    table.field(i).setFrom(*from[std::size_t(i)]);
+                table.post();
+            }
+        }
+        table.endBulkAppend();
+        table.close();
+    }
+    state.SetBytesProcessed(
+        std::int64_t(state.iterations()) *
+        std::int64_t(fileSize(f.file(name)) + fileSize(f.file(QStringLiteral("VideoC.dbt")))));
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
+}
+
 void AuxiliaryIndexByTitle(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -413,6 +475,7 @@ BENCHMARK(CatalogueOpenAndIndex)
 BENCHMARK(CatalogueWithMemosReadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWalk)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(AuxiliaryBuildFromCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryIndexByTitle)->Unit(benchmark::kMillisecond);

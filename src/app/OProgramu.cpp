@@ -1,5 +1,6 @@
 #include "app/OProgramu.h"
 
+#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/Forms.h"
@@ -66,7 +67,7 @@ TOProgramuDialog::TOProgramuDialog(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this,
             [this] { errorboundary::RunHandler(this, "Button1Click"); });
     // The button's keys go to the form's key handler first.
-    Button1->installEventFilter(this);
+    ForwardDialogKeys(Button1, [this](int key) { FormKeyDown(key); });
     setFocusProxy(Button1);
 
     RegisterForm(this);
@@ -87,16 +88,4 @@ void TOProgramuDialog::FormKeyDown(int key)
 void TOProgramuDialog::keyPressEvent(QKeyEvent *event)
 {
     errorboundary::Run([&] { FormKeyDown(event->key()); });
-}
-
-bool TOProgramuDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Button1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            errorboundary::Run([&] { FormKeyDown(key); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

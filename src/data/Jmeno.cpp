@@ -1,6 +1,7 @@
 #include "data/Jmeno.h"
 
 #include "app/BalloonLook.h"
+#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FindFile.h"
@@ -48,7 +49,7 @@ TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 24, 353, 21);
     Edit1->setMaxLength(32767);
-    Edit1->installEventFilter(this);
+    ForwardDialogKeys(Edit1, [this](int key) { FormKeyDown(key); });
     Bevel1 = MakeBevel(Panel2, "Bevel1", {8, 50}, 353);
     OfficeButton1 =
         MakeButton(Panel2, "OfficeButton1", QStringLiteral("Ok"),
@@ -97,18 +98,6 @@ void TJmenoDialog::FormShow()
 void TJmenoDialog::keyPressEvent(QKeyEvent *event)
 {
     errorboundary::Run([&] { FormKeyDown(event->key()); });
-}
-
-bool TJmenoDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            errorboundary::Run([&] { FormKeyDown(key); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TJmenoDialog::FormKeyDown(int key)

@@ -1,6 +1,7 @@
 #include "data/PrevodVyber.h"
 
 #include "app/BalloonLook.h"
+#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FormEnabled.h"
@@ -41,7 +42,8 @@ TPrevodVyberDialog::TPrevodVyberDialog(QWidget *parent) : QWidget(parent)
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         box->setFont(widgets::timesFont());
         box->setGeometry(10, 24 + 16 * i, 155, 17);
-        box->installEventFilter(this);
+        // The keys act whichever box has the focus.
+        ForwardDialogKeys(box, [this](int key) { FormKeyDown(key); });
         // "Ok" follows the boxes as they change.
         connect(box, &QCheckBox::toggled, this, &TPrevodVyberDialog::UpdateOk);
         *boxes[i] = box;
@@ -99,19 +101,6 @@ void TPrevodVyberDialog::FormShow()
         box->setEnabled(created && !IsCatalogueOpen(catalogue.number));
     }
     UpdateOk();
-}
-
-bool TPrevodVyberDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // The keys act whichever box has the focus.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QCheckBox *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            errorboundary::Run([&] { FormKeyDown(key); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TPrevodVyberDialog::FormKeyDown(int key)

@@ -90,7 +90,8 @@ FilmSlot SlotOf(dbase::Table &table, int number)
 
 bool HasTitle(const FilmSlot &film)
 {
-    return !film.title->asString().isEmpty();
+    // a blank title reads as empty text; no text is made to see it
+    return !film.title->isNull();
 }
 
 // Walks the catalogue from its first cassette to its last.
@@ -188,32 +189,50 @@ ControlsHeld::~ControlsHeld()
     m_table->enableControls();
 }
 
-void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent)
+namespace {
+
+// Starts the film's row with what every row takes from the catalogue.
+TDataModule1 &StartFilmRow(const FilmSlot &film)
 {
     TDataModule1 &data = *DataModule1;
     data.Table5->insert();
-    data.Table5JMENO->setAsString(film.title->asString());
-    data.Table5CISLO->setAsString(film.cassette->asString());
+    data.Table5JMENO->setFrom(*film.title);
+    data.Table5CISLO->setFrom(*film.cassette);
+    data.Table5REZIE->setFrom(*film.director);
+    data.Table5DRUH->setFrom(*film.genre);
+    data.Table5POZNAMKA->setFrom(*film.note);
+    data.Table5ZBYTEK->setFrom(*film.freeTime);
+    data.Table5DELKA->setFrom(*film.length);
+    return data;
+}
+
+} // namespace
+
+void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent)
+{
+    TDataModule1 &data = StartFilmRow(film);
     data.Table5HEREC->setAsString(actors);
-    data.Table5REZIE->setAsString(film.director->asString());
-    data.Table5DRUH->setAsString(film.genre->asString());
-    data.Table5POZNAMKA->setAsString(film.note->asString());
-    data.Table5ZBYTEK->setAsString(film.freeTime->asString());
-    data.Table5DELKA->setAsString(film.length->asString());
     data.Table5PUJCENO->setAsString(lent);
+    data.Table5->post();
+}
+
+void InsertFilmRow(const FilmSlot &film, const dbase::Field &actors, const dbase::Field &lent)
+{
+    TDataModule1 &data = StartFilmRow(film);
+    data.Table5HEREC->setFrom(actors);
+    data.Table5PUJCENO->setFrom(lent);
     data.Table5->post();
 }
 
 void SearchRows(const FilmSlot &film)
 {
-    InsertFilmRow(film, film.actors->asString(), film.lent->asString());
+    InsertFilmRow(film, *film.actors, *film.lent);
 }
 
 void ActorRows(const FilmSlot &film)
 {
-    const QString lent = film.lent->asString();
-    InsertFilmRow(film, film.actors->asString(), lent);
-    InsertFilmRow(film, film.actors2->asString(), lent);
+    InsertFilmRow(film, *film.actors, *film.lent);
+    InsertFilmRow(film, *film.actors2, *film.lent);
 }
 
 void SetDeleteTableFilesForTesting(std::function<bool(const QString &)> remove)
@@ -225,6 +244,9 @@ void BuildAuxiliaryTable(TInfoNajitDialog *window, const QString &catalogue, con
                          bool extraStepPerSlot)
 {
     dbase::Table *auxiliary = DataModule1->Table5;
+    // The controls bound to the table follow the finished build, not each
+    // value of each row.
+    ControlsHeld held(auxiliary);
     try {
         window->Label2->setText(QStringLiteral("Probíhá příprava pomocné databáze"));
         window->ShowNow();

@@ -25,11 +25,14 @@ struct FilmSlot
 // cassette: inserts and posts them in the auxiliary table (Table5).
 using RowMaker = std::function<void(const FilmSlot &film)>;
 
-// Inserts and posts one row of the auxiliary table for the film, every value
-// through its text form (an empty number stays empty): title, cassette
-// number, the given actors, director, genre, note, the cassette's free time,
-// the film's length and the given lent mark.
+// Inserts and posts one row of the auxiliary table for the film: title,
+// cassette number, the given actors, director, genre, note, the cassette's
+// free time, the film's length and the given lent mark. Each value is the
+// one its field reads as (an empty number stays empty); those taken from
+// the catalogue go from its row's bytes straight into the new row.
 void InsertFilmRow(const FilmSlot &film, const QString &actors, const QString &lent);
+// The same with the actors and the lent mark taken from catalogue fields.
+void InsertFilmRow(const FilmSlot &film, const dbase::Field &actors, const dbase::Field &lent);
 
 // The search's rows: one per film, with its first list of actors.
 void SearchRows(const FilmSlot &film);

@@ -78,6 +78,70 @@ TEST_F(AuxiliaryTableTest, ActorSearchMakesTwoRowsPerFilmAndStepsOncePerFilm)
     EXPECT_EQ(bar.mid(10), QList<int>({0, 1, 2}));
 }
 
+// The rows as the text setters make them: each value read as text and
+// written as text.
+RowMaker RowsThroughText(bool actorRows)
+{
+    return [actorRows](const FilmSlot &film) {
+        const auto insert = [&film](const dbase::Field &actors) {
+            TDataModule1 &data = *DataModule1;
+            data.Table5->insert();
+            data.Table5JMENO->setAsString(film.title->asString());
+            data.Table5CISLO->setAsString(film.cassette->asString());
+            data.Table5HEREC->setAsString(actors.asString());
+            data.Table5REZIE->setAsString(film.director->asString());
+            data.Table5DRUH->setAsString(film.genre->asString());
+            data.Table5POZNAMKA->setAsString(film.note->asString());
+            data.Table5ZBYTEK->setAsString(film.freeTime->asString());
+            data.Table5DELKA->setAsString(film.length->asString());
+            data.Table5PUJCENO->setAsString(film.lent->asString());
+            data.Table5->post();
+        };
+        insert(*film.actors);
+        if (actorRows)
+            insert(*film.actors2);
+    };
+}
+
+TEST_F(AuxiliaryTableTest, BuiltTableIsTheBytesTheTextSettersWrite)
+{
+    WriteCatalogue(1, {
+                          {"7",
+                           {{1, "Obecná škola", "Zdeněk Svěrák, Libuše Šafránková", "Jiří Kodet",
+                             "Jan Svěrák", "Komedie", "Poznámka\nna dva řádky\n", "100"},
+                            {2, "Kolja", "", "", "", "", "", Decimal("98", "25")},
+                            {7, "Žluťoučký kůň úpěl ďábelské ódy"}},
+                           Decimal("15", "5"),
+                           "Půjčeno"},
+                          {"-3", {{1, "Pelíšky", "", "Miroslav Donutil", "", "Drama", "Ó"}}},
+                      });
+    const auto files = [this] {
+        QByteArray bytes;
+        for (const char *name : {"VideoI.dbf", "VideoI.dbt"}) {
+            QFile file(DataPath(QLatin1String(name)));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            bytes += file.readAll();
+        }
+        bytes.replace(1, 3, QByteArray(3, '\0')); // the header's date of the change
+        return bytes;
+    };
+    const std::pair<RowMaker, bool> makers[] = {{SearchRows, false}, {ActorRows, true}};
+    for (const auto &[rows, actorRows] : makers) {
+        SCOPED_TRACE(actorRows ? "actor search" : "search");
+        ASSERT_TRUE(Build(QStringLiteral("1"), RowsThroughText(actorRows)));
+        const QByteArray throughText = files();
+        ASSERT_EQ(AuxRows().size(), actorRows ? 8 : 4);
+        // the controls bound to the table follow the end, not every value
+        int valuesShown = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(module->Table5, &dbase::Table::fieldChanged, [&] { ++valuesShown; });
+        ASSERT_TRUE(Build(QStringLiteral("1"), rows));
+        QObject::disconnect(counting);
+        EXPECT_EQ(files(), throughText);
+        EXPECT_EQ(valuesShown, 0);
+    }
+}
+
 TEST_F(AuxiliaryTableTest, ExtraStepAtEachSlotWithFilms)
 {
     WriteCatalogue(3, {

@@ -1,7 +1,10 @@
 #include "app/ErrorBoundary.h"
+#include "app/DialogKeys.h"
 
 #include "dbase/Error.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -34,5 +37,25 @@ TEST(ErrorBoundary, FailureShowsItsMessageAndEndsOnlyThatHandler)
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(errorboundary::Run([&] { ++after; }));
     EXPECT_EQ(after, 1);
+    errorboundary::SetSink({});
+}
+
+TEST(DialogKeys, EscAndEnterGoToTheFormOtherKeysToTheControl)
+{
+    QStringList shown;
+    errorboundary::SetSink([&](const QString &message) { shown << message; });
+    QLineEdit edit;
+    QList<int> formKeys;
+    ForwardDialogKeys(&edit, [&](int key) {
+        formKeys << key;
+        if (key == Qt::Key_Enter)
+            throw std::runtime_error("Soubor nelze zapsat");
+    });
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_B})
+        QTest::keyClick(&edit, key);
+    EXPECT_EQ(formKeys, (QList<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}));
+    EXPECT_EQ(edit.text(), "ab");
+    // A failing key handler is reported and ends only that key.
+    EXPECT_EQ(shown, QStringList{"Soubor nelze zapsat"});
     errorboundary::SetSink({});
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace dbase::detail {
@@ -14,8 +15,8 @@ struct EditBuffer
 {
     struct PendingMemo
     {
-        QString text;
-        QByteArray bytes; // as the memo file will hold it
+        std::optional<QString> text; // made from the bytes when first asked for
+        QByteArray bytes;            // as the memo file will hold it
     };
 
     std::vector<char> bytes;

@@ -286,4 +286,47 @@ void Field::clear()
     setAsString(QString());
 }
 
+void Field::setFrom(const Field &source)
+{
+    TablePrivate *d = m_table.d.get();
+    d->checkEditing();
+    const char *from = source.record();
+    if (!from) {
+        clear(); // a closed source reads empty
+        return;
+    }
+    TablePrivate *s = source.m_table.d.get();
+    const bool copied =
+        s->file.column(source.m_column).type == 'M'
+            ? copyMemo(*s, source.m_column, from)
+            : d->values.copyValue(m_column, d->editRow(), s->values, source.m_column, from);
+    if (!copied) {
+        setAsString(source.asString());
+        return;
+    }
+    d->edit.modified = true;
+    d->emitFieldChanged(this);
+}
+
+bool Field::copyMemo(TablePrivate &source, int column, const char *from)
+{
+    TablePrivate *d = m_table.d.get();
+    if (d->file.column(m_column).type != 'M' || &d->file.codePage() != &source.file.codePage() ||
+        (from == source.edit.bytes.data() && source.edit.memos.count(column)))
+        return false;
+    const std::uint64_t block = source.values.memoBlock(column, from);
+    std::string_view stored;
+    if (block != 0) {
+        const QString owner = source.fieldOfRow(column, from);
+        if (block > 0xFFFFFFFFu)
+            detail::throwPastEnd(source.memo.path(), owner);
+        stored = source.memo.read(std::uint32_t(block), owner);
+    }
+    if (!detail::ValueCodec::memoBytesAsStored(stored))
+        return false;
+    // The text is made only when this row's note is read before the post.
+    d->edit.memos[m_column] = {std::nullopt, QByteArray(stored.data(), qsizetype(stored.size()))};
+    return true;
+}
+
 } // namespace dbase

@@ -128,8 +128,12 @@ QString TablePrivate::memoText(int column, const char *record)
 {
     if (record == edit.bytes.data()) {
         const auto it = edit.memos.find(column);
-        if (it != edit.memos.end())
-            return it->second.text;
+        if (it != edit.memos.end()) {
+            if (!it->second.text)
+                it->second.text = values.memoText(
+                    std::string_view(it->second.bytes.constData(), it->second.bytes.size()));
+            return *it->second.text;
+        }
     }
     const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "dbase/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -225,6 +226,92 @@ void ValueCodec::setDate(char *bytes, const QDate &date)
     }
     const QByteArray digits = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
     std::memcpy(bytes, digits.constData(), 8);
+}
+
+bool ValueCodec::copyValue(int column, char *record, const ValueCodec &source, int sourceColumn,
+                           const char *from) const
+{
+    const Column &c = m_file.column(column);
+    const Column &a = source.m_file.column(sourceColumn);
+    const char *p = a.in(from);
+    char *to = c.in(record);
+    switch (a.type) {
+    case 'C': {
+        if (c.type != 'C' || &m_file.codePage() != &source.m_file.codePage())
+            return false;
+        // Every byte is one character of the page: the trimmed text cut to
+        // the field is the same bytes.
+        const int n = std::min(trimmedLength(p, a.width), c.width);
+        std::memmove(to, p, std::size_t(n));
+        std::memset(to + n, ' ', std::size_t(c.width - n));
+        return true;
+    }
+    case 'N':
+    case 'F': {
+        // A small number's text is an integer a plain number may not be; a
+        // wide column or an exponent can make text a user could not type.
+        if ((c.type != 'N' && c.type != 'F') || c.smallInt || a.width > 40 ||
+            std::memchr(p, 'e', std::size_t(a.width)) || std::memchr(p, 'E', std::size_t(a.width)))
+            return false;
+        bool empty = false;
+        double value = source.number(sourceColumn, from, &empty);
+        if (empty) {
+            std::memset(to, ' ', std::size_t(c.width));
+            return true;
+        }
+        if (a.smallInt) {
+            value = std::nearbyint(value);
+            if (std::fabs(value) >= 1e15)
+                return false;
+        }
+        setNumber(column, record, value);
+        return true;
+    }
+    case 'L':
+        if (c.type != 'L')
+            return false;
+        switch (*p) {
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            *to = 'T';
+            return true;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            *to = 'F';
+            return true;
+        default:
+            *to = ' ';
+            return true;
+        }
+    case 'D': {
+        if (c.type != 'D')
+            return false;
+        if (isEmptyDate(p)) {
+            std::memset(to, ' ', 8);
+            return true;
+        }
+        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        if (!fitsDateColumn(date))
+            return false; // the text path says what is wrong with it
+        setDate(to, date);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ValueCodec::memoBytesAsStored(std::string_view stored)
+{
+    for (std::size_t at = 0; (at = stored.find('\n', at)) != std::string_view::npos; ++at) {
+        if (at == 0 || stored[at - 1] != '\r' || (at >= 2 && stored[at - 2] == '\r'))
+            return false;
+    }
+    return true;
 }
 
 std::uint64_t ValueCodec::memoBlock(int column, const char *record) const

@@ -40,6 +40,18 @@ public:
     void setNumber(int column, char *record, double value) const;
     // The date in the column's bytes; blank for an invalid date.
     static void setDate(char *bytes, const QDate &date);
+    // Writes the value another table's column holds in 'from' as setText()
+    // would write its text(), straight from the bytes: no text is made. Says
+    // false, writing nothing, where the two columns differ too much for
+    // that (another code page, a conversion between types, a number in
+    // exponent form...): the caller then goes through text. Memo columns
+    // are the caller's (see memoBytesAsStored()).
+    bool copyValue(int column, char *record, const ValueCodec &source, int sourceColumn,
+                   const char *from) const;
+    // Whether a memo's stored bytes are exactly what memoBytes() makes of
+    // their memoText(): line ends CR LF throughout. A stored text with a
+    // lone LF, or CR CR LF, would change on that round trip.
+    static bool memoBytesAsStored(std::string_view stored);
 
     // The block a memo column points to, 0 for none.
     std::uint64_t memoBlock(int column, const char *record) const;

@@ -7,6 +7,7 @@
 namespace dbase {
 
 class Table;
+class TablePrivate;
 
 enum class FieldType : char {
     Character = 'C',
@@ -102,6 +103,13 @@ public:
     void setAsBoolean(bool value);
     void setAsDate(const QDate &value);
     void clear();
+    // Gives the field what 'source' (a field of this or another table)
+    // reads as, with the result setAsString(source.asString()) has, errors
+    // included. Where the two columns hold values alike (text in the same
+    // code page, numbers, logicals, dates, notes) the value goes straight
+    // from the source row's bytes into this row's: tables rebuilt from
+    // another row by row make no text for each value.
+    void setFrom(const Field &source);
 
 private:
     friend class Table;
@@ -109,6 +117,8 @@ private:
     Field(Table &table, const FieldDef &def);
     // The current row's bytes, or nullptr when there is none to read.
     const char *record() const;
+    // setFrom() of a note: false where it must go through text.
+    bool copyMemo(TablePrivate &source, int column, const char *from);
     Table &m_table;
     FieldDef m_def;
     int m_column = -1; // column in the open file, -1 while closed or unbound
