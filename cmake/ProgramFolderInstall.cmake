@@ -20,6 +20,8 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 
 install(TARGETS Kazetovna2000 RUNTIME DESTINATION .)
+# The sound module beside the program, loaded at the first sound.
+install(TARGETS kazetovna_sound LIBRARY DESTINATION .)
 install(DIRECTORY
     ${KAZETOVNA_PROGRAM_DIR}/Obrazky
     ${KAZETOVNA_PROGRAM_DIR}/Zvuky

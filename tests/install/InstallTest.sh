@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$cmake" --install "$build" --prefix "$home" >/dev/null
 
-for f in Kazetovna2000 Kazetovna2000.ini QP4000.ini Data/VideoS.dbf Data/VideoS.dbt \
+for f in Kazetovna2000 kazetovna_sound.so Kazetovna2000.ini QP4000.ini Data/VideoS.dbf Data/VideoS.dbt \
          Data/Pujcovna.dbf Data/TIPYX.DBF Data/Zaloha/VideoS.dbf Data/Zaloha/VideoS.Dbt \
          Data/Zaloha/VideoI.dbf Obrazky/Drama.bmp Obrazky/Neurceno.bmp Zvuky/Dialog.wav; do
   [ -f "$home/$f" ] || fail "$f was not installed"

@@ -1,4 +1,5 @@
 #include "widgets/SoundPlayer.h"
+#include "QtSoundOutput.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

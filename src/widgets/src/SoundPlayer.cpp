@@ -1,92 +1,55 @@
 #include "widgets/SoundPlayer.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace widgets {
 
-SoundOutput::~SoundOutput() = default;
+namespace {
 
-struct QtSoundOutput::Private
+// What plays when the sound module cannot be loaded.
+class SilentOutput : public SoundOutput
 {
-    DeviceProvider device;
-    QPointer<QSoundEffect> effect;
+public:
+    bool available() override { return false; }
+    void play(const QString &) override {}
+    void stop() override {}
 };
 
-QtSoundOutput::QtSoundOutput(DeviceProvider device) : d(std::make_unique<Private>())
-{
-    d->device = device ? std::move(device) : [] { return QMediaDevices::defaultAudioOutput(); };
-}
-
-QtSoundOutput::~QtSoundOutput()
-{
-    // Deleted with the application (see SoundPlayer::output), when no event
-    // loop is left to run a deferred delete.
-    if (d->effect) {
-        d->effect->stop();
-        delete d->effect.data();
-    }
-}
-
-bool QtSoundOutput::available()
-{
-    return !d->device().isNull();
-}
-
-void QtSoundOutput::play(const QString &filePath)
-{
-    stop();
-    const QAudioDevice device = d->device();
-    if (device.isNull())
-        return;
-    // A new effect for every sound: stopping and dropping the old one is
-    // the replacement, and no state of an unfinished sound carries over.
-    auto *effect = new QSoundEffect(device);
-    effect->setSource(QUrl::fromLocalFile(filePath));
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    effect->play();
-    d->effect = effect;
-}
-
-void QtSoundOutput::stop()
-{
-    if (d->effect) {
-        d->effect->stop();
-        d->effect->deleteLater();
-    }
-    d->effect = nullptr;
-}
-
-bool QtSoundOutput::isPlaying() const
-{
-    return d->effect != nullptr;
-}
-
-namespace {
 std::unique_ptr<SoundOutput> &currentOutput()
 {
     static std::unique_ptr<SoundOutput> output;
     return output;
 }
+
+QString &moduleFileSetting()
+{
+    static QString path;
+    return path;
+}
+
+std::unique_ptr<SoundOutput> loadModuleOutput()
+{
+    // The module stays loaded for the rest of the run (a QLibrary going out
+    // of scope does not unload it): its output is deleted only at the end.
+    QLibrary module(SoundPlayer::moduleFile());
+    using Make = SoundOutput *(*)();
+    const auto make = reinterpret_cast<Make>(module.resolve("kazetovna_make_sound_output"));
+    if (!make) {
+        qWarning("Sounds are silent: %s", qPrintable(module.errorString()));
+        return std::make_unique<SilentOutput>();
+    }
+    return std::unique_ptr<SoundOutput>(make());
+}
+
 } // namespace
 
 SoundOutput &SoundPlayer::output()
 {
     auto &output = currentOutput();
     if (!output) {
-        output = std::make_unique<QtSoundOutput>();
+        output = loadModuleOutput();
         // A sound still playing when the program ends must be stopped while
         // the application and its audio back end still exist, not by the
         // static destructors after them.
@@ -98,6 +61,19 @@ SoundOutput &SoundPlayer::output()
 void SoundPlayer::setOutput(std::unique_ptr<SoundOutput> output)
 {
     currentOutput() = std::move(output);
+}
+
+void SoundPlayer::setModuleFile(const QString &path)
+{
+    moduleFileSetting() = path;
+}
+
+QString SoundPlayer::moduleFile()
+{
+    const QString &path = moduleFileSetting();
+    return path.isEmpty()
+               ? QCoreApplication::applicationDirPath() + QStringLiteral("/kazetovna_sound.so")
+               : path;
 }
 
 void SoundPlayer::play(const QString &filePath)
@@ -112,7 +88,9 @@ void SoundPlayer::play(const QString &filePath)
 
 void SoundPlayer::stop()
 {
-    output().stop();
+    // Nothing plays before the first sound: no module to load for it.
+    if (const auto &output = currentOutput())
+        output->stop();
 }
 
 } // namespace widgets

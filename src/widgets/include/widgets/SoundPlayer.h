@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
-
-class QAudioDevice;
 
 namespace widgets {
 
@@ -12,7 +9,9 @@ namespace widgets {
 class SoundOutput
 {
 public:
-    virtual ~SoundOutput();
+    // Inline, so that the sound module's output needs nothing from the
+    // program that loads it.
+    virtual ~SoundOutput() = default;
     // Whether a device to play on exists now.
     virtual bool available() = 0;
     // Starts playing the wave file, replacing whatever plays.
@@ -20,39 +19,26 @@ public:
     virtual void stop() = 0;
 };
 
-// The output through Qt Multimedia. The device is asked for on every sound,
-// so that a machine without one stays silent: Qt's sound effect would report
-// "playing" forever there, and nothing here ever waits for a sound to end.
-class QtSoundOutput : public SoundOutput
-{
-public:
-    using DeviceProvider = std::function<QAudioDevice()>;
-    // The default provider is the system's default audio output.
-    explicit QtSoundOutput(DeviceProvider device = {});
-    ~QtSoundOutput() override;
-
-    bool available() override;
-    void play(const QString &filePath) override;
-    void stop() override;
-    // A sound has been started and not stopped or replaced.
-    bool isPlaying() const;
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
-};
-
 // Plays wave files asynchronously, one at a time: a new sound replaces the
 // one playing. A missing file or a missing device is silence; nothing is
 // reported and nothing waits.
+//
+// The output through Qt Multimedia lives in the sound module beside the
+// program (kazetovna_sound.so), loaded at the first sound: Qt Multimedia and
+// the twenty libraries it brings cost the start more than anything else the
+// program loads. Without the module every sound is silence.
 class SoundPlayer
 {
 public:
     static void play(const QString &filePath);
     static void stop();
-    // Tests put an output of their own here; nullptr restores Qt's.
+    // Tests put an output of their own here; nullptr restores the module's,
+    // loaded again at the next sound.
     static void setOutput(std::unique_ptr<SoundOutput> output);
     static SoundOutput &output();
+    // Where the module is looked for: the program's folder unless set.
+    static void setModuleFile(const QString &path);
+    static QString moduleFile();
 };
 
 } // namespace widgets
