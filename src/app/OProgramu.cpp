@@ -1,8 +1,8 @@
 #include "app/OProgramu.h"
 
-#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "art/Art.h"
 #include "widgets/Fonts.h"

@@ -5,7 +5,7 @@ list(APPEND FORMS_SOURCES app/ErrorBoundary.cpp app/Shapes.cpp app/EventRefresh.
 list(APPEND FORMS_SOURCES app/HlavniTables.cpp app/Hlavni.cpp app/HlavniMenu.cpp)
 list(APPEND FORMS_SOURCES app/HlavniRecord.cpp app/HlavniHelp.cpp)
 list(APPEND FORMS_SOURCES app/Pomocnik.cpp app/Spusteni.cpp app/Kopie.cpp app/BalloonLook.cpp)
-list(APPEND FORMS_SOURCES app/BalloonQuestion.cpp app/DialogKeys.cpp)
+list(APPEND FORMS_SOURCES app/BalloonQuestion.cpp app/FormEvents.cpp)
 list(APPEND FORMS_SOURCES app/Sounds.cpp)
 list(APPEND FORMS_SOURCES app/Ini.cpp app/OProgramu.cpp app/Napoveda.cpp app/NapovedaTopics.cpp)
 list(APPEND FORMS_SOURCES app/Tipy.cpp app/Uvitani.cpp app/Manual.cpp)

@@ -1,10 +1,10 @@
 #include "data/Jmeno.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FindFile.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 
 using namespace balloonlook;
 
@@ -65,6 +64,7 @@ TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
                 [this, handler] { errorboundary::RunHandler(this, handler.constData()); });
     }
 
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
 }
 
@@ -76,13 +76,6 @@ QString TJmenoDialog::CleanName(const QString &typed)
             c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     return name.trimmed();
-}
-
-void TJmenoDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TJmenoDialog::FormShow()

@@ -42,6 +42,5 @@ public slots:
     void OfficeButton2Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

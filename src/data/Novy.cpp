@@ -4,6 +4,7 @@
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FindFile.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -18,7 +19,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QShowEvent>
 
 using namespace balloonlook;
 
@@ -94,6 +94,7 @@ TNovyDialog::TNovyDialog(QWidget *parent) : QWidget(parent)
 
     // Showing disables the main window and the assistant, shows SBO4 and
     // plays "Dialog.wav"; closing gives them back.
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
 }
 
@@ -108,13 +109,6 @@ widgets::TOfficeLabel *TNovyDialog::Entry(int k) const
         return OfficeLabel4;
     }
     return nullptr;
-}
-
-void TNovyDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TNovyDialog::FormShow()

@@ -41,9 +41,6 @@ public slots:
     void OfficeLabel3Click();
     void OfficeLabel4Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Choose(int k);
 };

@@ -3,6 +3,7 @@
 #include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "data/Data.h"
@@ -20,7 +21,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QShowEvent>
 
 namespace {
 
@@ -117,6 +117,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
 
     // Showing disables the main window and the assistant, shows SBO3 and
     // plays "Dialog.wav"; closing gives them back.
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
 }
 
@@ -139,13 +140,6 @@ QList<QFrame *> TOtevreniDialog::Lines(int number) const
 {
     const QList<QFrame *> all = {C1, C2, C3, C4, C5, C6, C7, C8};
     return all.mid(2 * (number - 1), 2);
-}
-
-void TOtevreniDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TOtevreniDialog::FormShow()

@@ -48,9 +48,6 @@ public slots:
     void OfficeLabel3Click();
     void OfficeLabel4Click();
     void FormKeyDown(int key);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The display name of catalogue n as the open dialog's entry shows it: for

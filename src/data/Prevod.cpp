@@ -3,6 +3,7 @@
 #include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
 #include "data/Disketa.h"
@@ -13,7 +14,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QShowEvent>
 
 using namespace balloonlook;
 
@@ -36,14 +36,8 @@ TPrevodDialog::TPrevodDialog(QWidget *parent) : QWidget(parent)
     Bevel1 = MakeBevel(this, "Bevel1", {10, 64}, 181);
     OfficeButton1 = MakeButton(this, "OfficeButton1", QStringLiteral("Storno"),
                                QStringLiteral("Uzavře dialogové okno"), {70, 69});
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TPrevodDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TPrevodDialog::FormShow()

@@ -35,9 +35,6 @@ public slots:
     void OfficeLabel2Click();
     void OfficeLabel3Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void Choose(const QString &mode);
 };

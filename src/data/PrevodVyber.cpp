@@ -1,10 +1,10 @@
 #include "data/PrevodVyber.h"
 
 #include "app/BalloonLook.h"
-#include "app/DialogKeys.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FormEnabled.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 using namespace balloonlook;
 
@@ -58,6 +57,7 @@ TPrevodVyberDialog::TPrevodVyberDialog(QWidget *parent) : QWidget(parent)
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("C"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("2"));
     UpdateOk();
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
 }
 
@@ -79,13 +79,6 @@ QList<int> TPrevodVyberDialog::Selected() const
 void TPrevodVyberDialog::UpdateOk()
 {
     OfficeButton2->setEnabled(!Selected().isEmpty());
-}
-
-void TPrevodVyberDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TPrevodVyberDialog::FormShow()

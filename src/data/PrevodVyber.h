@@ -39,9 +39,6 @@ public slots:
     void OfficeButton2Click();
     void OfficeButton1Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void UpdateOk();
 };

@@ -4,6 +4,7 @@
 #include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/Shapes.h"
 #include "data/Data.h"
@@ -18,7 +19,6 @@
 #include "widgets/OfficeLabel.h"
 
 #include <QLabel>
-#include <QShowEvent>
 
 namespace {
 
@@ -88,14 +88,8 @@ TNajitDialog::TNajitDialog(QWidget *parent) : QWidget(parent)
 
     // Showing disables the main window and the assistant, shows SBO2, hides
     // SBO10 and plays "Dialog.wav"; closing gives them back.
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TNajitDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TNajitDialog::FormShow()

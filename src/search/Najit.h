@@ -39,9 +39,6 @@ public slots:
     void OfficeButton1Click();
     void FormKeyDown(int key);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Opens the preparation dialog for the key, its top that far below.
     void OpenKey(const char *code, const QString &title, int topOffset);

@@ -4,6 +4,7 @@
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FormEnabled.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -19,7 +20,6 @@
 #include "widgets/OfficeLabel.h"
 
 #include <QLabel>
-#include <QShowEvent>
 
 namespace {
 
@@ -77,14 +77,8 @@ TPomocnaDialog::TPomocnaDialog(QWidget *parent) : QWidget(parent)
 
     // A follow-up of the search-key dialog: shows SBO2 and disables that
     // dialog; closing enables it again.
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TPomocnaDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TPomocnaDialog::FormShow()

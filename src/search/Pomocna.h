@@ -34,7 +34,4 @@ public slots:
     void OfficeLabel2Click();
     void OfficeButton1Click();
     void FormKeyDown(int key);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };

@@ -4,6 +4,7 @@
 #include "app/BalloonLook.h"
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
+#include "app/FormEvents.h"
 #include "app/Shapes.h"
 #include "data/Data.h"
 #include "dbase/Table.h"
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -169,14 +169,8 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
 
     // Showing disables the main window and the assistant, hides SBO10 and
     // shows SBO2; closing gives them back.
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TVysledekDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TVysledekDialog::hideEvent(QHideEvent *event)

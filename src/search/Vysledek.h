@@ -47,7 +47,6 @@ public slots:
     void FormKeyDown(int key);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

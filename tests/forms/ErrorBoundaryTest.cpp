@@ -1,5 +1,5 @@
 #include "app/ErrorBoundary.h"
-#include "app/DialogKeys.h"
+#include "app/FormEvents.h"
 
 #include "dbase/Error.h"
 

@@ -1,4 +1,4 @@
-#include "app/DialogKeys.h"
+#include "app/FormEvents.h"
 
 #include "app/ErrorBoundary.h"
 
@@ -33,7 +33,26 @@ private:
     std::function<void(int)> m_formKeyDown;
 };
 
+class FormShowFilter : public QObject
+{
+public:
+    explicit FormShowFilter(QWidget *form) : QObject(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            errorboundary::RunHandler(watched, "FormShow");
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void RunFormShowOnShow(QWidget *form)
+{
+    form->installEventFilter(new FormShowFilter(form));
+}
 
 void ForwardDialogKeys(QWidget *control, std::function<void(int)> formKeyDown)
 {
