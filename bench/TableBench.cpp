@@ -386,10 +386,13 @@ void AuxiliaryBuild(benchmark::State &state)
 
 // The build as the search and the film list make it: the open catalogue
 // (opened untimed) walked once to count the films and once per film slot,
-// each film's row given the catalogue's values field by field.
+// each film's row given the catalogue's values field by field: copied from
+// the catalogue's row (copy:1, as the program does) or read and written as
+// text (copy:0, as it did before).
 void AuxiliaryBuildFromCatalogue(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const bool copy = state.range(0) != 0;
     Table catalogue;
     catalogue.setDatabaseName(f.folder());
     catalogue.setTableName(QStringLiteral("VideoS.dbf"));
@@ -429,8 +432,12 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
                 if (from[1]->isNull())
                     continue;
                 table.insert();
-                for (int i = 0; i < 9; ++i)
-                    table.field(i).setFrom(*from[std::size_t(i)]);
+                for (int i = 0; i < 9; ++i) {
+                    if (copy)
+                        table.field(i).setFrom(*from[std::size_t(i)]);
+                    else
+                        table.field(i).setAsString(from[std::size_t(i)]->asString());
+                }
                 table.post();
             }
         }
@@ -475,7 +482,11 @@ BENCHMARK(CatalogueOpenAndIndex)
 BENCHMARK(CatalogueWithMemosReadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWalk)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(AuxiliaryBuildFromCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(AuxiliaryBuildFromCatalogue)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("copy")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryIndexByTitle)->Unit(benchmark::kMillisecond);

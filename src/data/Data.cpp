@@ -273,8 +273,16 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
 
 namespace {
 
+std::function<bool(const QString &, const QString &)> &renameForTesting()
+{
+    static std::function<bool(const QString &, const QString &)> rename;
+    return rename;
+}
+
 bool renameFile(const QString &from, const QString &to)
 {
+    if (renameForTesting())
+        return renameForTesting()(from, to);
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
@@ -283,29 +291,46 @@ bool renameFile(const QString &from, const QString &to)
 class Renames
 {
 public:
-    bool rename(const QString &from, const QString &to)
+    // An old file put aside, or a new file brought in.
+    bool rename(const QString &from, const QString &to, bool old)
     {
         if (!renameFile(from, to))
             return false;
-        m_done.append({from, to});
+        m_done.append({from, to, old});
         return true;
     }
-    // The files that could not be put back, empty when all were.
+    // The working files that are not as they were, empty when all are: an
+    // old file that could not go back, or a new one that could neither go
+    // back nor be removed. (A new file that stays a moment before an old
+    // one of its name comes back is replaced by it.)
     QStringList undo()
     {
         QStringList stuck;
-        for (auto it = m_done.crbegin(); it != m_done.crend(); ++it)
-            if (!renameFile(it->second, it->first))
-                stuck.append(nativeName(it->first));
+        for (auto it = m_done.crbegin(); it != m_done.crend(); ++it) {
+            if (renameFile(it->to, it->from) || (!it->old && QFile::remove(it->to)))
+                continue;
+            stuck.append(nativeName(it->old ? it->from : it->to));
+        }
         m_done.clear();
         return stuck;
     }
 
 private:
-    QList<std::pair<QString, QString>> m_done;
+    struct Done
+    {
+        QString from;
+        QString to;
+        bool old;
+    };
+    QList<Done> m_done;
 };
 
 } // namespace
+
+void SetRenameForTesting(std::function<bool(const QString &from, const QString &to)> rename)
+{
+    renameForTesting() = std::move(rename);
+}
 
 bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
                     bool *unchanged)
@@ -337,13 +362,13 @@ bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString
                      QDir(dataFolder()).filePath(variants.isEmpty() ? name : variants.first())});
             for (const QString &variant : variants) {
                 const QString path = QDir(dataFolder()).filePath(variant);
-                if (refusal.isEmpty() && !renames.rename(path, aside.filePath(variant)))
+                if (refusal.isEmpty() && !renames.rename(path, aside.filePath(variant), true))
                     refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(path));
             }
         }
     }
     for (const auto &[from, to] : incoming) {
-        if (refusal.isEmpty() && !renames.rename(from, to))
+        if (refusal.isEmpty() && !renames.rename(from, to, false))
             refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(to));
     }
     if (refusal.isEmpty())

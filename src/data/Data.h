@@ -119,3 +119,6 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
                       const std::function<void()> &afterFile = {});
 bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
                     bool *unchanged = nullptr);
+// Tests only: the renames of MoveTablesInto go through this function (true
+// when done); an empty one restores the system's rename.
+void SetRenameForTesting(std::function<bool(const QString &from, const QString &to)> rename);

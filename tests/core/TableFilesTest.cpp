@@ -3,6 +3,10 @@
 #include "data/Data.h"
 #include "data/Layouts.h"
 
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -162,6 +166,125 @@ TEST_F(TableFilesTest, AFailedCopyNamesTheFileAndLeavesNoTemporaries)
                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
                     .filter(".sablona")
                     .isEmpty());
+}
+
+// Two tables replaced in one step, with the system's rename failing at one
+// rename after another: wherever it fails, every rename before it is taken
+// back and no temporary stays.
+class MoveTablesTest : public TableFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        TableFilesTest::SetUp();
+        for (const char *base : {"VideoS", "Video1"}) {
+            ASSERT_TRUE(CopyTableTemplate(base));
+            addRow(QStringLiteral("%1.dbf").arg(base));
+        }
+        // a stale index beside the first table, which the new one has none of
+        writeFile("Data/VideoS.mdx", "index");
+    }
+    void TearDown() override
+    {
+        SetRenameForTesting({});
+        TableFilesTest::TearDown();
+    }
+
+    // Every file and folder under Data but the templates, with its bytes.
+    QMap<QString, QByteArray> data() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(path("Data"),
+                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains("/Zaloha"))
+                continue;
+            QFile f(file);
+            files.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("dir"));
+        }
+        return files;
+    }
+
+    // Runs the replacement from a fresh folder of new files, the renames
+    // numbered in 'failing' (from 1, the renames back included) refused.
+    bool replace(QList<int> failing, QString *why, bool *unchanged, int *renames = nullptr)
+    {
+        QTemporaryDir staging(path("Data/.nove-XXXXXX"));
+        for (const char *base : {"VideoS", "Video1"})
+            EXPECT_TRUE(CopyTemplateInto(base, staging.path(), why));
+        int count = 0;
+        SetRenameForTesting([&](const QString &from, const QString &to) {
+            if (failing.contains(++count))
+                return false;
+            return std::rename(QFile::encodeName(from).constData(),
+                               QFile::encodeName(to).constData()) == 0;
+        });
+        const bool done = MoveTablesInto({"VideoS", "Video1"}, staging.path(), why, unchanged);
+        SetRenameForTesting({});
+        if (renames)
+            *renames = count;
+        return done;
+    }
+};
+
+TEST_F(MoveTablesTest, ARenameFailingAnywhereLeavesBothTablesAsTheyWere)
+{
+    const auto before = data();
+    // VideoS.dbt, .mdx, .dbf and Video1.dbt, .dbf go aside, then four new
+    // files come in: nine renames.
+    for (int failing = 1; failing <= 9; ++failing) {
+        SCOPED_TRACE(failing);
+        QString why;
+        bool unchanged = false;
+        EXPECT_FALSE(replace({failing}, &why, &unchanged));
+        EXPECT_TRUE(unchanged);
+        EXPECT_TRUE(why.contains("nelze nahradit")) << qPrintable(why);
+        EXPECT_EQ(data(), before);
+    }
+    QString why;
+    int renames = 0;
+    ASSERT_TRUE(replace({}, &why, nullptr, &renames)) << qPrintable(why);
+    EXPECT_EQ(renames, 9);
+    EXPECT_EQ(rows("VideoS.dbf"), 0);
+    EXPECT_EQ(rows("Video1.dbf"), 0);
+    EXPECT_EQ(entries("Data"), (QStringList{"Pujcovna.dbf", "TIPYX.DBF", "Video1.dbf", "Video1.dbt",
+                                            "VideoS.dbf", "VideoS.dbt"}));
+}
+
+TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedAndTheOldFilesKept)
+{
+    const auto before = data();
+    // The ninth rename (Video1.dbf coming in) fails, and then a rename back.
+    // Going back, the renames run in reverse from the eighth (the new
+    // Video1.dbt) to the fourth (the old Video1.dbt put aside).
+    {
+        SCOPED_TRACE("a new file that cannot go back is removed");
+        QString why;
+        bool unchanged = false;
+        EXPECT_FALSE(replace({9, 10}, &why, &unchanged));
+        EXPECT_TRUE(unchanged);
+        EXPECT_EQ(data(), before);
+    }
+    {
+        SCOPED_TRACE("an old file that cannot go back stays put aside");
+        QString why;
+        bool unchanged = true;
+        EXPECT_FALSE(replace({9, 14}, &why, &unchanged));
+        EXPECT_FALSE(unchanged);
+        const QStringList kept =
+            QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(why.contains(kept.first())) << qPrintable(why);
+        EXPECT_TRUE(why.contains("Video1.dbt")) << qPrintable(why);
+        const QString oldMemo = "Data/" + kept.first() + "/Video1.dbt";
+        EXPECT_EQ(readFile(oldMemo), before.value(path("Data/Video1.dbt")));
+        // every other file went back
+        QFile::rename(path(oldMemo), path("Data/Video1.dbt"));
+        QDir(path("Data/" + kept.first())).removeRecursively();
+        EXPECT_EQ(data(), before);
+    }
 }
 
 } // namespace

@@ -138,11 +138,14 @@ private:
             return false;
         std::string_view stored;
         if (block != 0) {
+            // the text path reads it again and names the field and row
             try {
-                // the field and row are named only when the read fails
-                stored = m_source.memo.read(std::uint32_t(block), QString());
+                const auto text = m_source.memo.read(std::uint32_t(block));
+                if (!text)
+                    return false;
+                stored = *text;
             } catch (const Error &) {
-                return false; // the text path reads it again and names them
+                return false;
             }
         }
         if (!m_recoder.memo(stored, m_bytes))
@@ -166,7 +169,7 @@ void appendRows(TablePrivate &source, TablePrivate &destination)
 {
     std::vector<char> record(std::size_t(destination.file.recordLength()));
     RowMover mover(source, destination);
-    destination.file.reserve(source.file.live());
+    destination.file.reserve(source.file.count()); // live() would read the source once more
     if (destination.file.header().memoFormat != detail::MemoFormat::None &&
         source.file.header().memoFormat != detail::MemoFormat::None)
         destination.memo.reserve(std::size_t(QFileInfo(source.memo.path()).size()));

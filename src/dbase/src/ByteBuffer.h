@@ -2,10 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/uio.h>
 
 namespace dbase::detail {
 
@@ -96,5 +98,30 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
+
+// A file held whole in memory (the fuzz targets' tables): reads into the
+// parts one after the other, fewer bytes at its end, as the system would.
+inline std::size_t readImage(const ByteBuffer &image, std::size_t offset, const iovec *parts,
+                             int count)
+{
+    std::size_t done = 0;
+    for (int i = 0; i < count && offset + done < image.size(); ++i) {
+        const std::size_t got = std::min(parts[i].iov_len, image.size() - offset - done);
+        std::memcpy(parts[i].iov_base, image.data() + offset + done, got);
+        done += got;
+    }
+    return done;
+}
+
+// Writes into such a file, growing it with zeros up to 'offset' first.
+inline void writeImage(ByteBuffer &image, std::size_t offset, const char *bytes, std::size_t size)
+{
+    if (offset + size > image.size()) {
+        const std::size_t old = image.size();
+        image.resize(offset + size);
+        std::memset(image.data() + old, 0, offset + size - old);
+    }
+    std::memcpy(image.data() + offset, bytes, size);
+}
 
 } // namespace dbase::detail

@@ -317,10 +317,11 @@ bool Field::copyMemo(TablePrivate &source, int column, const char *from)
     const std::uint64_t block = source.values.memoBlock(column, from);
     std::string_view stored;
     if (block != 0) {
-        const QString owner = source.fieldOfRow(column, from);
-        if (block > 0xFFFFFFFFu)
-            detail::throwPastEnd(source.memo.path(), owner);
-        stored = source.memo.read(std::uint32_t(block), owner);
+        const auto text =
+            block > 0xFFFFFFFFu ? std::nullopt : source.memo.read(std::uint32_t(block));
+        if (!text)
+            detail::throwPastEnd(source.memo.path(), source.fieldOfRow(column, from));
+        stored = *text;
     }
     if (!detail::ValueCodec::memoBytesAsStored(stored))
         return false;

@@ -62,7 +62,8 @@ void IndexSet::build(SortIndex &index)
     index.keys.clear();
     index.keys.resize(m_file.count());
     std::vector<std::uint32_t> records;
-    records.reserve(m_file.live());
+    // not live(): counting the live rows would read the file once more
+    records.reserve(m_file.count());
     std::string key;
     for (std::uint32_t r = 0; r < m_file.count(); ++r) {
         if (!m_file.isLive(r))

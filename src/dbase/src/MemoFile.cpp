@@ -40,25 +40,28 @@ void MemoFile::open(const QString &tablePath, MemoFormat format, bool write)
                 .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(tablePath)));
     char header[22];
     readHeader(header, m_file.readAt(0, header, sizeof header));
-    m_loaded = false;
 }
 
 void MemoFile::openFromMemory(const QString &name, const QByteArray &bytes, MemoFormat format)
 {
     m_path = name;
     m_format = format;
-    readHeader(bytes.constData(), std::size_t(bytes.size()));
-    m_bytes.resize(std::size_t(bytes.size()));
-    std::memcpy(m_bytes.data(), bytes.constData(), std::size_t(bytes.size()));
-    m_loaded = true;
-    m_flushed = m_bytes.size();
+    m_inMemory = true;
+    m_image.resize(std::size_t(bytes.size()));
+    if (!bytes.isEmpty())
+        std::memcpy(m_image.data(), bytes.constData(), std::size_t(bytes.size()));
+    readHeader(m_image.data(), m_image.size());
 }
 
 void MemoFile::close()
 {
     m_file.close();
-    m_bytes.clear();
-    m_loaded = false;
+    m_cache.clear();
+    m_lastPiece = kNoPiece;
+    m_long.clear();
+    m_pending.clear();
+    m_image.clear();
+    m_inMemory = false;
 }
 
 void MemoFile::readHeader(const char *header, std::size_t size)
@@ -78,104 +81,169 @@ void MemoFile::readHeader(const char *header, std::size_t size)
                             .arg(QDir::toNativeSeparators(m_path))
                             .arg(m_blockSize));
     }
+    m_cache.configure(0, kPieceBytes, kCacheBound,
+                      [this](std::size_t offset, const iovec *parts, int count) {
+                          return readAt(offset, parts, count);
+                      });
+    m_lastPiece = kNoPiece;
+    m_pending.resize(0);
 }
 
-void MemoFile::load()
+std::size_t MemoFile::fileSize() const
 {
-    if (m_loaded)
-        return;
+    if (m_inMemory)
+        return m_image.size();
     std::size_t size = 0;
     bool regular = false;
     if (!m_file.status(size, regular))
         throw Error(QStringLiteral("Soubor poznámek %1 nelze přečíst.")
                         .arg(QDir::toNativeSeparators(m_path)));
-    m_bytes.resize(size);
-    // a file cut short reads as far as it goes; pointers past that fail
-    m_bytes.resize(m_file.readAt(0, m_bytes.data(), size));
-    m_flushed = m_bytes.size();
-    m_loaded = true;
+    return size;
 }
 
-std::string_view MemoFile::read(std::uint32_t block, const QString &owner)
+std::size_t MemoFile::readAt(std::size_t offset, char *bytes, std::size_t size) const
 {
-    load();
-    const std::uint64_t start = std::uint64_t(block) * m_blockSize;
-    const std::uint64_t size = m_bytes.size();
-    auto pastEnd = [&]() { throwPastEnd(m_path, owner); };
-    if (start >= size)
-        pastEnd();
-    const char *base = m_bytes.data();
-    if (m_format == MemoFormat::DBase4 && start + DBase4Head <= size &&
-        std::memcmp(base + start, DBase4Mark, sizeof DBase4Mark) == 0) {
-        const std::uint32_t length = readLe32(base + start + 4);
-        if (length < DBase4Head)
-            return {};
-        if (start + length > size)
-            pastEnd();
-        // some writers end the text with the dBase III mark as well
-        const char *text = base + start + DBase4Head;
-        const std::size_t textLength = length - DBase4Head;
-        const char *end = static_cast<const char *>(std::memchr(text, 0x1A, textLength));
-        return std::string_view(text, end ? std::size_t(end - text) : textLength);
+    const iovec part = {bytes, size};
+    return readAt(offset, &part, 1);
+}
+
+std::size_t MemoFile::readAt(std::size_t offset, const iovec *parts, int count) const
+{
+    if (!m_inMemory)
+        return m_file.readAt(offset, parts, count);
+    return readImage(m_image, offset, parts, count);
+}
+
+void MemoFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
+{
+    if (!m_inMemory) {
+        m_file.writeAt(offset, bytes, size);
+        return;
     }
-    // dBase III: the text runs to the end-of-text mark
-    const char *text = base + start;
-    const char *end = static_cast<const char *>(std::memchr(text, 0x1A, std::size_t(size - start)));
-    return std::string_view(text, end ? std::size_t(end - text) : std::size_t(size - start));
+    writeImage(m_image, offset, bytes, size);
+}
+
+std::size_t MemoFile::view(std::uint64_t offset, std::size_t length, const char *&bytes)
+{
+    if (m_pending.size() != 0 && offset >= m_pendingStart) {
+        const std::uint64_t at = offset - m_pendingStart;
+        if (at >= m_pending.size())
+            return 0;
+        bytes = m_pending.data() + at;
+        return std::min<std::size_t>(length, m_pending.size() - std::size_t(at));
+    }
+    const std::uint64_t piece = offset / kPieceBytes;
+    const std::size_t within = std::size_t(offset % kPieceBytes);
+    if (within + length <= kPieceBytes) {
+        if (piece != m_lastPiece) {
+            m_lastPiece = kNoPiece; // the read may take its place
+            m_lastBytes = m_cache.get(std::size_t(piece), m_lastSize);
+            m_lastPiece = piece;
+        }
+        if (within >= m_lastSize)
+            return 0;
+        bytes = m_lastBytes + within;
+        return std::min(length, m_lastSize - within);
+    }
+    // longer than a piece: read on its own, no further than the file goes
+    const std::size_t size = fileSize();
+    if (offset >= size)
+        return 0;
+    length = std::min<std::uint64_t>(length, size - offset);
+    m_long.resize(length);
+    bytes = m_long.data();
+    return readAt(std::size_t(offset), m_long.data(), length);
+}
+
+std::optional<std::string_view> MemoFile::read(std::uint32_t block)
+{
+    if (!m_inMemory && !m_file.isOpen())
+        fileSize(); // says that the file cannot be read
+    const std::uint64_t start = std::uint64_t(block) * m_blockSize;
+    const char *bytes = nullptr;
+    if (m_format == MemoFormat::DBase4) {
+        const std::size_t head = view(start, DBase4Head, bytes);
+        if (head == 0)
+            return std::nullopt;
+        if (head == DBase4Head && std::memcmp(bytes, DBase4Mark, sizeof DBase4Mark) == 0) {
+            const std::uint32_t length = readLe32(bytes + 4);
+            if (length < DBase4Head)
+                return std::string_view();
+            const std::size_t textLength = length - DBase4Head;
+            if (view(start + DBase4Head, textLength, bytes) < textLength)
+                return std::nullopt;
+            // some writers end the text with the dBase III mark as well
+            const char *end = static_cast<const char *>(std::memchr(bytes, 0x1A, textLength));
+            return std::string_view(bytes, end ? std::size_t(end - bytes) : textLength);
+        }
+    }
+    // dBase III: the text runs to the end-of-text mark, most often within
+    // the rest of its piece
+    std::size_t wanted = kPieceBytes - std::size_t(start % kPieceBytes);
+    for (;;) {
+        const std::size_t got = view(start, wanted, bytes);
+        if (got == 0)
+            return std::nullopt;
+        const char *end = static_cast<const char *>(std::memchr(bytes, 0x1A, got));
+        if (end)
+            return std::string_view(bytes, std::size_t(end - bytes));
+        if (got < wanted)
+            return std::string_view(bytes, got); // to the end of the file
+        wanted *= 2;
+    }
 }
 
 std::uint32_t MemoFile::append(const QByteArray &bytes)
 {
-    load();
     // New text always goes after everything in the file: a damaged header's
     // next block, or a dBase IV free list, can point anywhere.
-    const std::size_t block = std::max<std::size_t>(blocksUsed(), 1);
+    if (m_pending.size() == 0) {
+        const std::size_t used = (fileSize() + m_blockSize - 1) / m_blockSize;
+        m_pendingStart = std::max<std::size_t>(used, 1) * m_blockSize;
+    }
+    const std::size_t block = (m_pendingStart + m_pending.size()) / m_blockSize;
     if (block > 0xFFFFFFF0u)
         throw Error(
             QStringLiteral("Soubor poznámek %1 je plný: další poznámku do něj nelze uložit.")
                 .arg(QDir::toNativeSeparators(m_path)));
-    const std::size_t start = block * m_blockSize;
-    const std::size_t old = m_bytes.size();
-    if (start > old) {
-        m_bytes.resize(start);
-        std::memset(m_bytes.data() + old, 0, start - old);
-    }
-    if (m_flushed > start)
-        m_flushed = start;
     if (m_format == MemoFormat::DBase4) {
         char head[DBase4Head];
         std::memcpy(head, DBase4Mark, sizeof DBase4Mark);
         writeLe32(head + 4, std::uint32_t(bytes.size() + DBase4Head));
-        m_bytes.append(head, DBase4Head);
-        m_bytes.append(bytes.constData(), std::size_t(bytes.size()));
+        m_pending.append(head, DBase4Head);
+        m_pending.append(bytes.constData(), std::size_t(bytes.size()));
     } else {
-        m_bytes.append(bytes.constData(), std::size_t(bytes.size()));
-        m_bytes.append("\x1A\x1A", 2);
+        m_pending.append(bytes.constData(), std::size_t(bytes.size()));
+        m_pending.append("\x1A\x1A", 2);
     }
     // the last block filled with zeros, as dBase leaves it
-    const std::size_t filled = m_bytes.size();
-    const std::size_t end = blocksUsed() * m_blockSize;
-    m_bytes.resize(end);
-    std::memset(m_bytes.data() + filled, 0, end - filled);
-    m_nextBlock = std::uint32_t(end / m_blockSize);
+    const std::size_t filled = m_pending.size();
+    const std::size_t end = (filled + m_blockSize - 1) / m_blockSize * m_blockSize;
+    m_pending.resize(end);
+    std::memset(m_pending.data() + filled, 0, end - filled);
+    m_nextBlock = std::uint32_t((m_pendingStart + end) / m_blockSize);
     return std::uint32_t(block);
 }
 
 void MemoFile::reserve(std::size_t bytes)
 {
-    load();
-    m_bytes.reserve(m_bytes.size() + bytes);
+    // texts are written with the rows, in pieces: room for one such piece
+    m_pending.reserve(m_pending.size() + std::min(bytes, kPendingRoom));
 }
 
 void MemoFile::flush()
 {
-    if (!m_loaded || m_bytes.size() <= m_flushed)
+    if (m_pending.size() == 0)
         return;
-    m_file.writeAt(m_flushed, m_bytes.data() + m_flushed, m_bytes.size() - m_flushed);
+    writeAt(m_pendingStart, m_pending.data(), m_pending.size());
     char next[4];
     writeLe32(next, m_nextBlock);
-    m_file.writeAt(0, next, 4);
-    m_flushed = m_bytes.size();
+    writeAt(0, next, 4);
+    // pieces read before end where the new texts begin
+    m_cache.drop(m_pendingStart / kPieceBytes,
+                 (m_pendingStart + m_pending.size() - 1) / kPieceBytes);
+    m_lastPiece = kNoPiece;
+    m_pending.resize(0);
 }
 
 } // namespace dbase::detail

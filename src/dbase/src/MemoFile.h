@@ -3,19 +3,21 @@
 #include "ByteBuffer.h"
 #include "DbfHeader.h"
 #include "PosixFile.h"
+#include "ReadCache.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace dbase::detail {
 
 // The .dbt memo file of a table, in either format: dBase III (512-byte
 // blocks, each text ended by 0x1A) or dBase IV (the file's own block size,
-// each text behind a length). It is read whole at the first memo a row
-// asks for; new texts go after everything in it and reach the disk with
-// flush().
+// each text behind a length). Texts are read on demand through a bounded
+// cache of pieces of the file; new texts go after everything in it and
+// wait in memory until flush().
 // Throws the error of a memo that lies past the end of its file; 'owner'
 // names the field and the row that point to it.
 [[noreturn]] void throwPastEnd(const QString &memoPath, const QString &owner);
@@ -35,9 +37,10 @@ public:
     const QString &path() const { return m_path; }
 
     // The stored text starting at 'block' (code page bytes, CR LF line
-    // ends, without the end mark). A block past the end throws, naming
-    // the owner that points to it ("pole POZNAMKA1 záznamu 5").
-    std::string_view read(std::uint32_t block, const QString &owner);
+    // ends, without the end mark), valid until the next read, append or
+    // flush; nothing when the block lies past the end of the file (the
+    // caller names the owner in throwPastEnd()).
+    std::optional<std::string_view> read(std::uint32_t block);
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(const QByteArray &bytes);
     // Room for that many more bytes of texts, made once before a long run of
@@ -46,18 +49,42 @@ public:
     // Writes what append() added and the header's next free block.
     void flush();
 
+    // The memory the cache of the file's pieces takes, and the most it may
+    // take.
+    std::size_t cacheHeld() const { return m_cache.heldBytes(); }
+    std::size_t cacheBound() const { return m_cache.bound(); }
+
+    static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
+    static constexpr std::size_t kCacheBound = std::size_t(1) << 20;
+    static constexpr std::size_t kPendingRoom = std::size_t(2) << 20;
+
 private:
     void readHeader(const char *header, std::size_t size);
-    void load();
-    std::size_t blocksUsed() const { return (m_bytes.size() + m_blockSize - 1) / m_blockSize; }
+    // Up to 'length' bytes at 'offset' in one run: within a cached piece
+    // when one holds them, else read into m_long. Fewer at the file's end.
+    std::size_t view(std::uint64_t offset, std::size_t length, const char *&bytes);
+    std::size_t fileSize() const;
+    std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;
+    std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
+    void writeAt(std::size_t offset, const char *bytes, std::size_t size);
 
     PosixFile m_file;
     QString m_path;
     MemoFormat m_format = MemoFormat::None;
     std::size_t m_blockSize = 512;
-    bool m_loaded = false;
-    ByteBuffer m_bytes; // the whole file once loaded
-    std::size_t m_flushed = 0;
+    bool m_inMemory = false;
+    ByteBuffer m_image; // the whole file of a table in memory
+    ReadCache m_cache;
+    // the piece last read from, which most reads of a walk ask for again
+    static constexpr std::uint64_t kNoPiece = ~std::uint64_t(0);
+    std::uint64_t m_lastPiece = kNoPiece;
+    const char *m_lastBytes = nullptr;
+    std::size_t m_lastSize = 0;
+    ByteBuffer m_long; // a text longer than a piece, read on its own
+    // Texts appended and not yet in the file, which they will continue
+    // at m_pendingStart.
+    ByteBuffer m_pending;
+    std::size_t m_pendingStart = 0;
     std::uint32_t m_nextBlock = 1;
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,6 +73,37 @@ std::size_t PosixFile::readAt(std::size_t offset, char *bytes, std::size_t size)
             break;
         }
         done += std::size_t(n);
+    }
+    return done;
+}
+
+std::size_t PosixFile::readAt(std::size_t offset, const iovec *parts, int count) const
+{
+    constexpr int Most = 16;
+    iovec rest[Most];
+    count = std::min(count, Most);
+    std::copy(parts, parts + count, rest);
+    iovec *next = rest;
+    std::size_t done = 0;
+    while (count > 0) {
+        const ssize_t n = ::preadv(m_fd, next, count, off_t(offset + done));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        done += std::size_t(n);
+        // a short read goes on where it stopped
+        std::size_t got = std::size_t(n);
+        while (count > 0 && got >= next->iov_len) {
+            got -= next->iov_len;
+            ++next;
+            --count;
+        }
+        if (count > 0) {
+            next->iov_base = static_cast<char *>(next->iov_base) + got;
+            next->iov_len -= got;
+        }
     }
     return done;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+#include <sys/uio.h>
 
 namespace dbase::detail {
 
@@ -37,6 +38,9 @@ public:
     // Reads up to 'size' bytes at 'offset'; returns how many it got (fewer
     // at the end of the file or on a read error).
     std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;
+    // Reads into the parts, one after the other, in as few system calls as
+    // it can; returns how many bytes it got.
+    std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
     // Writes every byte or throws Error naming the file. A file that is not
     // open (a table held in memory) takes nothing and says nothing.
     void writeAt(std::size_t offset, const char *bytes, std::size_t size) const;

@@ -75,13 +75,6 @@ void RecordFile::open(const QString &path, bool write)
     m_path = path;
     std::size_t fileSize = 0;
     takeHeader(openHeader(m_file, path, write, fileSize));
-    const std::size_t bytes = std::size_t(m_count) * std::size_t(recordLength());
-    m_rows.resize(bytes);
-    if (m_file.readAt(std::size_t(m_header.headerLength), m_rows.data(), bytes) != bytes)
-        damaged(QStringLiteral("její záznamy nelze přečíst"));
-    m_live = 0;
-    for (std::uint32_t r = 0; r < m_count; ++r)
-        m_live += isLive(r) ? 1 : 0;
     m_key = QFileInfo(path).canonicalFilePath();
     noteRead();
 }
@@ -90,13 +83,11 @@ void RecordFile::openFromMemory(const QString &name, const QByteArray &bytes)
 {
     m_path = name;
     const std::size_t size = std::size_t(bytes.size());
-    takeHeader(DbfHeader::parse(bytes.constData(), size, size, m_path));
-    m_rows.resize(std::size_t(m_count) * std::size_t(recordLength()));
-    if (m_rows.size())
-        std::memcpy(m_rows.data(), bytes.constData() + m_header.headerLength, m_rows.size());
-    m_live = 0;
-    for (std::uint32_t r = 0; r < m_count; ++r)
-        m_live += isLive(r) ? 1 : 0;
+    m_inMemory = true;
+    m_image.resize(size);
+    if (size)
+        std::memcpy(m_image.data(), bytes.constData(), size);
+    takeHeader(DbfHeader::parse(m_image.data(), size, size, m_path));
 }
 
 void RecordFile::takeHeader(DbfHeader header)
@@ -104,46 +95,154 @@ void RecordFile::takeHeader(DbfHeader header)
     m_header = std::move(header);
     m_count = m_flushed = m_header.count;
     m_headerDirty = m_touched = false;
+    const std::size_t length = std::size_t(m_header.recordLength);
+    m_rowsPerPiece = std::max<std::size_t>(1, kPieceBytes / length);
+    m_cache.configure(std::size_t(m_header.headerLength), m_rowsPerPiece * length, kCacheBound,
+                      [this](std::size_t offset, const iovec *parts, int count) {
+                          return readAt(offset, parts, count);
+                      });
+    m_cache.setEnd(rowOffset(m_flushed));
+    forgetLast();
+    m_tail.resize(0);
+    m_marks.assign(m_count, Mark::Unknown);
+    m_unknownMarks = m_count;
+    m_live = 0;
 }
 
 void RecordFile::close()
 {
     m_file.close();
-    m_rows.clear();
+    m_cache.clear();
+    forgetLast();
+    m_tail.clear();
+    m_image.clear();
+    m_inMemory = false;
+    m_marks.clear();
     m_header = DbfHeader();
-    m_count = m_live = m_flushed = 0;
+    m_count = m_live = m_unknownMarks = m_flushed = 0;
     m_headerDirty = m_touched = false;
     m_key.clear();
 }
 
+const char *RecordFile::readRow(std::size_t record) const
+{
+    const std::size_t piece = record / m_rowsPerPiece;
+    const std::size_t first = piece * m_rowsPerPiece;
+    const std::size_t rows = std::min<std::size_t>(m_rowsPerPiece, m_flushed - first);
+    const std::size_t length = std::size_t(m_header.recordLength);
+    // the piece read may take the place of the last one
+    forgetLast();
+    errno = 0;
+    std::size_t size = 0;
+    const char *bytes = m_cache.get(piece, size);
+    // fewer rows when the file is shorter than when it was opened
+    const std::size_t present = std::min(rows, size / length);
+    if (record - first >= present)
+        cannotRead(record);
+    for (std::size_t r = 0; r < present && m_unknownMarks; ++r) {
+        if (m_marks[first + r] == Mark::Unknown)
+            setMark(first + r, bytes[r * length]);
+    }
+    m_lastFirst = first;
+    m_lastRows = present;
+    m_lastBytes = bytes;
+    return bytes + (record - first) * length;
+}
+
+void RecordFile::cannotRead(std::size_t record) const
+{
+    const int reason = errno;
+    std::size_t size = 0;
+    bool regular = false;
+    if (m_file.status(size, regular) && size < rowOffset(record + 1))
+        throw Error(QStringLiteral("Tabulka %1 se mezitím zkrátila: záznam %2 v ní již není, jiný "
+                                   "program z ní odstranil záznamy. Otevřete ji znovu.")
+                        .arg(nativePath())
+                        .arg(record + 1));
+    throw Error(QStringLiteral("Záznam %1 tabulky %2 nelze přečíst: %3.")
+                    .arg(record + 1)
+                    .arg(nativePath(), systemReason(reason ? reason : EIO)));
+}
+
+void RecordFile::readAllMarks() const
+{
+    for (std::size_t r = 0; r < m_flushed && m_unknownMarks; r += m_rowsPerPiece) {
+        const std::size_t end = std::min<std::size_t>(r + m_rowsPerPiece, m_flushed);
+        if (std::find(m_marks.begin() + qsizetype(r), m_marks.begin() + qsizetype(end),
+                      Mark::Unknown) != m_marks.begin() + qsizetype(end))
+            readRow(r);
+    }
+}
+
+void RecordFile::setMark(std::size_t record, char mark) const
+{
+    Mark &known = m_marks[record];
+    if (known == Mark::Unknown)
+        --m_unknownMarks;
+    else if (known == Mark::Live)
+        --m_live;
+    known = mark == '*' ? Mark::Deleted : Mark::Live;
+    if (known == Mark::Live)
+        ++m_live;
+}
+
+void RecordFile::dropRows(std::size_t first, std::size_t last)
+{
+    m_cache.drop(first / m_rowsPerPiece, last / m_rowsPerPiece);
+    forgetLast();
+}
+
+std::size_t RecordFile::readAt(std::size_t offset, const iovec *parts, int count) const
+{
+    if (!m_inMemory)
+        return m_file.readAt(offset, parts, count);
+    return readImage(m_image, offset, parts, count);
+}
+
+void RecordFile::writeAt(std::size_t offset, const char *bytes, std::size_t size,
+                         const char *second, std::size_t secondSize)
+{
+    if (!m_inMemory) {
+        if (second)
+            m_file.writeAt(offset, bytes, size, second, secondSize);
+        else
+            m_file.writeAt(offset, bytes, size);
+        return;
+    }
+    writeImage(m_image, offset, bytes, size);
+    if (second)
+        writeImage(m_image, offset + size, second, secondSize);
+}
+
 qint64 RecordFile::numberOf(const char *record) const
 {
-    if (record >= m_rows.data() && record < m_rows.data() + m_rows.size())
-        return (record - m_rows.data()) / recordLength() + 1;
+    const std::size_t length = std::size_t(recordLength());
+    if (record >= m_tail.data() && record < m_tail.data() + m_tail.size())
+        return qint64(m_flushed + std::size_t(record - m_tail.data()) / length) + 1;
+    std::size_t piece = 0;
+    std::size_t offset = 0;
+    if (m_cache.locate(record, piece, offset))
+        return qint64(piece * m_rowsPerPiece + offset / length) + 1;
     return 0;
 }
 
 void RecordFile::store(qint64 record, const char *bytes)
 {
     const std::size_t length = std::size_t(recordLength());
-    if (record < qint64(m_flushed)) {
-        m_file.writeAt(std::size_t(m_header.headerLength) + std::size_t(record) * length, bytes,
-                       length);
+    const auto r = std::size_t(record);
+    if (r < m_flushed) {
+        writeAt(rowOffset(r), bytes, length);
         if (!m_touched)
             m_headerDirty = true; // today's date
         noteWrite();
+        const std::size_t piece = r / m_rowsPerPiece;
+        m_cache.patch(piece, (r - piece * m_rowsPerPiece) * length, bytes, length);
+    } else {
+        char *target = m_tail.data() + (r - m_flushed) * length;
+        if (target != bytes)
+            std::memmove(target, bytes, length);
     }
-    char *target = m_rows.data() + std::size_t(record) * length;
-    if (target != bytes)
-        std::memcpy(target, bytes, length);
-}
-
-void RecordFile::setMark(qint64 record, char mark)
-{
-    char *at = m_rows.data() + std::size_t(record) * std::size_t(recordLength());
-    const bool wasLive = *at != '*';
-    *at = mark;
-    m_live = m_live - (wasLive ? 1 : 0) + (mark != '*' ? 1 : 0);
+    setMark(r, bytes[0]);
 }
 
 void RecordFile::append(const char *bytes)
@@ -151,34 +250,42 @@ void RecordFile::append(const char *bytes)
     if (m_count == 0xFFFFFFFFu)
         throw Error(QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.")
                         .arg(nativePath()));
-    m_rows.append(bytes, std::size_t(recordLength()));
+    m_tail.append(bytes, std::size_t(recordLength()));
+    m_marks.push_back(Mark::Unknown);
+    ++m_unknownMarks;
+    setMark(m_count, bytes[0]);
     ++m_count;
-    if (bytes[0] != '*')
-        ++m_live;
 }
 
 void RecordFile::dropLast()
 {
-    const char *last = row(m_count - 1);
-    if (last[0] != '*')
+    const std::size_t last = m_count - 1;
+    if (m_marks[last] == Mark::Unknown)
+        --m_unknownMarks;
+    else if (m_marks[last] == Mark::Live)
         --m_live;
+    m_marks.pop_back();
+    if (last >= m_flushed) {
+        m_tail.resize(m_tail.size() - std::size_t(recordLength()));
+    } else {
+        // the row is in the file already, with only the header unwritten
+        m_flushed = std::uint32_t(last);
+        dropRows(last, last);
+        m_cache.setEnd(rowOffset(m_flushed));
+    }
     --m_count;
-    // the rows may be in the file already, with only the header unwritten
-    if (m_flushed > m_count)
-        m_flushed = m_count;
-    m_rows.resize(m_rows.size() - std::size_t(recordLength()));
 }
 
 void RecordFile::flush()
 {
     if (m_count > m_flushed) {
-        const std::size_t length = std::size_t(recordLength());
-        const std::size_t start = std::size_t(m_flushed) * length;
-        const std::size_t size = std::size_t(m_count - m_flushed) * length;
         const char eofMark = 0x1A;
-        m_file.writeAt(std::size_t(m_header.headerLength) + start, m_rows.data() + start, size,
-                       &eofMark, 1);
+        writeAt(rowOffset(m_flushed), m_tail.data(), m_tail.size(), &eofMark, 1);
+        // pieces read before hold fewer rows than the file now has
+        dropRows(m_flushed, m_count - 1);
         m_flushed = m_count;
+        m_cache.setEnd(rowOffset(m_flushed));
+        m_tail.resize(0);
         m_headerDirty = true;
     }
     if (m_headerDirty) {
@@ -193,7 +300,7 @@ void RecordFile::writeHeader()
     head[0] = char(m_header.version);
     stampToday(head + 1);
     writeLe32(head + 4, m_flushed);
-    m_file.writeAt(0, head, sizeof head);
+    writeAt(0, head, sizeof head);
     m_headerDirty = false;
     m_touched = true;
 }
@@ -203,7 +310,7 @@ void RecordFile::dropIndexClaim()
     if (!m_header.indexClaim)
         return;
     const char none = 0;
-    m_file.writeAt(28, &none, 1);
+    writeAt(28, &none, 1);
     m_header.indexClaim = false;
     noteWrite();
 }
@@ -242,17 +349,22 @@ bool RecordFile::changedOnDisk() const
 void RecordFile::reread()
 {
     const QString path = m_path;
+    const bool write = m_file.isWritable();
     close();
-    open(path);
+    open(path, write);
 }
 
 void RecordFile::writeByte(qint64 record, int offset, char byte)
 {
     const std::size_t length = std::size_t(recordLength());
-    m_file.writeAt(std::size_t(m_header.headerLength) + std::size_t(record) * length +
-                       std::size_t(offset),
-                   &byte, 1);
-    m_rows.data()[std::size_t(record) * length + std::size_t(offset)] = byte;
+    const auto r = std::size_t(record);
+    if (r >= m_flushed) {
+        m_tail.data()[(r - m_flushed) * length + std::size_t(offset)] = byte;
+        return;
+    }
+    writeAt(rowOffset(r) + std::size_t(offset), &byte, 1);
+    const std::size_t piece = r / m_rowsPerPiece;
+    m_cache.patch(piece, (r - piece * m_rowsPerPiece) * length + std::size_t(offset), &byte, 1);
     noteWrite();
 }
 

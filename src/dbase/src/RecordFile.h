@@ -3,17 +3,21 @@
 #include "ByteBuffer.h"
 #include "DbfHeader.h"
 #include "PosixFile.h"
+#include "ReadCache.h"
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace dbase::detail {
 
-// The .dbf file: its header and every row, read whole when the table opens
-// and kept in memory. A changed row is written through at once; new rows
-// wait in memory until flush() writes them, the end mark and the header's
-// row count together.
+// The .dbf file: its header, read when the table opens, and its rows, read
+// on demand in pieces of several rows through a bounded cache. A big
+// catalogue is never held whole. A changed row is written through at once;
+// new rows wait in memory until flush() writes them, the end mark and the
+// header's row count together.
 class RecordFile
 {
 public:
@@ -45,30 +49,52 @@ public:
     int recordLength() const { return m_header.recordLength; }
 
     std::uint32_t count() const { return m_count; } // rows, deleted ones included
-    std::uint32_t live() const { return m_live; }   // rows without the delete mark
+    // Rows without the delete mark; reads the rows not yet seen.
+    std::uint32_t live() const
+    {
+        if (m_unknownMarks)
+            readAllMarks();
+        return m_live;
+    }
+    // The bytes of a row (from 0). The pointer stays valid until rows of
+    // other pieces have been read: a few rows may be held at once, never a
+    // table. Throws Error when the file has become shorter than the row.
     const char *row(qint64 record) const
     {
-        return m_rows.data() + std::size_t(record) * std::size_t(m_header.recordLength);
+        const auto r = std::size_t(record);
+        if (r >= m_flushed)
+            return m_tail.data() + (r - m_flushed) * std::size_t(m_header.recordLength);
+        if (r - m_lastFirst < m_lastRows)
+            return m_lastBytes + (r - m_lastFirst) * std::size_t(m_header.recordLength);
+        return readRow(r);
     }
-    bool isLive(qint64 record) const { return row(record)[0] != '*'; }
+    bool isLive(qint64 record) const
+    {
+        const Mark mark = m_marks[std::size_t(record)];
+        return mark == Mark::Unknown ? row(record)[0] != '*' : mark == Mark::Live;
+    }
     // The number (from 1) of the row 'record' points into, or 0 when it
     // points elsewhere (an edit buffer).
     qint64 numberOf(const char *record) const;
+    // The memory the cache of rows takes, and the most it may take.
+    std::size_t cacheHeld() const { return m_cache.heldBytes(); }
+    std::size_t cacheBound() const { return m_cache.bound(); }
 
-    // Replaces a row: in the file first, so that a row that could not be
-    // written is not shown as stored.
+    // Replaces a row, its delete mark included: in the file first, so that
+    // a row that could not be written is not shown as stored.
     void store(qint64 record, const char *bytes);
-    // Sets a row's delete mark ('*') or clears it (' ') in memory; store()
-    // writes it.
-    void setMark(qint64 record, char mark);
     // Adds a row in memory; flush() writes it.
     void append(const char *bytes);
     // Takes back the last append() when its flush failed.
     void dropLast();
     // Room for that many more rows, made once before a long run of appends.
+    // A long run is written in pieces as it goes, so the rows waiting get
+    // room for one such piece at most.
     void reserve(std::size_t rows)
     {
-        m_rows.reserve(m_rows.size() + rows * std::size_t(m_header.recordLength));
+        const std::size_t length = std::size_t(m_header.recordLength);
+        m_tail.reserve(m_tail.size() + std::min(rows * length, kTailRoom + length));
+        m_marks.reserve(m_marks.size() + rows);
     }
     // The bytes of the rows appended but not yet written.
     std::size_t unflushedBytes() const
@@ -86,14 +112,37 @@ public:
     // another program changed its record count, size or time, or another
     // table of this program wrote it.
     bool changedOnDisk() const;
-    // Reads the header and every row again; rows not yet flushed are lost.
+    // Reads the header again and forgets the rows read; rows not yet
+    // flushed are lost.
     void reread();
     // Writes one byte of a stored row where it lies, and nothing else: the
     // header keeps its date and its index claim.
     void writeByte(qint64 record, int offset, char byte);
 
+    static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
+    static constexpr std::size_t kCacheBound = std::size_t(2) << 20;
+    static constexpr std::size_t kTailRoom = std::size_t(1) << 20;
+
 private:
-    void readRows(std::size_t headerSize, std::size_t fileSize);
+    // Whether a row has the delete mark, once a read or a write has shown it.
+    enum class Mark : std::uint8_t { Unknown, Live, Deleted };
+
+    const char *readRow(std::size_t record) const;
+    [[noreturn]] void cannotRead(std::size_t record) const;
+    void readAllMarks() const;
+    void setMark(std::size_t record, char mark) const;
+    void forgetLast() const { m_lastFirst = m_lastRows = 0; }
+    // Forgets the pieces that hold rows first..last.
+    void dropRows(std::size_t first, std::size_t last);
+    std::size_t rowOffset(std::size_t record) const
+    {
+        return std::size_t(m_header.headerLength) + record * std::size_t(m_header.recordLength);
+    }
+    // The file's bytes: from the file, or from the bytes a table in memory
+    // was given.
+    std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
+    void writeAt(std::size_t offset, const char *bytes, std::size_t size,
+                 const char *second = nullptr, std::size_t secondSize = 0);
     void takeHeader(DbfHeader header);
     void writeHeader();
     // After every write: what the file now is, and one more write of this
@@ -104,9 +153,21 @@ private:
     PosixFile m_file;
     QString m_path;
     DbfHeader m_header;
-    ByteBuffer m_rows; // every record of the file, delete marks included
+    bool m_inMemory = false;
+    ByteBuffer m_image; // the whole file of a table in memory
+    // Rows read, in pieces of m_rowsPerPiece rows, and the piece last used.
+    mutable ReadCache m_cache;
+    std::size_t m_rowsPerPiece = 1;
+    mutable std::size_t m_lastFirst = 0;
+    mutable std::size_t m_lastRows = 0;
+    mutable const char *m_lastBytes = nullptr;
+    ByteBuffer m_tail; // rows appended and not yet in the file
+    // The delete mark of each row, known once seen: live rows are counted
+    // without a pass of their own over the file.
+    mutable std::vector<Mark> m_marks;
+    mutable std::uint32_t m_unknownMarks = 0;
+    mutable std::uint32_t m_live = 0; // rows known to be live
     std::uint32_t m_count = 0;
-    std::uint32_t m_live = 0;
     std::uint32_t m_flushed = 0; // records whose bytes are in the file
     bool m_headerDirty = false;
     bool m_touched = false; // the header already holds today's date

@@ -122,6 +122,12 @@ void detail::openFromMemory(Table &table, const QByteArray &dbf, const QByteArra
     }
 }
 
+detail::CacheUse detail::cacheUse(const Table &table)
+{
+    const TablePrivate *d = table.d.get();
+    return {d->file.cacheHeld() + d->memo.cacheHeld(), d->file.cacheBound() + d->memo.cacheBound()};
+}
+
 // ---------------------------------------------------------------- values
 
 QString TablePrivate::memoText(int column, const char *record)
@@ -138,10 +144,11 @@ QString TablePrivate::memoText(int column, const char *record)
     const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)
         return QString();
-    const QString owner = fieldOfRow(column, record);
-    if (block > 0xFFFFFFFFu)
-        detail::throwPastEnd(memo.path(), owner);
-    return values.memoText(memo.read(std::uint32_t(block), owner));
+    // the owner's name is made only for the message
+    const auto stored = block > 0xFFFFFFFFu ? std::nullopt : memo.read(std::uint32_t(block));
+    if (!stored)
+        detail::throwPastEnd(memo.path(), fieldOfRow(column, record));
+    return values.memoText(*stored);
 }
 
 qint64 TablePrivate::rowNumber(const char *record) const

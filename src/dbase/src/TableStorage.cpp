@@ -6,6 +6,7 @@
 #include "TablePrivate.h"
 
 #include <cstring>
+#include <vector>
 
 namespace dbase {
 
@@ -98,11 +99,12 @@ void TablePrivate::deleteRow(qint64 record)
 {
     changedRows(true);
     indexRemove(std::uint32_t(record));
-    file.setMark(record, '*');
+    const char *stored = file.row(record);
+    std::vector<char> deleted(stored, stored + file.recordLength());
+    deleted[0] = '*';
     try {
-        storeRecord(record, file.row(record));
+        storeRecord(record, deleted.data());
     } catch (...) {
-        file.setMark(record, ' ');
         indexes.markStale();
         throw;
     }

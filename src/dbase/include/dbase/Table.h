@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,15 @@ class Table;
 
 namespace detail {
 void openFromMemory(Table &table, const QByteArray &dbf, const QByteArray &dbt);
-}
+// What the table's caches of its .dbf and .dbt rows and notes hold, and the
+// most they may hold, in bytes (for tests and measurements).
+struct CacheUse
+{
+    std::size_t held = 0;
+    std::size_t bound = 0;
+};
+CacheUse cacheUse(const Table &table);
+} // namespace detail
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -201,6 +210,7 @@ private:
     friend class TablePrivate;
     friend class BatchMove;
     friend void detail::openFromMemory(Table &, const QByteArray &, const QByteArray &);
+    friend detail::CacheUse detail::cacheUse(const Table &);
     std::unique_ptr<TablePrivate> d;
 };
 
