@@ -120,7 +120,13 @@ THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-THlavniDialog::~THlavniDialog() = default;
+THlavniDialog::~THlavniDialog()
+{
+    // The children outlive this part of the object: as they go, the MDI area
+    // activates and the focus moves, and their requests must not reach it.
+    delete Timer1;
+    Timer1 = nullptr;
+}
 
 // The command states, the status text and the toolbars' line-up follow the
 // active child, the focus, the window's width and the toolbars' places and

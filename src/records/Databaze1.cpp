@@ -98,7 +98,13 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
         show();
 }
 
-TDatabaze1Dialog::~TDatabaze1Dialog() = default;
+TDatabaze1Dialog::~TDatabaze1Dialog()
+{
+    // The controls outlive this part of the object, and the focus leaving
+    // them as they go must not ask it for a refresh.
+    delete Timer1;
+    Timer1 = nullptr;
+}
 
 void TDatabaze1Dialog::RunHandler(const char *name)
 {
