@@ -147,6 +147,46 @@ TEST_F(FieldCopyTest, CopiedRowsAreTheBytesTheirTextsMake)
     EXPECT_EQ(copied->fieldByName(QStringLiteral("MO")).asString(), QStringLiteral("Češ\n"));
 }
 
+TEST_F(FieldCopyTest, NumbersBetweenColumnsOfOneLayoutAreTheBytesTheirTextsMake)
+{
+    // Bytes a number column may hold, in the program's number layout (14
+    // wide, 3 places) and a plain integer one: its own written form, and
+    // near misses that parsing and writing again would change.
+    const QVector<QByteArray> wide = {
+        "       240.000", "      -12.500",  "        -0.000",
+        "      0007.000", "          .500", "        +5.000",
+        "         12.50", "240.000       ", QByteArray("\0\0\0\0\0\0\0240.000", 14),
+        "99999999999.99", "9999999999.999", "         0.000",
+        "       12,500",  "      -0.0001"};
+    const QVector<QByteArray> narrow = {"   240", "    -0", "  0240", "    +5",
+                                        "240   ", "     0", "  -7 ",  " 2 4 0"};
+    QVector<QByteArray> rows;
+    for (qsizetype i = 0; i < std::max(wide.size(), narrow.size()); ++i)
+        rows << " " + wide.value(i, QByteArray(14, ' ')).leftJustified(14, ' ', true) +
+                    narrow.value(i, QByteArray(6, ' ')).leftJustified(6, ' ', true);
+    const QVector<RawField> columns = {{"W", 'N', 14, 3}, {"I", 'N', 6}};
+    writeFile(QStringLiteral("src.dbf"), rawDbf(0x03, 0xC8, columns, rows));
+    const QVector<FieldDef> defs = {FieldDef::number(QStringLiteral("W")),
+                                    {QStringLiteral("I"), FieldType::Numeric, 6, 0, false}};
+    auto source = openTable(QStringLiteral("src.dbf"));
+    auto build = [&](const QString &name, bool copy) {
+        auto out = make(name, defs);
+        for (source->first(); !source->eof(); source->next()) {
+            out->append();
+            for (int i = 0; i < 2; ++i) {
+                if (copy)
+                    out->field(i).setFrom(source->field(i));
+                else
+                    out->field(i).setAsString(source->field(i).asString());
+            }
+            out->post();
+        }
+    };
+    build(QStringLiteral("copied.dbf"), true);
+    build(QStringLiteral("text.dbf"), false);
+    EXPECT_EQ(withoutDate(QStringLiteral("copied.dbf")), withoutDate(QStringLiteral("text.dbf")));
+}
+
 TEST_F(FieldCopyTest, NoteReadBeforeThePostIsTheCopiedText)
 {
     writeSource(QStringLiteral("src"), 0xC8, {row({}, {}, {}, ' ', {}, 1)},

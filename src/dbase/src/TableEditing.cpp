@@ -53,7 +53,10 @@ void Table::post()
     d->checkWritable();
     d->refreshBeforeWrite();
     char *record = d->editRow(); // memo pointers are filled in here
-    d->values.blankDamagedNumbers(record);
+    // Damaged numbers come only from a stored row being edited: a new row
+    // starts blank and every setter writes numbers in their stored form.
+    if (d->state == TableState::Edit)
+        d->values.blankDamagedNumbers(record);
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
         d->appendRecord(record);

@@ -55,6 +55,37 @@ QString withCrLf(const QString &text)
     return out;
 }
 
+// Whether stored number bytes are already what formatNumber writes of
+// their value in a column of that width and places: blanks, an optional
+// '-' before a value that is not zero, the whole part without leading
+// zeros, the point with exactly that many places, nothing after. At most
+// 15 digits, which a double takes and gives back exactly.
+bool inWrittenForm(const char *p, int width, int decimals)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int i = 0;
+    while (i < width && p[i] == ' ')
+        ++i;
+    const bool negative = i < width && p[i] == '-';
+    if (negative)
+        ++i;
+    const int whole = i;
+    bool nonZero = false;
+    for (; i < width && digit(p[i]); ++i)
+        nonZero = nonZero || p[i] != '0';
+    const int wholeDigits = i - whole;
+    if (wholeDigits == 0 || (wholeDigits > 1 && p[whole] == '0'))
+        return false;
+    int places = 0;
+    if (decimals > 0) {
+        if (i == width || p[i] != '.')
+            return false;
+        for (++i; i < width && digit(p[i]); ++i, ++places)
+            nonZero = nonZero || p[i] != '0';
+    }
+    return i == width && places == decimals && wholeDigits + places <= 15 && (nonZero || !negative);
+}
+
 } // namespace
 
 QString ValueCodec::text(int column, const char *record) const
@@ -253,6 +284,14 @@ bool ValueCodec::copyValue(int column, char *record, const ValueCodec &source, i
         if ((c.type != 'N' && c.type != 'F') || c.smallInt || a.width > 40 ||
             std::memchr(p, 'e', std::size_t(a.width)) || std::memchr(p, 'E', std::size_t(a.width)))
             return false;
+        // The build of a film table copies numbers between columns of one
+        // layout: bytes that parsing and writing would give back unchanged
+        // are copied as they stand.
+        if (a.width == c.width && a.decimals == c.decimals && (!a.smallInt || a.decimals == 0) &&
+            inWrittenForm(p, a.width, a.decimals)) {
+            std::memcpy(to, p, std::size_t(c.width));
+            return true;
+        }
         bool empty = false;
         double value = source.number(sourceColumn, from, &empty);
         if (empty) {
