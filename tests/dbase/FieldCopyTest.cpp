@@ -155,7 +155,7 @@ TEST_F(FieldCopyTest, NumbersBetweenColumnsOfOneLayoutAreTheBytesTheirTextsMake)
     const QVector<QByteArray> wide = {
         "       240.000", "      -12.500",  "        -0.000",
         "      0007.000", "          .500", "        +5.000",
-        "         12.50", "240.000       ", QByteArray("\0\0\0\0\0\0\0240.000", 14),
+        "         12.50", "240.000       ", QByteArray("\0\0\0\0\0\0\0" "240.000", 14),
         "99999999999.99", "9999999999.999", "         0.000",
         "       12,500",  "      -0.0001"};
     const QVector<QByteArray> narrow = {"   240", "    -0", "  0240", "    +5",
