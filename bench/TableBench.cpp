@@ -412,10 +412,14 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
         table.setTableName(name);
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
+        // the titles found once, as the program's count has them
+        std::array<const Field *, 7> titles;
+        for (int slot = 1; slot <= 7; ++slot)
+            titles[std::size_t(slot - 1)] = &field("FILM", slot);
         qint64 films = 0;
         for (catalogue.first(); !catalogue.eof(); catalogue.next())
-            for (int slot = 1; slot <= 7; ++slot)
-                films += field("FILM", slot).isNull() ? 0 : 1;
+            for (const Field *title : titles)
+                films += title->isNull() ? 0 : 1;
         table.beginBulkAppend(films);
         for (int slot = 1; slot <= 7; ++slot) {
             const std::array<const Field *, 9> from = {

@@ -171,7 +171,7 @@ void ValueCodec::setText(int column, char *record, const QString &value) const
     }
     case 'N':
     case 'F': {
-        if (value.trimmed().isEmpty()) {
+        if (QStringView(value).trimmed().isEmpty()) {
             std::memset(p, ' ', std::size_t(c.width));
             return;
         }
@@ -402,11 +402,17 @@ QString ValueCodec::memoText(std::string_view stored) const
 
 QByteArray ValueCodec::memoBytes(int column, const QString &text) const
 {
-    const QString stored = withCrLf(text);
-    QByteArray bytes(stored.size(), Qt::Uninitialized);
-    const qsizetype bad = m_file.codePage().encode(stored, bytes.data());
-    if (bad >= 0)
-        unrepresentable(column, stored, bad);
+    // Encoded as it stands first: most notes are one line, and a line end
+    // is byte 10 in every page, so the bytes say whether CRs must be added.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    qsizetype bad = m_file.codePage().encode(text, bytes.data());
+    if (bad >= 0 || std::memchr(bytes.constData(), '\n', std::size_t(bytes.size()))) {
+        const QString stored = withCrLf(text);
+        bytes.resize(stored.size());
+        bad = m_file.codePage().encode(stored, bytes.data());
+        if (bad >= 0)
+            unrepresentable(column, stored, bad);
+    }
     // the end mark inside a text would cut it short for every dBase reader
     if (std::memchr(bytes.constData(), 0x1A, std::size_t(bytes.size())))
         throw Error(
