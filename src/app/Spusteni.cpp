@@ -3,24 +3,12 @@
 #include "app/DialogRule.h"
 #include "app/Shapes.h"
 #include "widgets/Colors.h"
+#include "widgets/Fonts.h"
 #include "widgets/GradProgress.h"
 #include "widgets/GradText.h"
 
 #include <QApplication>
 #include <QLabel>
-
-namespace {
-
-QFont TimesNewRoman(int pixels, bool bold, bool italic)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-} // namespace
 
 TSpusteniDialog::TSpusteniDialog(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -35,20 +23,20 @@ TSpusteniDialog::TSpusteniDialog(QWidget *parent)
 
     GradText1 = new widgets::TGradText(QStringLiteral("Kazetovna 2000"), Panel2);
     GradText1->setObjectName(QStringLiteral("GradText1"));
-    GradText1->setFont(TimesNewRoman(37, true, true));
+    GradText1->setFont(widgets::timesFont(37, true, true));
     // The name in the bold italic face runs a few pixels past its 237-pixel
     // box; widen the box rather than cut off the last digit.
     GradText1->setGeometry(49, 30, qMax(237, GradText1->sizeHint().width() + 2), 43);
 
     GradText2 = new widgets::TGradText(QStringLiteral("verze 5.0"), Panel2);
     GradText2->setObjectName(QStringLiteral("GradText2"));
-    GradText2->setFont(TimesNewRoman(19, true, true));
+    GradText2->setFont(widgets::timesFont(19, true, true));
     GradText2->setGeometry(53, 70, 69, 22);
 
     Label8 = new QLabel(QStringLiteral("Malé strpení, spouštím program"), Panel2);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setTextFormat(Qt::PlainText);
-    Label8->setFont(TimesNewRoman(9, false, false));
+    Label8->setFont(widgets::timesFont(9, false, false));
     Label8->setWordWrap(true);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label8->setGeometry(8, 259, 71, 25);

@@ -4,6 +4,7 @@
 #include "app/ErrorBoundary.h"
 #include "app/FindFile.h"
 #include "app/FormEnabled.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Shapes.h"
@@ -12,6 +13,7 @@
 #include "data/Data.h"
 #include "widgets/Colors.h"
 #include "widgets/DBText.h"
+#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 
 #include <QCheckBox>
@@ -21,14 +23,6 @@
 #include <QPushButton>
 
 namespace {
-
-QFont Times(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *Text(QWidget *parent, const char *name, const QString &text, const QFont &font, QPoint at)
 {
@@ -70,10 +64,12 @@ TTipyDialog::TTipyDialog(QWidget *parent)
 
     Panel1 = Panel(this, "Panel1", rect());
     Panel2 = Panel(Panel1, "Panel2", {2, 2, 370, 184});
-    Label1 = Text(Panel2, "Label1", QStringLiteral("Kazetovna"), Times(21, true), {8, 3});
-    Label4 = Text(Panel2, "Label4", QStringLiteral("2000"), Times(21, true), {104, 3});
+    Label1 =
+        Text(Panel2, "Label1", QStringLiteral("Kazetovna"), widgets::timesFont(21, true), {8, 3});
+    Label4 = Text(Panel2, "Label4", QStringLiteral("2000"), widgets::timesFont(21, true), {104, 3});
     widgets::setTextColor(Label4, Qt::white);
-    Label2 = Text(Panel2, "Label2", QStringLiteral("vás vítá"), Times(19, true), {156, 5});
+    Label2 =
+        Text(Panel2, "Label2", QStringLiteral("vás vítá"), widgets::timesFont(19, true), {156, 5});
 
     // The tip area: a raised inner and a lowered outer bevel.
     Panel3 = new QFrame(Panel2);
@@ -87,13 +83,14 @@ TTipyDialog::TTipyDialog(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(art::picture(QStringLiteral("Tips")));
     Image1->setGeometry(3, 3, 32, 40);
-    Label3 = Text(Panel3, "Label3", QStringLiteral("Víte, že ..."), Times(13, true), {35, 30});
+    Label3 = Text(Panel3, "Label3", QStringLiteral("Víte, že ..."), widgets::timesFont(13, true),
+                  {35, 30});
     DBText1 = new widgets::TDBText(Panel3);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setAutoSize(false);
     DBText1->setWordWrap(true);
     DBText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    DBText1->setFont(Times(13, false));
+    DBText1->setFont(widgets::timesFont(13, false));
     DBText1->setGeometry(35, 45, 177, 78);
     if (DataModule1) {
         DBText1->setDataSource(DataModule1->DataSource6);
@@ -107,7 +104,7 @@ TTipyDialog::TTipyDialog(QWidget *parent)
     Label5->setTextFormat(Qt::PlainText);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label5->setFont(Times(13, false));
+    Label5->setFont(widgets::timesFont(13, false));
     Label5->setGeometry(35, 45, 208, 76);
     Label5->hide();
 
@@ -137,7 +134,7 @@ TTipyDialog::TTipyDialog(QWidget *parent)
     CheckBox1 =
         new QCheckBox(QStringLiteral("Zobrazovat tento dialog při každém spuštění"), Panel2);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setFont(Times(13, false));
+    CheckBox1->setFont(widgets::timesFont(13, false));
     CheckBox1->move(8, 159);
     CheckBox1->adjustSize();
     CheckBox1->setChecked(true);
@@ -149,14 +146,8 @@ TTipyDialog::TTipyDialog(QWidget *parent)
     setFocusProxy(Button1);
 
     RegisterForm(this);
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TTipyDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TTipyDialog::hideEvent(QHideEvent *event)

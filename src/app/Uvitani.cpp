@@ -4,28 +4,20 @@
 #include "app/DialogRule.h"
 #include "app/ErrorBoundary.h"
 #include "app/FormEnabled.h"
+#include "app/FormEvents.h"
 #include "app/Forms.h"
 #include "app/IniFile.h"
 #include "app/Manual.h"
 #include "app/Napoveda.h"
+#include "widgets/Fonts.h"
 #include "widgets/FormShape.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeLabel.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 namespace {
-
-QFont Times(bool bold = false)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
-    font.setBold(bold);
-    return font;
-}
 
 QWidget *MainForm()
 {
@@ -53,7 +45,7 @@ TUvitaniDialog::TUvitaniDialog(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("UvitaniDialog"));
     FormShape1 = balloonlook::MakeBalloon(this, 389, 140);
     FormShape1->setBalloonPosition(widgets::bpBottomRight);
-    setFont(Times());
+    setFont(widgets::timesFont());
     widgets::setHint(this, QStringLiteral("Uvítací dialog"));
     connect(FormShape1, &widgets::tformshape::keyDown, this,
             [this](int key) { errorboundary::Run([&] { FormKeyDown(key); }); });
@@ -68,7 +60,7 @@ TUvitaniDialog::TUvitaniDialog(QWidget *parent) : QWidget(parent)
     auto command = [this](const char *name, const QString &caption, const QString &hint, int top) {
         auto *label = new widgets::TOfficeLabel(caption, this);
         label->setObjectName(QLatin1String(name));
-        label->setFont(Times());
+        label->setFont(widgets::timesFont());
         label->setWordWrap(false);
         label->move(5, top);
         label->adjustSize();
@@ -93,21 +85,15 @@ TUvitaniDialog::TUvitaniDialog(QWidget *parent) : QWidget(parent)
     CheckBox1 =
         new QCheckBox(QStringLiteral("Zobrazit tento dialog při každém spuštění programu"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setFont(Times());
+    CheckBox1->setFont(widgets::timesFont());
     CheckBox1->move(8, 103);
     CheckBox1->adjustSize();
     // Enter and Esc on the check box are the balloon's keys.
-    CheckBox1->installEventFilter(this);
+    ForwardDialogKeys(CheckBox1, [this](int key) { FormKeyDown(key); });
 
     RegisterForm(this);
+    RunFormShowOnShow(this);
     TDialogRule::Install(this);
-}
-
-void TUvitaniDialog::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        errorboundary::RunHandler(this, "FormShow");
 }
 
 void TUvitaniDialog::FormShow()
@@ -149,18 +135,6 @@ void TUvitaniDialog::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
         Leave();
-}
-
-bool TUvitaniDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == CheckBox1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            errorboundary::Run([&] { FormKeyDown(key); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ShowWelcomeAtStart()

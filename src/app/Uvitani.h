@@ -37,10 +37,6 @@ public slots:
     void OfficeLabel3Click();
     void OfficeLabel4Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // Writes Uvitani by the check box, gives the main window and the
     // assistant back and closes.

@@ -7,6 +7,7 @@
 #include "app/StartMarks.h"
 #include "app/StartupProbe.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/Fonts.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -90,9 +91,7 @@ int main(int argc, char **argv)
     widgets::setErrorReporter(
         [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
     // The forms' own font, and the menus' as on the system the program knew.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    QApplication::setFont(widgets::formFont());
 
     if (!StartAsFirstCopy())
         return RunSecondCopy(app);

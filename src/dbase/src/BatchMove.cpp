@@ -60,15 +60,14 @@ public:
     // "\r\r", comes out otherwise, so such a memo takes the text path.
     bool memo(std::string_view stored, QByteArray &out) const
     {
+        if (!detail::ValueCodec::memoBytesAsStored(stored))
+            return false;
         out.resize(qsizetype(stored.size()));
         char *to = out.data();
         for (std::size_t i = 0; i < stored.size(); ++i) {
             const auto byte = static_cast<unsigned char>(stored[i]);
             const std::int16_t mapped = m_map[byte];
             if (mapped < 0)
-                return false;
-            if (byte == '\n' &&
-                (i == 0 || stored[i - 1] != '\r' || (i >= 2 && stored[i - 2] == '\r')))
                 return false;
             to[i] = char(mapped);
         }

@@ -64,17 +64,8 @@ bool PosixFile::stamp(std::size_t &size, qint64 &changed) const
 
 std::size_t PosixFile::readAt(std::size_t offset, char *bytes, std::size_t size) const
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(m_fd, bytes + done, size - done, off_t(offset + done));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    return done;
+    const iovec part{bytes, size};
+    return readAt(offset, &part, 1);
 }
 
 std::size_t PosixFile::readAt(std::size_t offset, const iovec *parts, int count) const

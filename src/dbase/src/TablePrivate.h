@@ -52,7 +52,7 @@ public:
     // end of a bulk append instead of after every row; rows and memos also
     // whenever a piece of kBulkChunk bytes of rows is waiting.
     bool bulk = false;
-    static constexpr std::size_t kBulkChunk = std::size_t(1) << 20;
+    static constexpr std::size_t kBulkChunk = detail::RecordFile::kTailRoom;
     detail::RecordFile file;
     detail::MemoFile memo;
     detail::ValueCodec values{file};
