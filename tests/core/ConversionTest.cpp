@@ -9,7 +9,6 @@
 #include "data/Layouts.h"
 #include "data/OldData.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -96,16 +95,8 @@ protected:
     // bytes: what a failed run must leave alone.
     QMap<QString, QByteArray> snapshot() const
     {
-        QMap<QString, QByteArray> files;
-        for (const QString &top : {path("Data"), old("")}) {
-            QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                QFile f(file);
-                files.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("dir"));
-            }
-        }
+        QMap<QString, QByteArray> files = tree(path("Data"));
+        files.insert(tree(old("")));
         return files;
     }
 

@@ -3,7 +3,6 @@
 #include "data/Data.h"
 #include "data/Layouts.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -191,21 +190,7 @@ protected:
     }
 
     // Every file and folder under Data but the templates, with its bytes.
-    QMap<QString, QByteArray> data() const
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(path("Data"),
-                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (file.contains("/Zaloha"))
-                continue;
-            QFile f(file);
-            files.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("dir"));
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> data() const { return tree(path("Data"), "/Zaloha"); }
 
     // Runs the replacement from a fresh folder of new files, the renames
     // numbered in 'failing' (from 1, the renames back included) refused.

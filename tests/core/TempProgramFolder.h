@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,6 +36,24 @@ protected:
     {
         QFile file(path(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every file and folder under a folder, each file with its bytes (a
+    // folder as "dir"), leaving out paths that contain 'skip': what a failed
+    // operation must leave as it was.
+    static QMap<QString, QByteArray> tree(const QString &top, const QString &skip = QString())
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(top, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!skip.isEmpty() && file.contains(skip))
+                continue;
+            QFile f(file);
+            files.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("dir"));
+        }
+        return files;
     }
 
     // The names in a folder of the program folder, sorted.

@@ -118,6 +118,17 @@ public:
     }
 
     // The loan table's rows as another reader sees them.
+    // A card stored by another program: its own table object on the file.
+    void AddCard(const QString &id, const QString &program, const QString &surname) const
+    {
+        dbase::Table other;
+        OpenDataTable(other, QStringLiteral("Pujcovna.dbf"));
+        other.append();
+        other.fieldByName(QStringLiteral("ID")).setAsString(id);
+        other.fieldByName(QStringLiteral("PROGRAM")).setAsString(program);
+        other.fieldByName(QStringLiteral("PRIJMENI")).setAsString(surname);
+        other.post();
+    }
     QList<QMap<QString, QString>> Cards() const
     {
         dbase::Table table;

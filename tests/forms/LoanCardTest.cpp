@@ -335,15 +335,7 @@ TEST_F(LoanFaultTest, TwoShownCardsEachActOnTheirOwnRow)
     EXPECT_EQ(Cards()[0]["PRIJMENI"], QStringLiteral("Novák"));
 
     // a card added meanwhile by another program is found by the next open
-    {
-        dbase::Table other;
-        OpenDataTable(other, QStringLiteral("Pujcovna.dbf"));
-        other.append();
-        other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("12"));
-        other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X1"));
-        other.fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Veselá"));
-        other.post();
-    }
+    AddCard(QStringLiteral("12"), QStringLiteral("X1"), QStringLiteral("Veselá"));
     second->TD7Click();
     second->RxLabel1Click();
     EXPECT_EQ(second->LoanCardState(), State::Card);
@@ -398,15 +390,7 @@ TEST_F(LoanFaultTest, NoCardWithoutACassetteNumber)
 TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
 {
     // a stored card of catalogue 3's second cassette; none for the first
-    {
-        dbase::Table other;
-        OpenDataTable(other, QStringLiteral("Pujcovna.dbf"));
-        other.append();
-        other.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("23"));
-        other.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("X2"));
-        other.fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Dvořák"));
-        other.post();
-    }
+    AddCard(QStringLiteral("23"), QStringLiteral("X2"), QStringLiteral("Dvořák"));
     if (!MakeReadOnly(DataPath(QStringLiteral("Pujcovna.dbf"))))
         GTEST_SKIP() << "file rights do not stop this user from writing";
     TDatabaze1Dialog *window = Open(3);

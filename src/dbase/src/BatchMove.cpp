@@ -132,20 +132,11 @@ private:
     // file. False when the memo must take the text path.
     bool moveMemo(int column, const char *from, char *to)
     {
-        const std::uint64_t block = m_source.values.memoBlock(column, from);
-        if (block > 0xFFFFFFFFu)
-            return false;
         std::string_view stored;
-        if (block != 0) {
-            // the text path reads it again and names the field and row
-            try {
-                const auto text = m_source.memo.read(std::uint32_t(block));
-                if (!text)
-                    return false;
-                stored = *text;
-            } catch (const Error &) {
-                return false;
-            }
+        try {
+            stored = m_source.storedMemo(column, from).value_or(std::string_view());
+        } catch (const Error &) {
+            return false; // the text path reads it again and gives its message
         }
         if (!m_recoder.memo(stored, m_bytes))
             return false;

@@ -314,15 +314,7 @@ bool Field::copyMemo(TablePrivate &source, int column, const char *from)
     if (d->file.column(m_column).type != 'M' || &d->file.codePage() != &source.file.codePage() ||
         (from == source.edit.bytes.data() && source.edit.memos.count(column)))
         return false;
-    const std::uint64_t block = source.values.memoBlock(column, from);
-    std::string_view stored;
-    if (block != 0) {
-        const auto text =
-            block > 0xFFFFFFFFu ? std::nullopt : source.memo.read(std::uint32_t(block));
-        if (!text)
-            detail::throwPastEnd(source.memo.path(), source.fieldOfRow(column, from));
-        stored = *text;
-    }
+    const std::string_view stored = source.storedMemo(column, from).value_or(std::string_view());
     if (!detail::ValueCodec::memoBytesAsStored(stored))
         return false;
     // The text is made only when this row's note is read before the post.

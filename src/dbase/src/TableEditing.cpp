@@ -21,7 +21,7 @@ void Table::edit()
     const char *row = d->file.row(d->current);
     for (int column = 0; column < int(d->file.columns().size()); ++column) {
         if (d->file.column(column).type == 'M')
-            d->memoText(column, row);
+            d->storedMemo(column, row);
     }
     d->edit.start(row, d->file.recordLength());
     d->state = TableState::Edit;

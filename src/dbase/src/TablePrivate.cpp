@@ -141,14 +141,20 @@ QString TablePrivate::memoText(int column, const char *record)
             return *it->second.text;
         }
     }
+    const auto stored = storedMemo(column, record);
+    return stored ? values.memoText(*stored) : QString();
+}
+
+std::optional<std::string_view> TablePrivate::storedMemo(int column, const char *record)
+{
     const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)
-        return QString();
+        return std::nullopt;
     // the owner's name is made only for the message
     const auto stored = block > 0xFFFFFFFFu ? std::nullopt : memo.read(std::uint32_t(block));
     if (!stored)
         detail::throwPastEnd(memo.path(), fieldOfRow(column, record));
-    return values.memoText(*stored);
+    return *stored;
 }
 
 qint64 TablePrivate::rowNumber(const char *record) const

@@ -14,7 +14,9 @@
 #include <QVector>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbase {
@@ -112,6 +114,9 @@ public:
         return values.text(column, record);
     }
     QString memoText(int column, const char *record);
+    // The stored bytes of a row's note, nothing when the row has none; a
+    // block past the end of the memo file throws, naming the field and row.
+    std::optional<std::string_view> storedMemo(int column, const char *record);
     // The row's number from 1 (the row being edited included), 0 for a new
     // row; and "pole X záznamu N" for messages about one of its fields.
     qint64 rowNumber(const char *record) const;
