@@ -68,7 +68,8 @@ struct Source
 };
 
 // Checks one catalogue, setting its three checking positions.
-Source Check(const Request &request, int catalogue, const std::function<void(int)> &setBar)
+Source Check(const Request &request, const QString &root, int catalogue,
+             const std::function<void(int)> &setBar)
 {
     const QString base = BaseName(catalogue);
     if ((request.isOpen && request.isOpen(catalogue)) || TableHeldOpen(base))
@@ -76,7 +77,7 @@ Source Check(const Request &request, int catalogue, const std::function<void(int
 
     const QString name = olddata::SourceTableName(request.version, catalogue);
     const QString folder =
-        olddata::SourceFolder(request.version, request.drive, catalogue, request.catalogues);
+        olddata::CatalogueFolder(request.version, request.drive, root, catalogue);
     if (folder.isEmpty())
         throw Refusal{QStringLiteral("Tabulka %1 nebyla nalezena %2.")
                           .arg(name, PlacesLookedAt(request.version, request.drive))};
@@ -173,9 +174,12 @@ QString Convert(const Request &request, const std::function<void(int)> &setBar, 
     if (unchanged)
         *unchanged = true;
     try {
+        // the drive is searched once: every catalogue's folder lies in one place
+        const QString root =
+            olddata::SourceRoot(request.version, request.drive, request.catalogues);
         QList<Source> sources;
         for (int catalogue : request.catalogues)
-            sources.append(Check(request, catalogue, setBar));
+            sources.append(Check(request, root, catalogue, setBar));
 
         QTemporaryDir staging(GetPath() + QStringLiteral("Data/.prevod-XXXXXX"));
         if (!staging.isValid())

@@ -166,16 +166,10 @@ QString DriveCDataFolder(int version)
     return QString();
 }
 
-QString SourceFolder(int version, QChar drive, int catalogue, const QList<int> &needed)
+QString SourceRoot(int version, QChar drive, const QList<int> &needed)
 {
-    if (drive == QLatin1Char('C')) {
-        const QString data = DriveCDataFolder(version);
-        if (data.isEmpty() || catalogue == 1)
-            return data;
-        const QString sub = OptionalSubfolder(version, catalogue);
-        const QString found = PathNoCase(data, sub);
-        return found.isEmpty() ? QDir(data).filePath(sub) : found;
-    }
+    if (drive == QLatin1Char('C'))
+        return DriveCDataFolder(version);
 
     const QString key = PrevodKey(QStringLiteral("Disketa") + drive);
     if (!key.isEmpty())
@@ -195,6 +189,20 @@ QString SourceFolder(int version, QChar drive, int catalogue, const QList<int> &
             return medium;
     }
     return QString();
+}
+
+QString CatalogueFolder(int version, QChar drive, const QString &root, int catalogue)
+{
+    if (drive != QLatin1Char('C') || root.isEmpty() || catalogue == 1)
+        return root;
+    const QString sub = OptionalSubfolder(version, catalogue);
+    const QString found = PathNoCase(root, sub);
+    return found.isEmpty() ? QDir(root).filePath(sub) : found;
+}
+
+QString SourceFolder(int version, QChar drive, int catalogue, const QList<int> &needed)
+{
+    return CatalogueFolder(version, drive, SourceRoot(version, drive, needed), catalogue);
 }
 
 } // namespace olddata

@@ -45,6 +45,11 @@ QString DriveCDataFolder(int version);
 // DisketaB when set, else the first medium, in name order, holding every
 // table of the catalogues the run needs. Empty when there is none.
 QString SourceFolder(int version, QChar drive, int catalogue, const QList<int> &needed);
+// The same in two steps, for a run over several catalogues: the place on
+// the drive (drive C's Data folder, or the medium) found once, then each
+// catalogue's folder in it.
+QString SourceRoot(int version, QChar drive, const QList<int> &needed);
+QString CatalogueFolder(int version, QChar drive, const QString &root, int catalogue);
 
 // The entry of the folder that equals the relative path (components
 // separated by "/") without regard to letter case, an exact match first;

@@ -52,7 +52,6 @@ public:
     // Which piece 'pointer' lies in, and where: false when in none.
     bool locate(const char *pointer, std::size_t &index, std::size_t &offset) const;
 
-    std::size_t pieceSize() const { return m_pieceSize; }
     // The memory the pieces take, and the most they may take.
     std::size_t heldBytes() const;
     std::size_t bound() const { return m_slots.size() * m_pieceSize; }
