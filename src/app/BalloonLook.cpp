@@ -62,16 +62,17 @@ TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width)
 }
 
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
-                                   const QString &hint, QPoint at)
+                                   const QString &hint, QPoint at, QWidget *handlers)
 {
     auto *button = new widgets::TOfficeButton(caption, form);
     button->setObjectName(QLatin1String(name));
     button->setRoundSize(20);
     button->setGeometry(at.x(), at.y(), 64, 20);
     widgets::setHint(button, hint);
-    QObject::connect(button, &widgets::TOfficeButton::clicked, form,
-                     [form, handler = QByteArray(name) + "Click"] {
-                         errorboundary::RunHandler(form, handler.constData());
+    QWidget *target = handlers ? handlers : form;
+    QObject::connect(button, &widgets::TOfficeButton::clicked, target,
+                     [target, handler = QByteArray(name) + "Click"] {
+                         errorboundary::RunHandler(target, handler.constData());
                      });
     return button;
 }

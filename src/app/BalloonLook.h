@@ -33,9 +33,10 @@ QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold
 // A line of the balloon, 2 pixels high (the one above the buttons).
 TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width);
 // A button whose click runs the form's handler named after it
-// (OfficeButton1 runs the slot OfficeButton1Click) inside the error boundary.
+// (OfficeButton1 runs the slot OfficeButton1Click) inside the error boundary;
+// 'handlers' names that form when the button sits on one of its panels.
 widgets::TOfficeButton *MakeButton(QWidget *form, const char *name, const QString &caption,
-                                   const QString &hint, QPoint at);
+                                   const QString &hint, QPoint at, QWidget *handlers = nullptr);
 
 // A chooser's heading in Times New Roman 13 bold, centred at the top of its
 // rectangle.

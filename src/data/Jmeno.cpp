@@ -52,17 +52,10 @@ TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
     Bevel1 = MakeBevel(Panel2, "Bevel1", {8, 50}, 353);
     OfficeButton1 =
         MakeButton(Panel2, "OfficeButton1", QStringLiteral("Ok"),
-                   QStringLiteral("Vytvoří databázi a uzavře dialogové okno"), {117, 58});
+                   QStringLiteral("Vytvoří databázi a uzavře dialogové okno"), {117, 58}, this);
     OfficeButton2 =
         MakeButton(Panel2, "OfficeButton2", QStringLiteral("Storno"),
-                   QStringLiteral("Uzavře dialogové okno bez vytvoření databáze"), {189, 58});
-    // The buttons run this form's handlers, not the panel's.
-    for (widgets::TOfficeButton *button : {OfficeButton1, OfficeButton2}) {
-        QObject::disconnect(button, nullptr, Panel2, nullptr);
-        const QByteArray handler = button->objectName().toLatin1() + "Click";
-        connect(button, &widgets::TOfficeButton::clicked, this,
-                [this, handler] { errorboundary::RunHandler(this, handler.constData()); });
-    }
+                   QStringLiteral("Uzavře dialogové okno bez vytvoření databáze"), {189, 58}, this);
 
     RunFormShowOnShow(this);
     TDialogRule::Install(this);

@@ -134,19 +134,11 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     Bevel1 = balloonlook::MakeBevel(Panel2, "Bevel1", {4, 245}, 241);
     OfficeButton1 = balloonlook::MakeButton(
         Panel2, "OfficeButton1", QStringLiteral("Zobrazit"),
-        QStringLiteral("Zobrazí nalezený záznam a uzavře dialogové okno"), {53, 250});
+        QStringLiteral("Zobrazí nalezený záznam a uzavře dialogové okno"), {53, 250}, this);
     OfficeButton1->resize(71, 20);
     OfficeButton2 = balloonlook::MakeButton(
         Panel2, "OfficeButton2", QStringLiteral("Konec"),
-        QStringLiteral("Uzavře dialogové okno bez zobrazení vybraného záznamu"), {132, 250});
-    // The buttons run this form's handlers, not their panel's.
-    for (widgets::TOfficeButton *button : {OfficeButton1, OfficeButton2}) {
-        disconnect(button, nullptr, Panel2, nullptr);
-        connect(button, &widgets::TOfficeButton::clicked, this,
-                [this, handler = button->objectName().toLatin1() + "Click"] {
-                    errorboundary::RunHandler(this, handler.constData());
-                });
-    }
+        QStringLiteral("Uzavře dialogové okno bez zobrazení vybraného záznamu"), {132, 250}, this);
 
     Kontrola = MakeParameterLabel(Panel2, "Kontrola", QStringLiteral("Kontrola"));
     K1 = MakeParameterLabel(Panel2, "K1", QStringLiteral("K1"));
