@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Borrower.h"
 #include "data/InfoOtevrit.h"
 
 #include <QList>
@@ -12,17 +13,6 @@ class TInfoPropojitDialog : public TInfoDialog
     Q_OBJECT
 public:
     TInfoPropojitDialog();
-};
-
-// A person a loan card names, as an address book's row names them:
-// surname (PRIJMENI), first name (JMENO) and street (ULICE1), with the
-// value the catalogue's flag takes on their rows.
-struct Borrower
-{
-    QString surname;
-    QString firstName;
-    QString street;
-    bool flag = false;
 };
 
 // The pass over the address books of the family's other program

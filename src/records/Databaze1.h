@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppPath.h"
+#include "data/Borrower.h"
 #include "records/Catalogues.h"
 
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -245,7 +247,7 @@ private:
     CardState m_cardState = CardState::Closed;
     // The borrower the card named when its edit began: a save that names
     // another person sets that person's flags again too.
-    QStringList m_borrowerBefore;
+    std::optional<Borrower> m_borrowerBefore;
     clipboardtarget::ActiveControl *m_activeControl = nullptr;
 };
 

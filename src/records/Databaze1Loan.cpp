@@ -22,6 +22,14 @@ namespace {
 
 const QString kLent = QStringLiteral("Půjčeno");
 
+// The person the card's current row names.
+Borrower CardBorrower(dbase::Table &loan)
+{
+    return {loan.fieldByName(QStringLiteral("PRIJMENI")).asString(),
+            loan.fieldByName(QStringLiteral("JMENO")).asString(),
+            loan.fieldByName(QStringLiteral("ULICE")).asString()};
+}
+
 // The card's seven edits, in their tab order.
 const char16_t *const kCardEdits[] = {u"DBEdit2", u"DBEdit1", u"DBEdit3", u"DBEdit4",
                                       u"DBEdit5", u"DBEdit6", u"DBEdit7"};
@@ -146,13 +154,11 @@ void TDatabaze1Dialog::TD3Click()
         return;
     if (m_cardState == CardState::Card) {
         m_loan->edit();
-        m_borrowerBefore = {m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
-                            m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
-                            m_loan->fieldByName(QStringLiteral("ULICE")).asString()};
+        m_borrowerBefore = CardBorrower(*m_loan);
     } else {
         // A new card: the pending blank row is given up for a fresh one.
         m_loan->insert();
-        m_borrowerBefore.clear();
+        m_borrowerBefore.reset();
     }
     SetCardState(CardState::Editing);
     Component(u"DBEdit2")->setFocus();
@@ -176,12 +182,11 @@ void TDatabaze1Dialog::TD4Click()
     // and saving it again repeats both.
     MarkCassette(kLent);
     const QString code = m_catalogue.loanCode.toString();
-    Borrower now{m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
-                 m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
-                 m_loan->fieldByName(QStringLiteral("ULICE")).asString(), true};
+    Borrower now = CardBorrower(*m_loan);
+    now.flag = true;
     QList<Borrower> borrowers{now};
-    if (m_borrowerBefore.size() == 3) {
-        const Borrower before{m_borrowerBefore[0], m_borrowerBefore[1], m_borrowerBefore[2]};
+    if (m_borrowerBefore) {
+        const Borrower &before = *m_borrowerBefore;
         if (before.surname != now.surname || before.firstName != now.firstName ||
             before.street != now.street)
             borrowers.append({before.surname, before.firstName, before.street,
@@ -209,9 +214,7 @@ void TDatabaze1Dialog::TD2Click()
         return;
     const QString key = m_loan->fieldByName(QStringLiteral("ID")).asString();
     const QString code = m_catalogue.loanCode.toString();
-    Borrower card{m_loan->fieldByName(QStringLiteral("PRIJMENI")).asString(),
-                  m_loan->fieldByName(QStringLiteral("JMENO")).asString(),
-                  m_loan->fieldByName(QStringLiteral("ULICE")).asString()};
+    Borrower card = CardBorrower(*m_loan);
     card.flag = NamedByAnyCard(m_loan, code, card, key);
     LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
                                QStringLiteral("Odstraňuji propojení dat s ostatními moduly"), [&] {
