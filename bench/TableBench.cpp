@@ -385,10 +385,12 @@ void AuxiliaryBuild(benchmark::State &state)
 }
 
 // The build as the search and the film list make it: the open catalogue
-// (opened untimed) walked once to count the films and once per film slot,
-// each film's row given the catalogue's values field by field: copied from
-// the catalogue's row (copy:1, as the program does) or read and written as
-// text (copy:0, as it did before).
+// (opened untimed) walked once to count each slot's films and once for the
+// rows, each slot's rows in their own section of the table, each film's row
+// given the catalogue's values field by field: copied from the catalogue's
+// row (copy:1, as the program does) or read and written as text (copy:0, as
+// it did before). The table's old files are removed untimed: like the
+// floor, the build writes new files.
 void AuxiliaryBuildFromCatalogue(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -404,43 +406,48 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
     const auto field = [&](const char *stem, int slot) -> Field & {
         return catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
     };
+    std::array<std::array<const Field *, 9>, 7> from;
+    for (int slot = 1; slot <= 7; ++slot)
+        from[std::size_t(slot - 1)] = {&catalogue.fieldByName(QStringLiteral("CISLO")),
+                                       &field("FILM", slot),
+                                       &field("ROLE", slot),
+                                       &field("REZIE", slot),
+                                       &field("DRUH", slot),
+                                       &field("POZNAMKA", slot),
+                                       &catalogue.fieldByName(QStringLiteral("ZBYTEK")),
+                                       &field("DELKA", slot),
+                                       &catalogue.fieldByName(QStringLiteral("PUJCENO"))};
     const QString name = QStringLiteral("VideoC.dbf");
+    const QByteArray dbfPath = QFile::encodeName(f.file(name));
+    const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
     for (auto _ : state) {
+        state.PauseTiming();
+        ::unlink(dbfPath.constData());
+        ::unlink(dbtPath.constData());
+        state.ResumeTiming();
         Table::create(f.file(name), auxiliaryLayout());
         Table table;
         table.setDatabaseName(f.folder());
         table.setTableName(name);
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
-        // the titles found once, as the program's count has them
-        std::array<const Field *, 7> titles;
-        for (int slot = 1; slot <= 7; ++slot)
-            titles[std::size_t(slot - 1)] = &field("FILM", slot);
-        qint64 films = 0;
+        QList<qint64> films(7, 0);
         for (catalogue.first(); !catalogue.eof(); catalogue.next())
-            for (const Field *title : titles)
-                films += title->isNull() ? 0 : 1;
+            for (int slot = 0; slot < 7; ++slot)
+                films[slot] += from[std::size_t(slot)][1]->isNull() ? 0 : 1;
         table.beginBulkAppend(films);
-        for (int slot = 1; slot <= 7; ++slot) {
-            const std::array<const Field *, 9> from = {
-                &catalogue.fieldByName(QStringLiteral("CISLO")),
-                &field("FILM", slot),
-                &field("ROLE", slot),
-                &field("REZIE", slot),
-                &field("DRUH", slot),
-                &field("POZNAMKA", slot),
-                &catalogue.fieldByName(QStringLiteral("ZBYTEK")),
-                &field("DELKA", slot),
-                &catalogue.fieldByName(QStringLiteral("PUJCENO"))};
-            for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
-                if (from[1]->isNull())
+        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+            for (int slot = 0; slot < 7; ++slot) {
+                const std::array<const Field *, 9> &values = from[std::size_t(slot)];
+                if (values[1]->isNull())
                     continue;
+                table.setBulkSection(slot);
                 table.insert();
                 for (int i = 0; i < 9; ++i) {
                     if (copy)
-                        table.field(i).setFrom(*from[std::size_t(i)]);
+                        table.field(i).setFrom(*values[std::size_t(i)]);
                     else
-                        table.field(i).setAsString(from[std::size_t(i)]->asString());
+                        table.field(i).setAsString(values[std::size_t(i)]->asString());
                 }
                 table.post();
             }

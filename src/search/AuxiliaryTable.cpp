@@ -144,26 +144,30 @@ void ReadCatalogue(dbase::Table &table, TInfoNajitDialog *window, const RowMaker
     window->Label2->setText(QStringLiteral("Probíhá separace dat"));
     window->repaint();
 
+    if (films == 0)
+        return;
     dbase::Table *auxiliary = DataModule1->Table5;
+    auxiliary->open();
+    QList<qint64> sections;
+    for (int count : counts)
+        sections << qint64(count) * rows.rowsPerFilm;
+    auxiliary->beginBulkAppend(sections);
     int step = 0;
-    for (int k = 0; k < kSlots; ++k) {
-        if (counts[k] == 0)
-            continue;
-        if (!auxiliary->isActive()) {
-            auxiliary->open();
-            // A row a film at least: room for them made once.
-            auxiliary->beginBulkAppend(films);
-        }
-        if (extraStepPerSlot)
-            bar->setPosition(++step);
-        Walk(table, [&] {
+    std::array<bool, kSlots> begun{};
+    Walk(table, [&] {
+        for (int k = 0; k < kSlots; ++k) {
             if (!HasTitle(filmSlots[k]))
-                return;
-            rows(filmSlots[k]);
+                continue;
+            if (extraStepPerSlot && !begun[k]) {
+                begun[k] = true;
+                bar->setPosition(++step);
+            }
+            auxiliary->setBulkSection(k);
+            rows.make(filmSlots[k]);
             bar->setPosition(++step);
-            pump();
-        });
-    }
+        }
+        pump();
+    });
 }
 
 std::function<bool(const QString &)> &DeleteFiles()

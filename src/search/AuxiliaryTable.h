@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <functional>
 
 class TInfoNajitDialog;
@@ -22,8 +23,17 @@ struct FilmSlot
 };
 
 // Makes the rows of one film (a slot whose title is filled) of the current
-// cassette: inserts and posts them in the auxiliary table (Table5).
-using RowMaker = std::function<void(const FilmSlot &film)>;
+// cassette: inserts and posts them in the auxiliary table (Table5), always
+// the same number of rows for each film.
+struct RowMaker
+{
+    template <std::invocable<const FilmSlot &> F>
+    RowMaker(F make, int rowsPerFilm = 1) : make(std::move(make)), rowsPerFilm(rowsPerFilm)
+    {
+    }
+    std::function<void(const FilmSlot &film)> make;
+    int rowsPerFilm;
+};
 
 // Inserts and posts one row of the auxiliary table for the film: title,
 // cassette number, the given actors, director, genre, note, the cassette's
@@ -37,8 +47,9 @@ void InsertFilmRow(const FilmSlot &film, const dbase::Field &actors, const dbase
 // The search's rows: one per film, with its first list of actors.
 void SearchRows(const FilmSlot &film);
 // The actor search's rows: two per film, the first list of actors, then
-// the second.
+// the second (build with RowMaker(ActorRows, kActorRowsPerFilm)).
 void ActorRows(const FilmSlot &film);
+inline constexpr int kActorRowsPerFilm = 2;
 
 // Rebuilds the auxiliary film table VideoI.dbf from the catalogue of that
 // number ("1" to "4"; any other text reads no catalogue and leaves the table
@@ -49,9 +60,11 @@ void ActorRows(const FilmSlot &film);
 // - the table's files are replaced by the empty templates;
 // - the films are counted slot by slot (bar 60 to 100), then the bar goes
 //   from 0 to the number of films, one step per film, and with
-//   extraStepPerSlot one more step at the start of each slot with films;
+//   extraStepPerSlot one more step at each slot's first film;
 // - rows come slot by slot, within a slot in the catalogue's order, each
-//   film's from the row maker.
+//   film's from the row maker. The catalogue is read once for them all:
+//   each slot's rows go to their own section of the table, its size known
+//   from the count.
 // On success the window's Finish records the catalogue and brings back what
 // its mode says. On any failure the window is abandoned (the main window
 // enabled again, nothing recorded or brought back) and the failure is

@@ -167,7 +167,7 @@ void TNajitDialog::OfficeLabel3Click()
         window->Kontrola->setText(QString::number(pomocna->y()));
     window->Kontrola2->setText(Label1->text());
     window->Kontrola4->setText(QStringLiteral("Tisk"));
-    BuildAuxiliaryTable(window, catalogue, ActorRows);
+    BuildAuxiliaryTable(window, catalogue, RowMaker(ActorRows, kActorRowsPerFilm));
 
     auxiliary->open();
     if (vysledek)

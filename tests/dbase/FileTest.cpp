@@ -148,6 +148,117 @@ TEST_F(FileTest, LongBulkAppendWritesAsItGoes)
     EXPECT_EQ(other->recordCount(), rows);
 }
 
+// Sections filled in turns land as though appended one after another,
+// behind the rows already there; other readers see them only at the end.
+// The rows cross the piece written as the append goes, so some are written
+// out before their section is full.
+TEST_F(FileTest, BulkAppendInSectionsPlacesEachSectionAfterTheOnesBefore)
+{
+    auto table = make(QStringLiteral("VideoI.dbf"), auxiliaryLayout());
+    addRows(*table, {{"1", "before"}, {"2", "before"}});
+    const QList<qint64> sizes = {1500, 0, 2000, 1};
+    table->beginBulkAppend(sizes);
+    QList<qint64> posted(sizes.size(), 0);
+    for (bool more = true; more;) {
+        more = false;
+        for (int s = 0; s < sizes.size(); ++s) {
+            if (posted[s] == sizes[s])
+                continue;
+            table->setBulkSection(s);
+            table->insert();
+            table->fieldByName(QStringLiteral("CISLO")).setAsInteger(s);
+            table->fieldByName(QStringLiteral("JMENO"))
+                .setAsString(QStringLiteral("Film %1").arg(posted[s]));
+            table->fieldByName(QStringLiteral("POZNAMKA"))
+                .setAsString(QStringLiteral("poznámka %1/%2").arg(s).arg(posted[s]));
+            table->post();
+            // the row just posted is the current one
+            EXPECT_EQ(table->fieldByName(QStringLiteral("JMENO")).asString(),
+                      QStringLiteral("Film %1").arg(posted[s]));
+            ++posted[s];
+            more = true;
+        }
+    }
+    // a row beyond its section's size, or for no section, is refused alone
+    for (const int section : {3, 4}) {
+        table->setBulkSection(section);
+        table->insert();
+        EXPECT_THROW(table->post(), Error);
+        table->cancel();
+    }
+    EXPECT_EQ(le32(readFile(QStringLiteral("VideoI.dbf")), 4), 2u);
+    EXPECT_EQ(openTable(QStringLiteral("VideoI.dbf"))->recordCount(), 2);
+    table->endBulkAppend();
+
+    const QByteArray dbf = readFile(QStringLiteral("VideoI.dbf"));
+    EXPECT_EQ(le32(dbf, 4), 3503u);
+    EXPECT_EQ(dbf.size(), le16(dbf, 8) + 3503 * le16(dbf, 10) + 1);
+    EXPECT_EQ(dbf.back(), '\x1A');
+    auto other = openTable(QStringLiteral("VideoI.dbf"));
+    QStringList expected = {"1 before ", "2 before "};
+    for (int s = 0; s < sizes.size(); ++s)
+        for (qint64 i = 0; i < sizes[s]; ++i)
+            expected << QStringLiteral("%1 Film %2 poznámka %1/%2").arg(s).arg(i);
+    QStringList read;
+    for (other->first(); !other->eof(); other->next())
+        read << other->fieldByName(QStringLiteral("CISLO")).asString() + u' ' +
+                    other->fieldByName(QStringLiteral("JMENO")).asString() + u' ' +
+                    other->fieldByName(QStringLiteral("POZNAMKA")).asString();
+    EXPECT_EQ(read, expected);
+    // the indexes follow the new rows
+    table->setIndexFieldNames(QStringLiteral("JMENO"));
+    table->last();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("JMENO")).asString(), QStringLiteral("Film 999"));
+    EXPECT_EQ(table->recordCount(), 3503);
+}
+
+// A section given fewer rows than announced leaves every row of the
+// sections out, the file as it was; the table goes on as before.
+TEST_F(FileTest, BulkAppendInSectionsRefusesAWrongCount)
+{
+    const auto post = [](Table &table, int section, const char *title) {
+        table.setBulkSection(section);
+        table.insert();
+        table.fieldByName(QStringLiteral("JMENO")).setAsString(QLatin1String(title));
+        table.fieldByName(QStringLiteral("POZNAMKA")).setAsString(QStringLiteral("text"));
+        table.post();
+    };
+    const std::pair<QList<qint64>, std::function<void(Table &)>> wrong[] = {
+        {{1, 1},
+         [&](Table &t) {
+             post(t, 0, "a");
+             EXPECT_THROW(t.endBulkAppend(), Error);
+         }},
+        {{1, 1},
+         [&](Table &t) {
+             post(t, 1, "b");
+             EXPECT_THROW(t.close(), Error);
+             t.open();
+         }},
+        // rows written out as the append went go again
+        {{3000, 1},
+         [&](Table &t) {
+             for (int i = 0; i < 3000; ++i)
+                 post(t, 0, "a");
+             EXPECT_THROW(t.endBulkAppend(), Error);
+         }},
+    };
+    for (const auto &[sizes, run] : wrong) {
+        auto table = make(QStringLiteral("VideoI.dbf"), auxiliaryLayout());
+        addRows(*table, {{"1", "kept"}});
+        const QByteArray dbf = readFile(QStringLiteral("VideoI.dbf"));
+        table->beginBulkAppend(sizes);
+        run(*table);
+        EXPECT_EQ(readFile(QStringLiteral("VideoI.dbf")), dbf);
+        EXPECT_EQ(table->recordCount(), 1);
+        table->first();
+        EXPECT_EQ(table->fieldByName(QStringLiteral("JMENO")).asString(), QStringLiteral("kept"));
+        addRows(*table, {{"2", "next"}});
+        EXPECT_EQ(column(*openTable(QStringLiteral("VideoI.dbf")), QStringLiteral("JMENO")),
+                  QStringList({"kept", "next"}));
+    }
+}
+
 TEST_F(FileTest, AFileLongerThanItsHeaderSaysOpensAndTheNextAppendReplacesTheTail)
 {
     QByteArray dbf = rawDbf(0x03, 0xC8, {{"NAME", 'C', 6}}, {" first"});

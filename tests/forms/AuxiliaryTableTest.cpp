@@ -65,7 +65,7 @@ TEST_F(AuxiliaryTableTest, ActorSearchMakesTwoRowsPerFilmAndStepsOncePerFilm)
                           {"1", {{2, "Pelíšky", "Miroslav Donutil", "Jiří Kodet"}}},
                           {"2", {{2, "Samotáři", "", ""}}},
                       });
-    ASSERT_TRUE(Build(QStringLiteral("1"), ActorRows));
+    ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(ActorRows, kActorRowsPerFilm)));
     const QList<AuxRow> rows = AuxRows();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].actors, "Miroslav Donutil");
@@ -82,7 +82,7 @@ TEST_F(AuxiliaryTableTest, ActorSearchMakesTwoRowsPerFilmAndStepsOncePerFilm)
 // written as text.
 RowMaker RowsThroughText(bool actorRows)
 {
-    return [actorRows](const FilmSlot &film) {
+    const auto make = [actorRows](const FilmSlot &film) {
         const auto insert = [&film](const dbase::Field &actors) {
             TDataModule1 &data = *DataModule1;
             data.Table5->insert();
@@ -101,6 +101,7 @@ RowMaker RowsThroughText(bool actorRows)
         if (actorRows)
             insert(*film.actors2);
     };
+    return RowMaker(make, actorRows ? kActorRowsPerFilm : 1);
 }
 
 TEST_F(AuxiliaryTableTest, BuiltTableIsTheBytesTheTextSettersWrite)
@@ -125,7 +126,8 @@ TEST_F(AuxiliaryTableTest, BuiltTableIsTheBytesTheTextSettersWrite)
         bytes.replace(1, 3, QByteArray(3, '\0')); // the header's date of the change
         return bytes;
     };
-    const std::pair<RowMaker, bool> makers[] = {{SearchRows, false}, {ActorRows, true}};
+    const std::pair<RowMaker, bool> makers[] = {{SearchRows, false},
+                                                {RowMaker(ActorRows, kActorRowsPerFilm), true}};
     for (const auto &[rows, actorRows] : makers) {
         SCOPED_TRACE(actorRows ? "actor search" : "search");
         ASSERT_TRUE(Build(QStringLiteral("1"), RowsThroughText(actorRows)));
@@ -169,7 +171,7 @@ TEST_F(AuxiliaryTableTest, NumberOutsideTheCataloguesLeavesTheTableEmptyAndUnrec
 TEST_F(AuxiliaryTableTest, NoRowOfAnEarlierBuildSurvives)
 {
     WriteCatalogue(1, {{"1", {{1, "A"}, {2, "B"}}}});
-    ASSERT_TRUE(Build(QStringLiteral("1"), ActorRows));
+    ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(ActorRows, kActorRowsPerFilm)));
     module->Table1->close();
     WriteCatalogue(1, {{"1", {{1, "A"}}}});
     ASSERT_TRUE(Build(QStringLiteral("1"), SearchRows));

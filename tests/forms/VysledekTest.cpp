@@ -27,7 +27,7 @@ TEST_F(VysledekTest, ActorsAndTheirFilmsInCzechOrder)
                          {4, "Hora", "Čeněk"},
                          {5, "Zima", "hugo"},
                          {6, "Alej", "Hugo", "Cyril"}}}});
-    ShowResult("2", "1", ActorRows);
+    ShowResult("2", "1", RowMaker(ActorRows, kActorRowsPerFilm));
     EXPECT_EQ(Tree(), QStringList({"Cyril", "  Alej", "  Cesta", "Čeněk", "  Hora", "  Chata",
                                    "hugo", "  Zima", "Hugo", "  Alej", "Chrudoš", "  Hry"}));
 }

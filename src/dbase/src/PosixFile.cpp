@@ -116,6 +116,17 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     }
 }
 
+bool PosixFile::truncate(std::size_t size) const
+{
+    if (m_fd < 0)
+        return true;
+    int result = 0;
+    do
+        result = ::ftruncate(m_fd, off_t(size));
+    while (result < 0 && errno == EINTR);
+    return result == 0;
+}
+
 void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t firstSize,
                         const char *second, std::size_t secondSize) const
 {

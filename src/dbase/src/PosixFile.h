@@ -47,6 +47,8 @@ public:
     // Two pieces, one after the other, in one system call where it can.
     void writeAt(std::size_t offset, const char *first, std::size_t firstSize, const char *second,
                  std::size_t secondSize) const;
+    // Cuts the file to 'size' bytes; false, with errno set, when it cannot.
+    bool truncate(std::size_t size) const;
 
 private:
     int m_fd = -1;

@@ -122,6 +122,9 @@ void RecordFile::close()
     m_count = m_live = m_unknownMarks = m_flushed = 0;
     m_headerDirty = m_touched = false;
     m_key.clear();
+    m_sections.clear();
+    m_placedWaiting = 0;
+    m_placedRead.clear();
 }
 
 const char *RecordFile::readRow(std::size_t record) const
@@ -219,6 +222,11 @@ qint64 RecordFile::numberOf(const char *record) const
     const std::size_t length = std::size_t(recordLength());
     if (record >= m_tail.data() && record < m_tail.data() + m_tail.size())
         return qint64(m_flushed + std::size_t(record - m_tail.data()) / length) + 1;
+    for (const auto &s : m_sections) {
+        const ByteBuffer &w = s->waiting;
+        if (record >= w.data() && record < w.data() + w.size())
+            return qint64(s->written + std::size_t(record - w.data()) / length) + 1;
+    }
     std::size_t piece = 0;
     std::size_t offset = 0;
     if (m_cache.locate(record, piece, offset))
@@ -226,10 +234,20 @@ qint64 RecordFile::numberOf(const char *record) const
     return 0;
 }
 
+void RecordFile::checkCounted(std::size_t record) const
+{
+    if (record >= m_count)
+        throw Error(QStringLiteral("Záznam %1 tabulky %2 nelze změnit, dokud se do ní hromadně "
+                                   "přidává.")
+                        .arg(record + 1)
+                        .arg(nativePath()));
+}
+
 void RecordFile::store(qint64 record, const char *bytes)
 {
     const std::size_t length = std::size_t(recordLength());
     const auto r = std::size_t(record);
+    checkCounted(r);
     if (r < m_flushed) {
         writeAt(rowOffset(r), bytes, length);
         if (!m_touched)
@@ -255,6 +273,127 @@ void RecordFile::append(const char *bytes)
     ++m_unknownMarks;
     setMark(m_count, bytes[0]);
     ++m_count;
+}
+
+void RecordFile::beginSections(const std::vector<std::uint32_t> &sizes)
+{
+    flush();
+    abandonSections();
+    std::uint64_t first = m_count;
+    for (const std::uint32_t size : sizes) {
+        if (first + size > 0xFFFFFFFFu)
+            throw Error(QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.")
+                            .arg(nativePath()));
+        auto section = std::make_unique<Section>();
+        section->first = section->next = section->written = std::uint32_t(first);
+        section->end = std::uint32_t(first + size);
+        first += size;
+        m_sections.push_back(std::move(section));
+    }
+    // a row not posted yet counts as deleted: it is none of the live rows
+    m_marks.resize(std::size_t(first), Mark::Deleted);
+}
+
+std::uint32_t RecordFile::appendToSection(std::size_t section, const char *bytes)
+{
+    if (section >= m_sections.size() || m_sections[section]->next == m_sections[section]->end)
+        throw Error(QStringLiteral("Do tabulky %1 přibylo více záznamů, než bylo ohlášeno. "
+                                   "Přidávání bylo zrušeno; zkuste to znovu.")
+                        .arg(nativePath()));
+    Section &s = *m_sections[section];
+    const std::size_t length = std::size_t(recordLength());
+    if (s.waiting.size() == 0)
+        s.waiting.reserve(std::min<std::size_t>(kTailRoom, std::size_t(s.end - s.next) * length));
+    s.waiting.append(bytes, length);
+    m_placedWaiting += length;
+    setMark(s.next, bytes[0]);
+    return s.next++;
+}
+
+const char *RecordFile::placedRow(std::size_t record) const
+{
+    for (const auto &s : m_sections) {
+        if (record < s->first || record >= s->next)
+            continue;
+        const std::size_t length = std::size_t(recordLength());
+        if (record >= s->written)
+            return s->waiting.data() + (record - s->written) * length;
+        m_placedRead.resize(length);
+        errno = 0;
+        iovec part = {m_placedRead.data(), length};
+        if (readAt(rowOffset(record), &part, 1) != length)
+            cannotRead(record);
+        return m_placedRead.data();
+    }
+    // a row number no row has
+    throw Error(
+        QStringLiteral("Záznam %1 tabulky %2 neexistuje.").arg(record + 1).arg(nativePath()));
+}
+
+void RecordFile::writeWaiting()
+{
+    for (const auto &s : m_sections) {
+        if (s->waiting.size() == 0)
+            continue;
+        writeAt(rowOffset(s->written), s->waiting.data(), s->waiting.size());
+        m_placedWaiting -= s->waiting.size();
+        s->written = s->next;
+        s->waiting.resize(0);
+        noteWrite();
+    }
+}
+
+void RecordFile::endSections()
+{
+    if (m_sections.empty())
+        return;
+    for (const auto &s : m_sections) {
+        if (s->next != s->end) {
+            abandonSections();
+            throw Error(QStringLiteral("Do tabulky %1 přibylo méně záznamů, než bylo ohlášeno. "
+                                       "Přidávání bylo zrušeno; zkuste to znovu.")
+                            .arg(nativePath()));
+        }
+    }
+    flush(); // rows appended the usual way stand before the sections
+    writeWaiting();
+    const std::uint32_t end = m_sections.back()->end;
+    const char eofMark = 0x1A;
+    writeAt(rowOffset(end), &eofMark, 1);
+    dropRows(m_count, end - 1);
+    m_count = m_flushed = end;
+    m_cache.setEnd(rowOffset(m_flushed));
+    m_sections.clear();
+    m_headerDirty = true;
+}
+
+void RecordFile::abandonSections()
+{
+    if (m_sections.empty())
+        return;
+    for (std::size_t r = m_count; r < m_marks.size(); ++r) {
+        if (m_marks[r] == Mark::Live)
+            --m_live;
+    }
+    m_marks.resize(m_count);
+    m_sections.clear();
+    m_placedWaiting = 0;
+    m_placedRead.clear();
+    // rows already written past the last counted one go, and the end mark
+    // comes back; a file that cannot be cut keeps them past the count,
+    // where no reader looks
+    if (m_inMemory) {
+        m_image.resize(std::min(m_image.size(), rowOffset(m_flushed)));
+    } else if (!m_file.truncate(rowOffset(m_flushed))) {
+        return;
+    }
+    try {
+        const char eofMark = 0x1A;
+        writeAt(rowOffset(m_flushed), &eofMark, 1);
+        noteWrite();
+    } catch (const Error &) {
+        // the rows are out already; readers do without the mark
+    }
 }
 
 void RecordFile::dropLast()
@@ -288,6 +427,7 @@ void RecordFile::flush()
         m_tail.resize(0);
         m_headerDirty = true;
     }
+    writeWaiting();
     if (m_headerDirty) {
         writeHeader();
         noteWrite();
@@ -358,6 +498,7 @@ void RecordFile::writeByte(qint64 record, int offset, char byte)
 {
     const std::size_t length = std::size_t(recordLength());
     const auto r = std::size_t(record);
+    checkCounted(r);
     if (r >= m_flushed) {
         m_tail.data()[(r - m_flushed) * length + std::size_t(offset)] = byte;
         return;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace dbase::detail {
@@ -62,8 +63,11 @@ public:
     const char *row(qint64 record) const
     {
         const auto r = std::size_t(record);
-        if (r >= m_flushed)
+        if (r >= m_flushed) {
+            if (r >= m_count)
+                return placedRow(r);
             return m_tail.data() + (r - m_flushed) * std::size_t(m_header.recordLength);
+        }
         if (r - m_lastFirst < m_lastRows)
             return m_lastBytes + (r - m_lastFirst) * std::size_t(m_header.recordLength);
         return readRow(r);
@@ -99,8 +103,26 @@ public:
     // The bytes of the rows appended but not yet written.
     std::size_t unflushedBytes() const
     {
-        return std::size_t(m_count - m_flushed) * std::size_t(m_header.recordLength);
+        return std::size_t(m_count - m_flushed) * std::size_t(m_header.recordLength) +
+               m_placedWaiting;
     }
+
+    // Rows placed in sections of known sizes after the rows there are: a
+    // section's rows follow every row of the sections before it, whichever
+    // section gets its rows first. They count, and the header says so, only
+    // once endSections() finds every section full. Rows appended before
+    // are written first.
+    void beginSections(const std::vector<std::uint32_t> &sizes);
+    bool inSections() const { return !m_sections.empty(); }
+    // Adds a row to the section, in memory until flush(); returns its
+    // record number. Throws Error when the section is full already.
+    std::uint32_t appendToSection(std::size_t section, const char *bytes);
+    // Writes the rows of the sections and makes them count. A section not
+    // full leaves them all out, the file as before beginSections(), and
+    // throws Error.
+    void endSections();
+    // Leaves the rows of the sections out, the file as before.
+    void abandonSections();
     // Writes the rows not yet in the file and, when anything changed, the
     // header with today's date and the row count.
     void flush();
@@ -128,6 +150,11 @@ private:
     enum class Mark : std::uint8_t { Unknown, Live, Deleted };
 
     const char *readRow(std::size_t record) const;
+    // A row of a section: waiting in memory, or read back from the file.
+    const char *placedRow(std::size_t record) const;
+    void writeWaiting();
+    // Throws Error for a row of a section: it is changed only by its post.
+    void checkCounted(std::size_t record) const;
     [[noreturn]] void cannotRead(std::size_t record) const;
     void readAllMarks() const;
     void setMark(std::size_t record, char mark) const;
@@ -169,6 +196,19 @@ private:
     mutable std::uint32_t m_live = 0; // rows known to be live
     std::uint32_t m_count = 0;
     std::uint32_t m_flushed = 0; // records whose bytes are in the file
+    // The sections being filled: rows from 'first' to 'end', those up to
+    // 'next' posted, those from 'written' on still in 'waiting'.
+    struct Section
+    {
+        std::uint32_t first = 0;
+        std::uint32_t next = 0;
+        std::uint32_t end = 0;
+        std::uint32_t written = 0;
+        ByteBuffer waiting;
+    };
+    std::vector<std::unique_ptr<Section>> m_sections;
+    std::size_t m_placedWaiting = 0; // bytes waiting in the sections
+    mutable ByteBuffer m_placedRead; // a section's row read back
     bool m_headerDirty = false;
     bool m_touched = false; // the header already holds today's date
     // The file as last read or written: size, time of change, and the

@@ -145,8 +145,7 @@ void Table::close()
     // failure is reported after
     std::exception_ptr failure;
     try {
-        d->bulk = false;
-        d->flush();
+        d->endBulk();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -237,12 +236,30 @@ void Table::beginBulkAppend(qint64 expectedRows)
         d->file.reserve(std::size_t(expectedRows));
 }
 
+void Table::beginBulkAppend(const QList<qint64> &sectionRows)
+{
+    d->checkActive();
+    d->checkBrowseMode();
+    std::vector<std::uint32_t> sizes;
+    sizes.reserve(std::size_t(sectionRows.size()));
+    for (const qint64 size : sectionRows)
+        sizes.push_back(std::uint32_t(std::clamp<qint64>(size, 0, 0xFFFFFFFF)));
+    d->file.beginSections(sizes);
+    d->bulk = true;
+    d->bulkSection = 0;
+}
+
+void Table::setBulkSection(int section)
+{
+    // a section that is not there refuses the next post
+    d->bulkSection = section < 0 ? std::size_t(-1) : std::size_t(section);
+}
+
 void Table::endBulkAppend()
 {
     if (!d->active || !d->bulk)
         return;
-    d->bulk = false;
-    d->flush();
+    d->endBulk();
     // The indexes the append left behind are built now, as promised, not
     // at the first move after it (or never, when the table is closed).
     d->indexes.refresh();

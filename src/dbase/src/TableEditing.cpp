@@ -59,8 +59,7 @@ void Table::post()
         d->values.blankDamagedNumbers(record);
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
-        d->appendRecord(record);
-        const std::uint32_t r = d->file.count() - 1;
+        const std::uint32_t r = d->appendRecord(record);
         d->changedRows(true);
         d->indexInsert(r);
         d->invalidateCount();

@@ -55,6 +55,7 @@ public:
     // whenever a piece of kBulkChunk bytes of rows is waiting.
     bool bulk = false;
     static constexpr std::size_t kBulkChunk = detail::RecordFile::kTailRoom;
+    std::size_t bulkSection = 0; // where posted rows go in a bulk append in sections
     detail::RecordFile file;
     detail::MemoFile memo;
     detail::ValueCodec values{file};
@@ -156,7 +157,10 @@ public:
 
     // --- writing (TableStorage.cpp)
     void storeRecord(qint64 record, const char *bytes);
-    void appendRecord(const char *bytes);
+    // Returns the new row's record number.
+    std::uint32_t appendRecord(const char *bytes);
+    // Ends a bulk append: its rows, notes, header and indexes written.
+    void endBulk();
     void storeChangedRow(qint64 record, const char *bytes);
     void deleteRow(qint64 record);
     void writeMemos(char *record);

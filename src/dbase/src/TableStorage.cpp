@@ -34,8 +34,14 @@ void TablePrivate::storeRecord(qint64 record, const char *bytes)
         flush();
 }
 
-void TablePrivate::appendRecord(const char *bytes)
+std::uint32_t TablePrivate::appendRecord(const char *bytes)
 {
+    if (file.inSections()) {
+        const std::uint32_t record = file.appendToSection(bulkSection, bytes);
+        if (file.unflushedBytes() >= kBulkChunk)
+            flush();
+        return record;
+    }
     file.append(bytes);
     if (!bulk) {
         try {
@@ -50,6 +56,30 @@ void TablePrivate::appendRecord(const char *bytes)
         // append's failure: the rows stay in memory for endBulkAppend.
         flush();
     }
+    return file.count() - 1;
+}
+
+void TablePrivate::endBulk()
+{
+    bulk = false;
+    bulkSection = 0;
+    if (file.inSections()) {
+        try {
+            memo.flush(); // a row must never point at text not yet written
+            file.endSections();
+        } catch (...) {
+            // the rows of the sections are out: the cursor goes back to
+            // the rows there are
+            file.abandonSections();
+            indexes.markStale();
+            invalidateCount();
+            if (current >= qint64(file.count()))
+                current = -1;
+            bof = eof = current < 0;
+            throw;
+        }
+    }
+    flush();
 }
 
 namespace {

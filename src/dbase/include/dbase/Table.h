@@ -157,6 +157,16 @@ public:
     // pieces as they are made; expectedRows, when known, makes room for
     // them at once.
     void beginBulkAppend(qint64 expectedRows = 0);
+    // The same in sections of known sizes, filled in any order: a section's
+    // rows follow every row of the sections before it, as though the
+    // sections had been appended one after another, so that a table made
+    // in several passes over another can be made in one. Posted rows go to
+    // the section setBulkSection() names (the first at the start). A post
+    // beyond its section's size throws; endBulkAppend() (or close()) throws
+    // when a section is not full, and then leaves every row of the
+    // sections out of the table.
+    void beginBulkAppend(const QList<qint64> &sectionRows);
+    void setBulkSection(int section);
     void endBulkAppend();
 
     // The code page the open file's text is stored in (1250, 852, 1252...).
