@@ -302,8 +302,6 @@ std::uint32_t RecordFile::appendToSection(std::size_t section, const char *bytes
                         .arg(nativePath()));
     Section &s = *m_sections[section];
     const std::size_t length = std::size_t(recordLength());
-    if (s.waiting.size() == 0)
-        s.waiting.reserve(std::min<std::size_t>(kTailRoom, std::size_t(s.end - s.next) * length));
     s.waiting.append(bytes, length);
     m_placedWaiting += length;
     setMark(s.next, bytes[0]);
