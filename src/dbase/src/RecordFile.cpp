@@ -358,7 +358,8 @@ void RecordFile::endSections()
     const std::uint32_t end = m_sections.back()->end;
     const char eofMark = 0x1A;
     writeAt(rowOffset(end), &eofMark, 1);
-    dropRows(m_count, end - 1);
+    if (end > m_count)
+        dropRows(m_count, end - 1); // the last piece read held fewer rows
     m_count = m_flushed = end;
     m_cache.setEnd(rowOffset(m_flushed));
     m_sections.clear();
