@@ -93,7 +93,7 @@ void TablePrivate::closeFiles()
     index = nullptr;
     edit.modified = false;
     edit.bytes.clear();
-    edit.memos.clear();
+    edit.memos.release();
     for (auto &field : fields)
         field->m_column = -1;
     current = -1;
@@ -133,12 +133,10 @@ detail::CacheUse detail::cacheUse(const Table &table)
 QString TablePrivate::memoText(int column, const char *record)
 {
     if (record == edit.bytes.data()) {
-        const auto it = edit.memos.find(column);
-        if (it != edit.memos.end()) {
-            if (!it->second.text)
-                it->second.text = values.memoText(
-                    std::string_view(it->second.bytes.constData(), it->second.bytes.size()));
-            return *it->second.text;
+        if (detail::EditBuffer::PendingMemo *pending = edit.memos.find(column)) {
+            if (!pending->text)
+                pending->text = values.memoText(pending->bytes);
+            return *pending->text;
         }
     }
     const auto stored = storedMemo(column, record);
@@ -172,10 +170,11 @@ QString TablePrivate::fieldOfRow(int column, const char *record) const
 void TablePrivate::setMemoText(int column, char *record, const QString &value, bool memoNow)
 {
     const QByteArray bytes = values.memoBytes(column, value);
+    const std::string_view stored(bytes.constData(), std::size_t(bytes.size()));
     if (memoNow)
-        storeMemo(file.column(column).in(record), bytes);
+        storeMemo(file.column(column).in(record), stored);
     else
-        edit.memos[column] = {value, bytes};
+        edit.memos.set(column, value, stored);
 }
 
 // ---------------------------------------------------------------- checks

@@ -160,7 +160,7 @@ public:
     void storeChangedRow(qint64 record, const char *bytes);
     void deleteRow(qint64 record);
     void writeMemos(char *record);
-    void storeMemo(char *pointer, const QByteArray &bytes);
+    void storeMemo(char *pointer, std::string_view bytes);
     void flush();
     void changedRows(bool keysOrText);
     void indexInsert(std::uint32_t record);
