@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMetaMethod>
 
 namespace dbase {
 
@@ -206,11 +207,26 @@ void TablePrivate::throwNotEditing()
 
 // ---------------------------------------------------------------- notifications
 
+void TablePrivate::countListener(const QMetaMethod &signal, int change)
+{
+    static const QMetaMethod methods[SignalCount] = {
+        QMetaMethod::fromSignal(&Table::recordChanged),
+        QMetaMethod::fromSignal(&Table::stateChanged),
+        QMetaMethod::fromSignal(&Table::fieldChanged),
+        QMetaMethod::fromSignal(&Table::updateRecord),
+    };
+    for (int s = 0; s < SignalCount; ++s) {
+        // a connection to no one signal in particular counts for each
+        if (signal == methods[s] || (!signal.isValid() && change > 0))
+            listeners[std::size_t(s)].fetch_add(change, std::memory_order_relaxed);
+    }
+}
+
 void TablePrivate::emitRecordChanged()
 {
     if (disableCount > 0)
         heldRecord = true;
-    else
+    else if (listened(RecordChanged))
         emit q->recordChanged();
 }
 
@@ -218,14 +234,20 @@ void TablePrivate::emitStateChanged()
 {
     if (disableCount > 0)
         heldState = true;
-    else
+    else if (listened(StateChanged))
         emit q->stateChanged();
 }
 
-void TablePrivate::emitFieldChanged(Field *field)
+void Table::connectNotify(const QMetaMethod &signal)
 {
-    if (disableCount == 0)
-        emit q->fieldChanged(field);
+    d->countListener(signal, 1);
+}
+
+void Table::disconnectNotify(const QMetaMethod &signal)
+{
+    // without a signal named, Qt took out connections of any: counts stay
+    if (signal.isValid())
+        d->countListener(signal, -1);
 }
 
 } // namespace dbase

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -182,9 +184,29 @@ public:
     std::string searchKey(const QString &value);
 
     // --- notifications (TablePrivate.cpp)
+    // The signals counted by Table::connectNotify(). A count may stay above
+    // the true number of listeners (Qt does not always say how many went),
+    // never below it.
+    enum Signal { RecordChanged, StateChanged, FieldChanged, UpdateRecord, SignalCount };
+    std::array<std::atomic<int>, SignalCount> listeners{};
+    bool listened(Signal signal) const
+    {
+        return listeners[signal].load(std::memory_order_relaxed) > 0;
+    }
+    void countListener(const QMetaMethod &signal, int change);
     void emitRecordChanged();
     void emitStateChanged();
-    void emitFieldChanged(Field *field);
+    // Inline: every field write notifies.
+    void emitFieldChanged(Field *field)
+    {
+        if (disableCount == 0 && listened(FieldChanged))
+            emit q->fieldChanged(field);
+    }
+    void emitUpdateRecord()
+    {
+        if (listened(UpdateRecord))
+            emit q->updateRecord();
+    }
 
     int columnOf(const QString &name) const { return file.columnOf(name); }
 };
