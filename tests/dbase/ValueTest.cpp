@@ -13,7 +13,8 @@ namespace {
 // A stored number reads as the nearest double to its decimal text, as
 // from_chars finds it, whether the text takes the short way (at most 15
 // digits, no exponent) or the long one: halfway cases, the most digits
-// either way takes, signs, zeros, commas and the forms refused.
+// either way takes, signs, zeros, commas, leading blanks and the forms
+// refused.
 TEST(StoredNumberTest, ReadsTheNearestDoubleToItsText)
 {
     const char *const cases[] = {"0",
@@ -50,15 +51,19 @@ TEST(StoredNumberTest, ReadsTheNearestDoubleToItsText)
             text.insert(text.size() - std::size_t(places), ".");
         texts.push_back(random() % 2 ? "-" + text : text);
     }
-    for (const std::string &text : texts) {
-        SCOPED_TRACE(text);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string &text = texts[i];
+        // right-aligned in columns of many widths, or after NULs
+        const std::string stored =
+            (i % 5 == 4 ? std::string("\0 \0", 3) : std::string(i % 19, ' ')) + text;
+        SCOPED_TRACE(stored);
         std::string plain = text.starts_with('+') ? text.substr(1) : text;
         for (char &c : plain)
             c = c == ',' ? '.' : c;
         double want = 0;
         std::from_chars(plain.data(), plain.data() + plain.size(), want);
         double got = 0;
-        ASSERT_EQ(detail::parseStoredNumber(text.data(), int(text.size()), got),
+        ASSERT_EQ(detail::parseStoredNumber(stored.data(), int(stored.size()), got),
                   detail::Parsed::Number);
         EXPECT_EQ(got, want);
         EXPECT_EQ(std::signbit(got), std::signbit(want));
