@@ -43,6 +43,55 @@ TEST_F(DataSourceTest, RelaysScrollingStateAndFieldChanges)
     EXPECT_FALSE(source.isLive());
 }
 
+// A table that nobody listens to emits nothing; listeners that come later,
+// connect by function or by name, or stay when others leave, still hear
+// every notification.
+TEST_F(DataSourceTest, TableSignalsReachEveryListenerWhoeverComesAndGoes)
+{
+    auto quiet = make(QStringLiteral("quiet.dbf"), {FieldDef::text(QStringLiteral("NAME"), 10)});
+    const auto addRow = [&] {
+        quiet->insert();
+        quiet->field(0).setAsString(QStringLiteral("x"));
+        quiet->post();
+    };
+    addRow(); // nobody listens yet
+    QStringList heard;
+    auto receiver = std::make_unique<QObject>();
+    QObject::connect(quiet.get(), &Table::stateChanged, receiver.get(),
+                     [&] { heard << QStringLiteral("state"); });
+    QObject::connect(quiet.get(), &Table::recordChanged,
+                     [&] { heard << QStringLiteral("record"); });
+    QObject::connect(quiet.get(), &Table::fieldChanged, receiver.get(),
+                     [&](Field *field) { heard << field->fieldName(); });
+    QSignalSpy update(quiet.get(), &Table::updateRecord);
+    QSignalSpy state(quiet.get(), SIGNAL(stateChanged()));
+    addRow();
+    EXPECT_EQ(heard, QStringList({QStringLiteral("state"), QStringLiteral("record"),
+                                  QStringLiteral("NAME"), QStringLiteral("state"),
+                                  QStringLiteral("record")}));
+    EXPECT_EQ(update.count(), 1);
+    EXPECT_EQ(state.count(), 2);
+
+    receiver.reset(); // its two connections go; the others stay
+    heard.clear();
+    addRow();
+    EXPECT_EQ(heard, QStringList({QStringLiteral("record"), QStringLiteral("record")}));
+    EXPECT_EQ(update.count(), 2);
+    EXPECT_EQ(state.count(), 4);
+
+    QObject::disconnect(quiet.get(), &Table::recordChanged, nullptr, nullptr);
+    quiet->disconnect(); // everyone left
+    QObject::connect(quiet.get(), &Table::fieldChanged,
+                     [&](Field *) { heard << QStringLiteral("again"); });
+    QObject::connect(quiet.get(), &Table::recordChanged,
+                     [&] { heard << QStringLiteral("record"); });
+    heard.clear();
+    addRow();
+    EXPECT_EQ(heard, QStringList({QStringLiteral("record"), QStringLiteral("again"),
+                                  QStringLiteral("record")}));
+    EXPECT_EQ(state.count(), 4);
+}
+
 TEST_F(DataSourceTest, DisabledSourceShowsNothingAndPassesNothingOn)
 {
     QSignalSpy data(&source, &DataSource::dataChanged);

@@ -84,9 +84,10 @@ struct Pair
 TEST_F(FieldCopyTest, CopiedRowsAreTheBytesTheirTextsMake)
 {
     // Text in the page's bytes ("Žluťák", "Kůň" with an undefined byte),
-    // blank and NUL-padded values, numbers with a comma, a fraction in a
-    // small number, an exponent, damaged bytes, every logical letter,
-    // empty dates, and notes whose line ends are CR LF, lone LF or CR CR LF.
+    // blank and NUL-padded values, NULs inside a text, numbers with a
+    // comma, a fraction in a small number, an exponent, damaged bytes, every
+    // logical letter, empty dates, and notes whose line ends are CR LF, lone
+    // LF or CR CR LF.
     const QVector<QByteArray> rows = {
         row("\x8Elu\x9D\xE1k", "12.50", "-3", 'T', "20261214", 1),
         row({}, {}),
@@ -94,6 +95,8 @@ TEST_F(FieldCopyTest, CopiedRowsAreTheBytesTheirTextsMake)
         row("  K\xF9\xF2\x81", "-0.00", "32767", 'n', "19991231", 4),
         row("12345678", "1e3", "7", 'y', {}, 5),
         row(QByteArray(8, '\0'), "2,750", "-0.4", 'F', "20000229", 6),
+        // NULs inside a text stay where the field cuts it right after them
+        row(QByteArray("ab\0\0cd", 6), "1"),
     };
     writeSource(QStringLiteral("src"), 0xC8, rows,
                 {"P\xF8\xEDli\x9A\r\n\x9Elu\x9Dou\xE8k\xFD", "", "a\nb", "x\r\r\ny", "",

@@ -122,6 +122,64 @@ TEST_F(FileTest, BulkAppendWritesRowsCountAndMemosAtTheEnd)
     EXPECT_EQ(other->recordCount(), 50);
 }
 
+// Notes wait with their row until it is posted, then go to the memo file
+// in column order whichever was given first; a row gets none of the notes
+// of a row before it, posted or cancelled.
+TEST_F(FileTest, PendingNotesAreStoredInColumnOrderWithTheirOwnRowOnly)
+{
+    const QVector<FieldDef> defs = {FieldDef::memo(QStringLiteral("A")),
+                                    FieldDef::text(QStringLiteral("T"), 4),
+                                    FieldDef::memo(QStringLiteral("B"))};
+    const QString longNote(70000, u'd');
+    auto write = [&](const QString &name, bool reversed, bool bulk) {
+        auto table = make(name, defs);
+        Field &a = table->field(0);
+        Field &b = table->field(2);
+        if (bulk)
+            table->beginBulkAppend();
+        table->insert();
+        if (reversed) {
+            b.setAsString(QStringLiteral("druhá"));
+            a.setAsString(QStringLiteral("zahozená"));
+            a.setAsString(QStringLiteral("první"));
+        } else {
+            a.setAsString(QStringLiteral("první"));
+            b.setAsString(QStringLiteral("druhá"));
+        }
+        table->post();
+        table->insert();
+        b.setAsString(QStringLiteral("jen B"));
+        table->post();
+        table->insert();
+        table->field(1).setAsString(QStringLiteral("x"));
+        table->post();
+        table->insert();
+        a.setAsString(QStringLiteral("zrušená"));
+        table->cancel();
+        table->insert();
+        a.setAsString(longNote);
+        table->post();
+        table->insert();
+        a.setAsString(QStringLiteral("po dlouhé"));
+        table->post();
+        table->endBulkAppend();
+    };
+    write(QStringLiteral("inorder.dbf"), false, false);
+    for (const bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "bulk" : "row by row");
+        write(QStringLiteral("reversed.dbf"), true, bulk);
+        EXPECT_EQ(readFile(QStringLiteral("reversed.dbt")),
+                  readFile(QStringLiteral("inorder.dbt")));
+        auto table = openTable(QStringLiteral("reversed.dbf"));
+        QStringList notes;
+        for (table->first(); !table->eof(); table->next())
+            notes << table->field(0).asString() + u'|' + table->field(2).asString();
+        EXPECT_EQ(notes, QStringList({QStringLiteral("první|druhá"), QStringLiteral("|jen B"),
+                                      QStringLiteral("|"), longNote + u'|',
+                                      QStringLiteral("po dlouhé|")}));
+    }
+}
+
 // A long bulk append writes its rows (and the count of those written) in
 // pieces as it goes; the rest, and the last count, at its end.
 TEST_F(FileTest, LongBulkAppendWritesAsItGoes)

@@ -1,9 +1,92 @@
+#include "NumberText.h"
 #include "TestTables.h"
 
 #include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
 
 namespace dbase::test {
 namespace {
+
+// A stored number reads as the nearest double to its decimal text, as
+// from_chars finds it, whether the text takes the short way (at most 15
+// digits, no exponent) or the long one: halfway cases, the most digits
+// either way takes, signs, zeros, commas, leading blanks and the forms
+// refused.
+TEST(StoredNumberTest, ReadsTheNearestDoubleToItsText)
+{
+    const char *const cases[] = {"0",
+                                 "-0",
+                                 "-0.000",
+                                 "+5",
+                                 "5.",
+                                 ".5",
+                                 "-.5",
+                                 "0007.000",
+                                 "12,500",
+                                 "0.1",
+                                 "0.3",
+                                 "999999999999999",
+                                 "99999999999999.9",
+                                 "9007199254740993",
+                                 "0.000000000000001",
+                                 "1234567890.12345",
+                                 "-1234567890.12345",
+                                 "123456789012345.6",
+                                 "2.675",
+                                 "1.005",
+                                 "4503599627370497.5",
+                                 "1e3",
+                                 "1.5E-2"};
+    std::vector<std::string> texts(std::begin(cases), std::end(cases));
+    // numbers as the program writes them, 0 to 6 places, up to 17 digits
+    std::mt19937_64 random(2000);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + int(random() % 17);
+        const int places = int(random() % 7) % digits;
+        std::string text = std::to_string(random() % 100000000000000000ULL).substr(0, digits);
+        if (places > 0)
+            text.insert(text.size() - std::size_t(places), ".");
+        texts.push_back(random() % 2 ? "-" + text : text);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string &text = texts[i];
+        // right-aligned in columns of many widths, or after NULs
+        const std::string stored =
+            (i % 5 == 4 ? std::string("\0 \0", 3) : std::string(i % 19, ' ')) + text;
+        SCOPED_TRACE(stored);
+        std::string plain = text.starts_with('+') ? text.substr(1) : text;
+        for (char &c : plain)
+            c = c == ',' ? '.' : c;
+        double want = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), want);
+        double got = 0;
+        ASSERT_EQ(detail::parseStoredNumber(stored.data(), int(stored.size()), got),
+                  detail::Parsed::Number);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(std::signbit(got), std::signbit(want));
+    }
+    const std::string refused[] = {".",
+                                   "-",
+                                   "+-1",
+                                   "1.2.3",
+                                   "1,2.3",
+                                   "1 2",
+                                   std::string("1\0"
+                                               "2",
+                                               3),
+                                   "12a",
+                                   "0x10",
+                                   "1e"};
+    for (const std::string &text : refused) {
+        SCOPED_TRACE(text);
+        double value = 0;
+        EXPECT_EQ(detail::parseStoredNumber(text.data(), int(text.size()), value),
+                  detail::Parsed::Invalid);
+    }
+}
 
 class ValueTest : public TableTest
 {

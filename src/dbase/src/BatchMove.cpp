@@ -140,7 +140,8 @@ private:
         }
         if (!m_recoder.memo(stored, m_bytes))
             return false;
-        m_destination.storeMemo(m_destination.file.column(column).in(to), m_bytes);
+        m_destination.storeMemo(m_destination.file.column(column).in(to),
+                                std::string_view(m_bytes.constData(), std::size_t(m_bytes.size())));
         return true;
     }
 

@@ -312,13 +312,13 @@ bool Field::copyMemo(TablePrivate &source, int column, const char *from)
 {
     TablePrivate *d = m_table.d.get();
     if (d->file.column(m_column).type != 'M' || &d->file.codePage() != &source.file.codePage() ||
-        (from == source.edit.bytes.data() && source.edit.memos.count(column)))
+        (from == source.edit.bytes.data() && source.edit.memos.find(column)))
         return false;
     const std::string_view stored = source.storedMemo(column, from).value_or(std::string_view());
     if (!detail::ValueCodec::memoBytesAsStored(stored))
         return false;
     // The text is made only when this row's note is read before the post.
-    d->edit.memos[m_column] = {std::nullopt, QByteArray(stored.data(), qsizetype(stored.size()))};
+    d->edit.memos.set(m_column).bytes.assign(stored);
     return true;
 }
 

@@ -193,7 +193,7 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
     }
 }
 
-std::uint32_t MemoFile::append(const QByteArray &bytes)
+std::uint32_t MemoFile::append(std::string_view bytes)
 {
     // New text always goes after everything in the file: a damaged header's
     // next block, or a dBase IV free list, can point anywhere.
@@ -206,20 +206,25 @@ std::uint32_t MemoFile::append(const QByteArray &bytes)
         throw Error(
             QStringLiteral("Soubor poznámek %1 je plný: další poznámku do něj nelze uložit.")
                 .arg(QDir::toNativeSeparators(m_path)));
-    if (m_format == MemoFormat::DBase4) {
-        char head[DBase4Head];
-        std::memcpy(head, DBase4Mark, sizeof DBase4Mark);
-        writeLe32(head + 4, std::uint32_t(bytes.size() + DBase4Head));
-        m_pending.append(head, DBase4Head);
-        m_pending.append(bytes.constData(), std::size_t(bytes.size()));
-    } else {
-        m_pending.append(bytes.constData(), std::size_t(bytes.size()));
-        m_pending.append("\x1A\x1A", 2);
-    }
-    // the last block filled with zeros, as dBase leaves it
-    const std::size_t filled = m_pending.size();
+    // The text with its head or end mark, and the last block filled with
+    // zeros as dBase leaves it, placed with one growth of the pending bytes.
+    const bool dBase4 = m_format == MemoFormat::DBase4;
+    const std::size_t at = m_pending.size();
+    const std::size_t filled = at + bytes.size() + (dBase4 ? DBase4Head : 2);
     const std::size_t end = (filled + m_blockSize - 1) / m_blockSize * m_blockSize;
     m_pending.resize(end);
+    char *to = m_pending.data() + at;
+    if (dBase4) {
+        std::memcpy(to, DBase4Mark, sizeof DBase4Mark);
+        writeLe32(to + 4, std::uint32_t(bytes.size() + DBase4Head));
+        to += DBase4Head;
+    }
+    if (!bytes.empty())
+        std::memcpy(to, bytes.data(), bytes.size());
+    if (!dBase4) {
+        to[bytes.size()] = '\x1A';
+        to[bytes.size() + 1] = '\x1A';
+    }
     std::memset(m_pending.data() + filled, 0, end - filled);
     m_nextBlock = std::uint32_t((m_pendingStart + end) / m_blockSize);
     return std::uint32_t(block);

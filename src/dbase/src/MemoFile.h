@@ -42,7 +42,7 @@ public:
     // caller names the owner in throwPastEnd()).
     std::optional<std::string_view> read(std::uint32_t block);
     // Adds a text after everything in the file; returns its first block.
-    std::uint32_t append(const QByteArray &bytes);
+    std::uint32_t append(std::string_view bytes);
     // Room for that many more bytes of texts, made once before a long run of
     // appends, so that the texts already added are not copied as it grows.
     void reserve(std::size_t bytes);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace dbase::detail {
@@ -47,6 +48,41 @@ bool wellFormed(const char *s, std::size_t n, bool *hasExponent = nullptr)
     return i == n;
 }
 
+// Most stored numbers have at most 15 digits and no exponent: their digits
+// as one integer are a double exactly, and so is a power of ten up to
+// 10^22, so the one division is rounded once, to the same nearest double
+// from_chars finds. False, with nothing set, for any other text.
+bool shortDecimal(const char *s, int n, double &value)
+{
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (n > 0 && (s[0] == '-' || s[0] == '+'))
+        ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int places = -1; // digits after the point, -1 before it
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+            ++digits;
+            if (places >= 0)
+                ++places;
+        } else if ((c == '.' || c == ',') && places < 0) {
+            places = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15)
+        return false;
+    const double magnitude = places > 0 ? double(mantissa) / powers[places] : double(mantissa);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 double toDouble(const char *s, std::size_t n)
 {
     if (n && *s == '+')
@@ -67,8 +103,10 @@ Parsed parseStoredNumber(const char *bytes, int size, double &value)
         --e;
     if (b == e)
         return Parsed::Empty;
-    char buf[64];
     const int n = e - b;
+    if (shortDecimal(bytes + b, n, value))
+        return Parsed::Number;
+    char buf[64];
     if (n > int(sizeof buf))
         return Parsed::Invalid;
     for (int i = 0; i < n; ++i)

@@ -278,10 +278,13 @@ void appendNumberKey(double value, std::string &out)
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     bits = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
-    out.push_back(char(Base + 1));
-    out.push_back(char(Base + (bits >> 63)));
-    for (int shift = 56; shift >= 0; shift -= 7)
-        out.push_back(char(Base + ((bits >> shift) & 0x7F)));
+    // made whole first: a built index makes one for every row
+    char key[11];
+    key[0] = char(Base + 1);
+    key[1] = char(Base + (bits >> 63));
+    for (int i = 2, shift = 56; shift >= 0; ++i, shift -= 7)
+        key[i] = char(Base + ((bits >> shift) & 0x7F));
+    out.append(key, sizeof key);
 }
 
 void appendLogicalKey(int value, std::string &out)

@@ -49,7 +49,7 @@ void Table::append()
 void Table::post()
 {
     d->checkEditing();
-    emit updateRecord();
+    d->emitUpdateRecord();
     d->checkWritable();
     d->refreshBeforeWrite();
     char *record = d->editRow(); // memo pointers are filled in here

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMetaMethod>
 
 namespace dbase {
 
@@ -93,7 +94,7 @@ void TablePrivate::closeFiles()
     index = nullptr;
     edit.modified = false;
     edit.bytes.clear();
-    edit.memos.clear();
+    edit.memos.release();
     for (auto &field : fields)
         field->m_column = -1;
     current = -1;
@@ -133,12 +134,10 @@ detail::CacheUse detail::cacheUse(const Table &table)
 QString TablePrivate::memoText(int column, const char *record)
 {
     if (record == edit.bytes.data()) {
-        const auto it = edit.memos.find(column);
-        if (it != edit.memos.end()) {
-            if (!it->second.text)
-                it->second.text = values.memoText(
-                    std::string_view(it->second.bytes.constData(), it->second.bytes.size()));
-            return *it->second.text;
+        if (detail::EditBuffer::PendingMemo *pending = edit.memos.find(column)) {
+            if (!pending->text)
+                pending->text = values.memoText(pending->bytes);
+            return *pending->text;
         }
     }
     const auto stored = storedMemo(column, record);
@@ -172,10 +171,11 @@ QString TablePrivate::fieldOfRow(int column, const char *record) const
 void TablePrivate::setMemoText(int column, char *record, const QString &value, bool memoNow)
 {
     const QByteArray bytes = values.memoBytes(column, value);
+    const std::string_view stored(bytes.constData(), std::size_t(bytes.size()));
     if (memoNow)
-        storeMemo(file.column(column).in(record), bytes);
+        storeMemo(file.column(column).in(record), stored);
     else
-        edit.memos[column] = {value, bytes};
+        edit.memos.set(column, value, stored);
 }
 
 // ---------------------------------------------------------------- checks
@@ -207,11 +207,26 @@ void TablePrivate::throwNotEditing()
 
 // ---------------------------------------------------------------- notifications
 
+void TablePrivate::countListener(const QMetaMethod &signal, int change)
+{
+    static const QMetaMethod methods[SignalCount] = {
+        QMetaMethod::fromSignal(&Table::recordChanged),
+        QMetaMethod::fromSignal(&Table::stateChanged),
+        QMetaMethod::fromSignal(&Table::fieldChanged),
+        QMetaMethod::fromSignal(&Table::updateRecord),
+    };
+    for (int s = 0; s < SignalCount; ++s) {
+        // a connection to no one signal in particular counts for each
+        if (signal == methods[s] || (!signal.isValid() && change > 0))
+            listeners[std::size_t(s)].fetch_add(change, std::memory_order_relaxed);
+    }
+}
+
 void TablePrivate::emitRecordChanged()
 {
     if (disableCount > 0)
         heldRecord = true;
-    else
+    else if (listened(RecordChanged))
         emit q->recordChanged();
 }
 
@@ -219,14 +234,20 @@ void TablePrivate::emitStateChanged()
 {
     if (disableCount > 0)
         heldState = true;
-    else
+    else if (listened(StateChanged))
         emit q->stateChanged();
 }
 
-void TablePrivate::emitFieldChanged(Field *field)
+void Table::connectNotify(const QMetaMethod &signal)
 {
-    if (disableCount == 0)
-        emit q->fieldChanged(field);
+    d->countListener(signal, 1);
+}
+
+void Table::disconnectNotify(const QMetaMethod &signal)
+{
+    // without a signal named, Qt took out connections of any: counts stay
+    if (signal.isValid())
+        d->countListener(signal, -1);
 }
 
 } // namespace dbase

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -164,7 +166,7 @@ public:
     void storeChangedRow(qint64 record, const char *bytes);
     void deleteRow(qint64 record);
     void writeMemos(char *record);
-    void storeMemo(char *pointer, const QByteArray &bytes);
+    void storeMemo(char *pointer, std::string_view bytes);
     void flush();
     void changedRows(bool keysOrText);
     void indexInsert(std::uint32_t record);
@@ -186,9 +188,29 @@ public:
     std::string searchKey(const QString &value);
 
     // --- notifications (TablePrivate.cpp)
+    // The signals counted by Table::connectNotify(). A count may stay above
+    // the true number of listeners (Qt does not always say how many went),
+    // never below it.
+    enum Signal { RecordChanged, StateChanged, FieldChanged, UpdateRecord, SignalCount };
+    std::array<std::atomic<int>, SignalCount> listeners{};
+    bool listened(Signal signal) const
+    {
+        return listeners[signal].load(std::memory_order_relaxed) > 0;
+    }
+    void countListener(const QMetaMethod &signal, int change);
     void emitRecordChanged();
     void emitStateChanged();
-    void emitFieldChanged(Field *field);
+    // Inline: every field write notifies.
+    void emitFieldChanged(Field *field)
+    {
+        if (disableCount == 0 && listened(FieldChanged))
+            emit q->fieldChanged(field);
+    }
+    void emitUpdateRecord()
+    {
+        if (listened(UpdateRecord))
+            emit q->updateRecord();
+    }
 
     int columnOf(const QString &name) const { return file.columnOf(name); }
 };

@@ -143,14 +143,14 @@ void TablePrivate::deleteRow(qint64 record)
 
 void TablePrivate::writeMemos(char *record)
 {
-    for (const auto &[column, pending] : edit.memos)
-        storeMemo(file.column(column).in(record), pending.bytes);
+    for (const detail::EditBuffer::PendingMemo &pending : edit.memos)
+        storeMemo(file.column(pending.column).in(record), pending.bytes);
 }
 
-void TablePrivate::storeMemo(char *pointer, const QByteArray &bytes)
+void TablePrivate::storeMemo(char *pointer, std::string_view bytes)
 {
     std::uint32_t block = 0; // an empty text takes no block
-    if (!bytes.isEmpty()) {
+    if (!bytes.empty()) {
         block = memo.append(bytes);
         if (!bulk)
             flush();

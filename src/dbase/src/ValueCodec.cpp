@@ -271,27 +271,37 @@ bool ValueCodec::copyValue(int column, char *record, const ValueCodec &source, i
         if (c.type != 'C' || &m_file.codePage() != &source.m_file.codePage())
             return false;
         // Every byte is one character of the page: the trimmed text cut to
-        // the field is the same bytes.
-        const int n = std::min(trimmedLength(p, a.width), c.width);
-        std::memmove(to, p, std::size_t(n));
+        // the field is the same bytes. Without a NUL among them, the bytes
+        // the field takes are that text and blanks already, and are copied
+        // as they stand, without looking for where the text ends.
+        const int n = std::min(a.width, c.width);
+        if (!std::memchr(p, '\0', std::size_t(n))) {
+            std::memmove(to, p, std::size_t(n));
+        } else {
+            // a NUL inside the text is kept; only trailing ones are blanks
+            const int kept = std::min(trimmedLength(p, a.width), n);
+            std::memmove(to, p, std::size_t(kept));
+            std::memset(to + kept, ' ', std::size_t(n - kept));
+        }
         std::memset(to + n, ' ', std::size_t(c.width - n));
         return true;
     }
     case 'N':
     case 'F': {
-        // A small number's text is an integer a plain number may not be; a
-        // wide column or an exponent can make text a user could not type.
-        if ((c.type != 'N' && c.type != 'F') || c.smallInt || a.width > 40 ||
-            std::memchr(p, 'e', std::size_t(a.width)) || std::memchr(p, 'E', std::size_t(a.width)))
+        // A small number's text is an integer a plain number may not be.
+        if ((c.type != 'N' && c.type != 'F') || c.smallInt || a.width > 40)
             return false;
         // The build of a film table copies numbers between columns of one
         // layout: bytes that parsing and writing would give back unchanged
-        // are copied as they stand.
+        // are copied as they stand (that form has no exponent).
         if (a.width == c.width && a.decimals == c.decimals && (!a.smallInt || a.decimals == 0) &&
             inWrittenForm(p, a.width, a.decimals)) {
             std::memcpy(to, p, std::size_t(c.width));
             return true;
         }
+        // A wide column or an exponent can make text a user could not type.
+        if (std::memchr(p, 'e', std::size_t(a.width)) || std::memchr(p, 'E', std::size_t(a.width)))
+            return false;
         bool empty = false;
         double value = source.number(sourceColumn, from, &empty);
         if (empty) {

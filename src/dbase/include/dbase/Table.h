@@ -215,6 +215,13 @@ signals:
     // write it now.
     void updateRecord();
 
+protected:
+    // The listeners of each signal are counted: one nobody listens to is
+    // not emitted at all, which a table built row by row would do millions
+    // of times.
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     friend class Field;
     friend class TablePrivate;
