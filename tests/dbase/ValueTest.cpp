@@ -226,6 +226,84 @@ TEST_F(ValueTest, NumbersAsIntegersRoundHalfToEvenAndDatesUseTheShortForm)
     EXPECT_FALSE(table->fieldByName(QStringLiteral("FLAG")).asBoolean()); // empty reads as false
 }
 
+// Text of every length up to the column's, in a wide and a narrow column,
+// padded with blanks, NULs or both: it reads without the padding, bytes
+// above ASCII in their page's letters; a NUL within the text stays.
+TEST_F(ValueTest, TextOfAnyLengthReadsWithoutItsPadding)
+{
+    const QByteArray bytes = QByteArray("\xC8\x65\x9A\x74\x69\x6E\x61\x20\x9E\x6C\x75\x9D\x6F\x75"
+                                        "\xE8\x6B\xFD\x20")
+                                 .repeated(3);
+    const QString text = QStringLiteral("Čeština žluťoučký ").repeated(3);
+    const QByteArray pads[] = {QByteArray(1, ' '), QByteArray(1, '\0'), QByteArray(" \0", 2)};
+    const auto padded = [](QByteArray value, const QByteArray &pad, int width) {
+        while (value.size() < width)
+            value += pad;
+        return value.left(width);
+    };
+    QVector<QByteArray> records;
+    QStringList expected;
+    for (int length = 0; length <= 40; ++length) {
+        const QByteArray &pad = pads[length % 3];
+        records << " " + padded(bytes.left(length), pad, 40) +
+                       padded(bytes.left(length % 13), pad, 12);
+        QString wide = text.left(length);
+        while (wide.endsWith(u' '))
+            wide.chop(1);
+        QString narrow = text.left(length % 13);
+        while (narrow.endsWith(u' '))
+            narrow.chop(1);
+        expected << wide + u'|' + narrow;
+    }
+    records << " " + padded(QByteArray("a\0 b", 4), QByteArray(1, '\0'), 40) +
+                   padded(QByteArray("\0\0x", 3), QByteArray(1, ' '), 12);
+    expected << QString::fromUtf16(u"a\0 b", 4) + u'|' + QString::fromUtf16(u"\0\0x", 3);
+    writeFile(QStringLiteral("pad.dbf"),
+              rawDbf(0x03, 0xC8, {{"WIDE", 'C', 40}, {"NARROW", 'C', 12}}, records));
+    auto table = openTable(QStringLiteral("pad.dbf"));
+    QStringList read;
+    for (table->first(); !table->eof(); table->next())
+        read << table->field(0).asString() + u'|' + table->field(1).asString();
+    EXPECT_EQ(read, expected);
+}
+
+// A note's CR LF reads as LF; any other CR stays as it is stored.
+TEST_F(ValueTest, NotesReadWithLfForEachCrLf)
+{
+    const QVector<QByteArray> notes = {"a\r\nb",
+                                       "\r\n\r\nz\xF8\r\n",
+                                       "x\r\r\ny",
+                                       "x\r\n\ny",
+                                       "lone\rcr",
+                                       "end\r",
+                                       "\rstart",
+                                       "\n",
+                                       "",
+                                       QByteArray("n\0\r\n", 4),
+                                       QByteArray("\xE8\r\n").repeated(20)};
+    const QStringList expected = {QStringLiteral("a\nb"),
+                                  QStringLiteral("\n\nzř\n"),
+                                  QStringLiteral("x\r\ny"),
+                                  QStringLiteral("x\n\ny"),
+                                  QStringLiteral("lone\rcr"),
+                                  QStringLiteral("end\r"),
+                                  QStringLiteral("\rstart"),
+                                  QStringLiteral("\n"),
+                                  QString(),
+                                  QString::fromUtf16(u"n\0\n", 3),
+                                  QStringLiteral("č\n").repeated(20)};
+    QVector<QByteArray> records;
+    for (int i = 0; i < notes.size(); ++i)
+        records << " " + QByteArray::number(i + 1).rightJustified(10, ' ');
+    writeFile(QStringLiteral("notes.dbf"), rawDbf(0x83, 0xC8, {{"NOTE", 'M', 10}}, records));
+    writeFile(QStringLiteral("notes.dbt"), rawDbt(notes));
+    auto table = openTable(QStringLiteral("notes.dbf"));
+    QStringList read;
+    for (table->first(); !table->eof(); table->next())
+        read << table->field(0).asString();
+    EXPECT_EQ(read, expected);
+}
+
 TEST_F(ValueTest, TextIsReadInTheCodePageItsLanguageDriverNames)
 {
     struct Case

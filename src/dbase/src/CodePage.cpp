@@ -84,25 +84,40 @@ void CodePage::decodeInto(const char *bytes, qsizetype size, char16_t *out) cons
     // widen sixteen bytes at once, then look up only the bytes above ASCII
     // (a few in Czech text)
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    const auto widen16 = [&](qsizetype at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 8), _mm_unpackhi_epi8(v, zero));
         for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
             const int k = __builtin_ctz(high);
-            out[i + k] = m_full[static_cast<unsigned char>(bytes[i + k])];
+            out[at + k] = m_full[static_cast<unsigned char>(bytes[at + k])];
         }
+    };
+    const auto widen8 = [&](qsizetype at) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bytes + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(v, zero));
+        for (unsigned high = unsigned(_mm_movemask_epi8(v)) & 0xFFu; high; high &= high - 1) {
+            const int k = __builtin_ctz(high);
+            out[at + k] = m_full[static_cast<unsigned char>(bytes[at + k])];
+        }
+    };
+    // Most values are short: the end is done by one more block that
+    // overlaps the last, which writes the same characters again.
+    if (size >= 16) {
+        for (; i + 16 <= size; i += 16)
+            widen16(i);
+        if (i < size)
+            widen16(size - 16);
+        return;
+    }
+    if (size >= 8) {
+        widen8(0);
+        widen8(size - 8);
+        return;
     }
 #endif
     for (; i < size; ++i)
         out[i] = m_full[static_cast<unsigned char>(bytes[i])];
-}
-
-QString CodePage::decode(const char *bytes, qsizetype size) const
-{
-    QString text(size, Qt::Uninitialized);
-    decodeInto(bytes, size, reinterpret_cast<char16_t *>(text.data()));
-    return text;
 }
 
 qsizetype CodePage::encode(QStringView text, char *out) const

@@ -29,7 +29,13 @@ public:
         return c < ReverseSize ? m_reverse[c] - 1 : -1;
     }
 
-    QString decode(const char *bytes, qsizetype size) const;
+    // Inline: every text value read is made here.
+    QString decode(const char *bytes, qsizetype size) const
+    {
+        QString text(size, Qt::Uninitialized);
+        decodeInto(bytes, size, reinterpret_cast<char16_t *>(text.data()));
+        return text;
+    }
     void decodeInto(const char *bytes, qsizetype size, char16_t *out) const;
     // Encodes text into out (text.size() bytes); returns the index of the
     // first character the page cannot hold, or -1 when all were written.

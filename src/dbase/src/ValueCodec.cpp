@@ -395,8 +395,19 @@ void ValueCodec::setMemoBlock(char *bytes, std::uint32_t block)
 QString ValueCodec::memoText(std::string_view stored) const
 {
     QString text = m_file.codePage().decode(stored.data(), qsizetype(stored.size()));
-    if (!stored.empty() && std::memchr(stored.data(), '\r', stored.size()))
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (stored.empty() || !std::memchr(stored.data(), '\r', stored.size()))
+        return text;
+    // CR LF to LF where the text stands, without a second string (a CR
+    // alone stays, and so does the first of CR CR LF)
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < size; ++from) {
+        if (chars[from] == u'\r' && from + 1 < size && chars[from + 1] == u'\n')
+            continue;
+        chars[to++] = chars[from];
+    }
+    text.truncate(to);
     return text;
 }
 
