@@ -88,19 +88,17 @@ bool inWrittenForm(const char *p, int width, int decimals)
 
 } // namespace
 
-QString ValueCodec::text(int column, const char *record) const
+QString ValueCodec::otherText(const Column &c, int column, const char *record) const
 {
-    const Column &c = m_file.column(column);
     const char *p = c.in(record);
     switch (c.type) {
-    case 'C':
-        return m_file.codePage().decode(p, trimmedLength(p, c.width));
     case 'N':
     case 'F': {
         QString out;
-        if (!storedNumberText(p, c.width, m_decimalPoint, out))
+        bool hasPoint = false;
+        if (!storedNumberText(p, c.width, m_decimalPoint, out, hasPoint))
             return QString(); // damaged bytes read as empty (see number())
-        if (c.smallInt && out.contains(m_decimalPoint)) {
+        if (c.smallInt && hasPoint) {
             // a foreign file's fraction in a field read as an integer
             bool empty = false;
             return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
