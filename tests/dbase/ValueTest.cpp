@@ -228,8 +228,9 @@ TEST_F(ValueTest, NumbersAsIntegersRoundHalfToEvenAndDatesUseTheShortForm)
 
 // Text of every length up to the column's, in a wide and a narrow column,
 // padded with blanks, NULs or both: it reads without the padding, bytes
-// above ASCII in their page's letters; a NUL within the text stays.
-TEST_F(ValueTest, TextOfAnyLengthReadsWithoutItsPadding)
+// above ASCII in their page's letters; a NUL within the text stays. A
+// number in a wide column reads the same behind any padding on either side.
+TEST_F(ValueTest, ValuesOfAnyLengthReadWithoutTheirPadding)
 {
     const QByteArray bytes = QByteArray("\xC8\x65\x9A\x74\x69\x6E\x61\x20\x9E\x6C\x75\x9D\x6F\x75"
                                         "\xE8\x6B\xFD\x20")
@@ -246,24 +247,28 @@ TEST_F(ValueTest, TextOfAnyLengthReadsWithoutItsPadding)
     for (int length = 0; length <= 40; ++length) {
         const QByteArray &pad = pads[length % 3];
         records << " " + padded(bytes.left(length), pad, 40) +
-                       padded(bytes.left(length % 13), pad, 12);
+                       padded(bytes.left(length % 13), pad, 12) +
+                       padded(padded({}, pad, length % 18) + "-7.25", pad, 24);
         QString wide = text.left(length);
         while (wide.endsWith(u' '))
             wide.chop(1);
         QString narrow = text.left(length % 13);
         while (narrow.endsWith(u' '))
             narrow.chop(1);
-        expected << wide + u'|' + narrow;
+        expected << wide + u'|' + narrow + QStringLiteral("|-7.25");
     }
     records << " " + padded(QByteArray("a\0 b", 4), QByteArray(1, '\0'), 40) +
-                   padded(QByteArray("\0\0x", 3), QByteArray(1, ' '), 12);
-    expected << QString::fromUtf16(u"a\0 b", 4) + u'|' + QString::fromUtf16(u"\0\0x", 3);
+                   padded(QByteArray("\0\0x", 3), QByteArray(1, ' '), 12) +
+                   padded({}, QByteArray(1, ' '), 24);
+    expected << QString::fromUtf16(u"a\0 b", 4) + u'|' + QString::fromUtf16(u"\0\0x", 3) + u'|';
     writeFile(QStringLiteral("pad.dbf"),
-              rawDbf(0x03, 0xC8, {{"WIDE", 'C', 40}, {"NARROW", 'C', 12}}, records));
+              rawDbf(0x03, 0xC8, {{"WIDE", 'C', 40}, {"NARROW", 'C', 12}, {"NUMBER", 'N', 24, 2}},
+                     records));
     auto table = openTable(QStringLiteral("pad.dbf"));
     QStringList read;
     for (table->first(); !table->eof(); table->next())
-        read << table->field(0).asString() + u'|' + table->field(1).asString();
+        read << table->field(0).asString() + u'|' + table->field(1).asString() + u'|' +
+                    table->field(2).asString();
     EXPECT_EQ(read, expected);
 }
 

@@ -70,4 +70,35 @@ inline int trimmedLength(const char *p, int n)
     return n;
 }
 
+// The count of blanks and NULs a value starts with: numbers are stored
+// right-aligned behind them.
+inline int leadingBlanks(const char *p, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    const auto filled = [&](__m128i v) {
+        return ~unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, zero))));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const unsigned bits =
+            filled(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i))) & 0xFFFFu;
+        if (bits)
+            return i + __builtin_ctz(bits);
+    }
+    if (i + 8 <= n) {
+        const unsigned bits =
+            filled(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i))) & 0xFFu;
+        if (bits)
+            return i + __builtin_ctz(bits);
+        i += 8;
+    }
+#endif
+    while (i < n && (p[i] == ' ' || p[i] == '\0'))
+        ++i;
+    return i;
+}
+
 } // namespace dbase::detail

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "Column.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,11 +9,6 @@
 namespace dbase::detail {
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\0';
-}
 
 // Checks the shape [sign] digits [point digits] [e [sign] digits] of ASCII
 // text (point already '.'), with at least one mantissa digit.
@@ -60,11 +57,8 @@ double toDouble(const char *s, std::size_t n)
 
 Parsed parseStoredNumber(const char *bytes, int size, double &value)
 {
-    int b = 0, e = size;
-    while (b < e && isBlank(bytes[b]))
-        ++b;
-    while (e > b && isBlank(bytes[e - 1]))
-        --e;
+    const int e = trimmedLength(bytes, size);
+    const int b = leadingBlanks(bytes, e);
     if (b == e)
         return Parsed::Empty;
     char buf[64];
@@ -96,11 +90,8 @@ QString numberText(double value, QChar point)
 bool storedNumberText(const char *bytes, int size, QChar point, QString &out, bool &hasPoint)
 {
     hasPoint = false;
-    int b = 0, e = size;
-    while (b < e && isBlank(bytes[b]))
-        ++b;
-    while (e > b && isBlank(bytes[e - 1]))
-        --e;
+    const int e = trimmedLength(bytes, size);
+    const int b = leadingBlanks(bytes, e);
     if (b == e) {
         out.clear();
         return true;

@@ -356,11 +356,8 @@ std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
     const Column &c = m_file.column(column);
     const char *p = c.in(record);
     // the block number, right-aligned by dBase, left-aligned by some others
-    int b = 0, e = c.width;
-    while (b < e && (p[b] == ' ' || p[b] == '\0'))
-        ++b;
-    while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0'))
-        --e;
+    const int e = trimmedLength(p, c.width);
+    const int b = leadingBlanks(p, e);
     std::uint64_t block = 0;
     for (int i = b; i < e; ++i) {
         if (p[i] < '0' || p[i] > '9')
