@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "TestTables.h"
 
 #include <QLocale>
@@ -270,6 +271,34 @@ TEST_F(ValueTest, ValuesOfAnyLengthReadWithoutTheirPadding)
         read << table->field(0).asString() + u'|' + table->field(1).asString() + u'|' +
                     table->field(2).asString();
     EXPECT_EQ(read, expected);
+}
+
+// Every byte decodes to its page's character at any place in a value of
+// any length, with the wide lookups and without them, and nothing is
+// written past the value.
+TEST_F(ValueTest, EveryByteDecodesToItsPagesCharacterWhicheverWayItIsLookedUp)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes += char((i * 167 + i / 256) & 0xFF); // every byte, in a mixed order
+    for (const bool wide : {true, false}) {
+        detail::CodePage::useWideLookups(wide);
+        for (const std::uint8_t driver : {0xC8, 0x64, 0x03, 0x01, 0x02}) {
+            SCOPED_TRACE(testing::Message() << "driver " << int(driver) << (wide ? " wide" : ""));
+            const detail::CodePage &page = detail::CodePage::forLanguageDriver(driver);
+            for (int at = 0; at + 100 <= bytes.size(); at += 37) {
+                for (int length = 0; length <= 100; ++length) {
+                    std::vector<char16_t> out(std::size_t(length) + 1, u'#');
+                    page.decodeInto(bytes.constData() + at, length, out.data());
+                    std::vector<char16_t> expected(std::size_t(length) + 1, u'#');
+                    for (int i = 0; i < length; ++i)
+                        expected[std::size_t(i)] = page.toUnicode(std::uint8_t(bytes[at + i]));
+                    ASSERT_EQ(out, expected) << "at " << at << ", length " << length;
+                }
+            }
+        }
+    }
+    detail::CodePage::useWideLookups(true);
 }
 
 // A note's CR LF reads as LF; any other CR stays as it is stored.

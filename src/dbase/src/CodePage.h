@@ -43,10 +43,18 @@ public:
 
     CodePage(int number, const char16_t *high);
 
+    // Whether decoding uses the processor's 512-bit byte lookups where it
+    // has them (the default); tests turn it off to check the other way.
+    static void useWideLookups(bool on);
+
 private:
     static constexpr char16_t ReverseSize = 0x2600; // every page here stays below
     int m_number;
     char16_t m_full[256];
+    // the two bytes of the characters of the upper half, for lookups of
+    // many bytes at once
+    alignas(64) unsigned char m_highLow[128];
+    alignas(64) unsigned char m_highHigh[128];
     std::unique_ptr<std::int16_t[]> m_reverse; // byte + 1, 0 = none
 };
 
