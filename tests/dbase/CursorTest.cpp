@@ -103,6 +103,89 @@ TEST_F(CursorTest, BeginningAndEndFlagsFollowEveryMove)
     }
 }
 
+struct StepCase
+{
+    const char *name;
+    std::function<void(Table &)> change;
+    const char *steps; // the row after the change, after next(), after two prior()
+};
+
+// A walk steps from where the last move left it in the index; whatever
+// changed the index in between, each step goes from the row's place now.
+TEST_F(CursorTest, StepsGoFromTheRowsPlaceAfterTheIndexChanged)
+{
+    // in N order: C A E B D
+    const QVector<QStringList> rows = {{"C", "1"}, {"A", "2"}, {"E", "3"}, {"B", "4"}, {"D", "5"}};
+    const auto setN = [](Table &t, const char *n) {
+        t.edit();
+        t.fieldByName(QStringLiteral("N")).setAsString(QString::fromLatin1(n));
+        t.post();
+    };
+    const StepCase cases[] = {
+        {"plain walk", [](Table &) {}, "E B A"},
+        {"the row's key moves it to the end", [&](Table &t) { setN(t, "10"); }, "E E B"},
+        {"another row's key moves it before",
+         [&](Table &t) {
+             t.next(); // B
+             setN(t, "0");
+             t.findKey(QStringLiteral("3"));
+         },
+         "E D A"},
+        {"a row before it deleted",
+         [](Table &t) {
+             t.findKey(QStringLiteral("1"));
+             t.deleteRecord(); // onto A
+         },
+         "A E A"},
+        {"a row inserted before it",
+         [](Table &t) {
+             addRows(t, {{"X", "0"}});
+             t.findKey(QStringLiteral("3"));
+         },
+         "E B A"},
+        {"another index chosen", [](Table &t) { t.setIndexFieldNames(QStringLiteral("NAME")); },
+         "E E C"},
+        {"a filter skipping rows",
+         [](Table &t) {
+             t.setFilterPredicate([](const RowView &row) {
+                 return row.asString(QStringLiteral("NAME")) != QStringLiteral("B");
+             });
+             t.setFiltered(true); // onto the first row
+             t.findKey(QStringLiteral("3"));
+         },
+         "E D A"},
+        {"another cursor's new row read by refresh",
+         [this](Table &t) {
+             auto other = openTable(QStringLiteral("steps.dbf"));
+             addRows(*other, {{"X", "0"}});
+             other.reset();
+             EXPECT_TRUE(t.refresh());
+         },
+         "E B A"},
+    };
+    for (const StepCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto table =
+                make(QStringLiteral("steps.dbf"), {FieldDef::text(QStringLiteral("NAME"), 10),
+                                                   FieldDef::number(QStringLiteral("N"))});
+            addRows(*table, rows);
+        }
+        auto table = openTable(QStringLiteral("steps.dbf"), QStringLiteral("N"));
+        table->next();
+        table->next();
+        c.change(*table);
+        Field &name = table->fieldByName(QStringLiteral("NAME"));
+        QStringList seen = {name.asString()};
+        table->next();
+        seen << name.asString();
+        table->prior();
+        table->prior();
+        seen << name.asString();
+        EXPECT_EQ(seen.join(u' '), QString::fromLatin1(c.steps));
+    }
+}
+
 struct PendingCase
 {
     const char *name;

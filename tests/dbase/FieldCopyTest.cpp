@@ -6,19 +6,6 @@
 namespace dbase::test {
 namespace {
 
-// A dBase III memo file holding the texts at blocks 1, 2...; every text
-// here fits one block.
-QByteArray rawDbt(const QVector<QByteArray> &texts)
-{
-    QByteArray out(512, '\0');
-    const auto next = std::uint32_t(texts.size() + 1);
-    for (int i = 0; i < 4; ++i)
-        out[i] = char((next >> (8 * i)) & 0xFF);
-    for (const QByteArray &text : texts)
-        out += (text + "\x1A\x1A").leftJustified(512, '\0');
-    return out;
-}
-
 // A source row: text, number, small number, logical, date and the block
 // of its note (0 for none), each padded to its column.
 QByteArray row(const QByteArray &text, const QByteArray &number, const QByteArray &small = {},

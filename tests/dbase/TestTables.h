@@ -121,4 +121,17 @@ inline QByteArray rawDbf(std::uint8_t version, std::uint8_t driver, const QVecto
     return out;
 }
 
+// A dBase III memo file holding the texts at blocks 1, 2...; every text
+// here fits one block.
+inline QByteArray rawDbt(const QVector<QByteArray> &texts)
+{
+    QByteArray out(512, '\0');
+    const auto next = std::uint32_t(texts.size() + 1);
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((next >> (8 * i)) & 0xFF);
+    for (const QByteArray &text : texts)
+        out += (text + "\x1A\x1A").leftJustified(512, '\0');
+    return out;
+}
+
 } // namespace dbase::test

@@ -1,3 +1,4 @@
+#include "CodePage.h"
 #include "NumberText.h"
 #include "TestTables.h"
 
@@ -307,6 +308,117 @@ TEST_F(ValueTest, NumbersAsIntegersRoundHalfToEvenAndDatesUseTheShortForm)
     EXPECT_TRUE(shortDateFormat().contains(QStringLiteral("yyyy")));
     EXPECT_LE(christmas.toString(shortDateFormat()).size(), 10);
     EXPECT_FALSE(table->fieldByName(QStringLiteral("FLAG")).asBoolean()); // empty reads as false
+}
+
+// Text of every length up to the column's, in a wide and a narrow column,
+// padded with blanks, NULs or both: it reads without the padding, bytes
+// above ASCII in their page's letters; a NUL within the text stays. A
+// number in a wide column reads the same behind any padding on either side.
+TEST_F(ValueTest, ValuesOfAnyLengthReadWithoutTheirPadding)
+{
+    const QByteArray bytes = QByteArray("\xC8\x65\x9A\x74\x69\x6E\x61\x20\x9E\x6C\x75\x9D\x6F\x75"
+                                        "\xE8\x6B\xFD\x20")
+                                 .repeated(3);
+    const QString text = QStringLiteral("Čeština žluťoučký ").repeated(3);
+    const QByteArray pads[] = {QByteArray(1, ' '), QByteArray(1, '\0'), QByteArray(" \0", 2)};
+    const auto padded = [](QByteArray value, const QByteArray &pad, int width) {
+        while (value.size() < width)
+            value += pad;
+        return value.left(width);
+    };
+    QVector<QByteArray> records;
+    QStringList expected;
+    for (int length = 0; length <= 40; ++length) {
+        const QByteArray &pad = pads[length % 3];
+        records << " " + padded(bytes.left(length), pad, 40) +
+                       padded(bytes.left(length % 13), pad, 12) +
+                       padded(padded({}, pad, length % 18) + "-7.25", pad, 24);
+        QString wide = text.left(length);
+        while (wide.endsWith(u' '))
+            wide.chop(1);
+        QString narrow = text.left(length % 13);
+        while (narrow.endsWith(u' '))
+            narrow.chop(1);
+        expected << wide + u'|' + narrow + QStringLiteral("|-7.25");
+    }
+    records << " " + padded(QByteArray("a\0 b", 4), QByteArray(1, '\0'), 40) +
+                   padded(QByteArray("\0\0x", 3), QByteArray(1, ' '), 12) +
+                   padded({}, QByteArray(1, ' '), 24);
+    expected << QString::fromUtf16(u"a\0 b", 4) + u'|' + QString::fromUtf16(u"\0\0x", 3) + u'|';
+    writeFile(QStringLiteral("pad.dbf"),
+              rawDbf(0x03, 0xC8, {{"WIDE", 'C', 40}, {"NARROW", 'C', 12}, {"NUMBER", 'N', 24, 2}},
+                     records));
+    auto table = openTable(QStringLiteral("pad.dbf"));
+    QStringList read;
+    for (table->first(); !table->eof(); table->next())
+        read << table->field(0).asString() + u'|' + table->field(1).asString() + u'|' +
+                    table->field(2).asString();
+    EXPECT_EQ(read, expected);
+}
+
+// Every byte decodes to its page's character at any place in a value of
+// any length, with the wide lookups and without them, and nothing is
+// written past the value.
+TEST_F(ValueTest, EveryByteDecodesToItsPagesCharacterWhicheverWayItIsLookedUp)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes += char((i * 167 + i / 256) & 0xFF); // every byte, in a mixed order
+    for (const bool wide : {true, false}) {
+        detail::CodePage::useWideLookups(wide);
+        for (const std::uint8_t driver : {0xC8, 0x64, 0x03, 0x01, 0x02}) {
+            SCOPED_TRACE(testing::Message() << "driver " << int(driver) << (wide ? " wide" : ""));
+            const detail::CodePage &page = detail::CodePage::forLanguageDriver(driver);
+            for (int at = 0; at + 100 <= bytes.size(); at += 37) {
+                for (int length = 0; length <= 100; ++length) {
+                    std::vector<char16_t> out(std::size_t(length) + 1, u'#');
+                    page.decodeInto(bytes.constData() + at, length, out.data());
+                    std::vector<char16_t> expected(std::size_t(length) + 1, u'#');
+                    for (int i = 0; i < length; ++i)
+                        expected[std::size_t(i)] = page.toUnicode(std::uint8_t(bytes[at + i]));
+                    ASSERT_EQ(out, expected) << "at " << at << ", length " << length;
+                }
+            }
+        }
+    }
+    detail::CodePage::useWideLookups(true);
+}
+
+// A note's CR LF reads as LF; any other CR stays as it is stored.
+TEST_F(ValueTest, NotesReadWithLfForEachCrLf)
+{
+    const QVector<QByteArray> notes = {"a\r\nb",
+                                       "\r\n\r\nz\xF8\r\n",
+                                       "x\r\r\ny",
+                                       "x\r\n\ny",
+                                       "lone\rcr",
+                                       "end\r",
+                                       "\rstart",
+                                       "\n",
+                                       "",
+                                       QByteArray("n\0\r\n", 4),
+                                       QByteArray("\xE8\r\n").repeated(20)};
+    const QStringList expected = {QStringLiteral("a\nb"),
+                                  QStringLiteral("\n\nzř\n"),
+                                  QStringLiteral("x\r\ny"),
+                                  QStringLiteral("x\n\ny"),
+                                  QStringLiteral("lone\rcr"),
+                                  QStringLiteral("end\r"),
+                                  QStringLiteral("\rstart"),
+                                  QStringLiteral("\n"),
+                                  QString(),
+                                  QString::fromUtf16(u"n\0\n", 3),
+                                  QStringLiteral("č\n").repeated(20)};
+    QVector<QByteArray> records;
+    for (int i = 0; i < notes.size(); ++i)
+        records << " " + QByteArray::number(i + 1).rightJustified(10, ' ');
+    writeFile(QStringLiteral("notes.dbf"), rawDbf(0x83, 0xC8, {{"NOTE", 'M', 10}}, records));
+    writeFile(QStringLiteral("notes.dbt"), rawDbt(notes));
+    auto table = openTable(QStringLiteral("notes.dbf"));
+    QStringList read;
+    for (table->first(); !table->eof(); table->next())
+        read << table->field(0).asString();
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(ValueTest, TextIsReadInTheCodePageItsLanguageDriverNames)

@@ -29,7 +29,13 @@ public:
         return c < ReverseSize ? m_reverse[c] - 1 : -1;
     }
 
-    QString decode(const char *bytes, qsizetype size) const;
+    // Inline: every text value read is made here.
+    QString decode(const char *bytes, qsizetype size) const
+    {
+        QString text(size, Qt::Uninitialized);
+        decodeInto(bytes, size, reinterpret_cast<char16_t *>(text.data()));
+        return text;
+    }
     void decodeInto(const char *bytes, qsizetype size, char16_t *out) const;
     // Encodes text into out (text.size() bytes); returns the index of the
     // first character the page cannot hold, or -1 when all were written.
@@ -37,10 +43,18 @@ public:
 
     CodePage(int number, const char16_t *high);
 
+    // Whether decoding uses the processor's 512-bit byte lookups where it
+    // has them (the default); tests turn it off to check the other way.
+    static void useWideLookups(bool on);
+
 private:
     static constexpr char16_t ReverseSize = 0x2600; // every page here stays below
     int m_number;
     char16_t m_full[256];
+    // the two bytes of the characters of the upper half, for lookups of
+    // many bytes at once
+    alignas(64) unsigned char m_highLow[128];
+    alignas(64) unsigned char m_highHigh[128];
     std::unique_ptr<std::int16_t[]> m_reverse; // byte + 1, 0 = none
 };
 

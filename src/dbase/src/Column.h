@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dbase::detail {
 
@@ -32,15 +35,70 @@ FieldDef fieldDefOf(const Column &column);
 
 // The length of a value without its trailing blanks (and NULs, which some
 // writers pad with). Text columns are long and mostly blank, so the blanks
-// are skipped eight at a time.
+// are skipped sixteen at a time, and the last non-blank byte is found in
+// its block without a loop.
 inline int trimmedLength(const char *p, int n)
 {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    // a bit for each byte that is neither a blank nor a NUL
+    const auto filled = [&](__m128i v) {
+        return ~unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, zero))));
+    };
+    for (; n >= 16; n -= 16) {
+        const unsigned bits =
+            filled(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 16))) & 0xFFFFu;
+        if (bits)
+            return n - 16 + 32 - __builtin_clz(bits);
+    }
+    if (n >= 8) {
+        const unsigned bits =
+            filled(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + n - 8))) & 0xFFu;
+        if (bits)
+            return n - 8 + 32 - __builtin_clz(bits);
+        n -= 8;
+    }
+#else
     static const char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     while (n >= 8 && std::memcmp(p + n - 8, blanks, 8) == 0)
         n -= 8;
+#endif
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
         --n;
     return n;
+}
+
+// The count of blanks and NULs a value starts with: numbers are stored
+// right-aligned behind them.
+inline int leadingBlanks(const char *p, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    const auto filled = [&](__m128i v) {
+        return ~unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, zero))));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const unsigned bits =
+            filled(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i))) & 0xFFFFu;
+        if (bits)
+            return i + __builtin_ctz(bits);
+    }
+    if (i + 8 <= n) {
+        const unsigned bits =
+            filled(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i))) & 0xFFu;
+        if (bits)
+            return i + __builtin_ctz(bits);
+        i += 8;
+    }
+#endif
+    while (i < n && (p[i] == ' ' || p[i] == '\0'))
+        ++i;
+    return i;
 }
 
 } // namespace dbase::detail

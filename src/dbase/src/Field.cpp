@@ -118,8 +118,11 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
+    // record() spelled out: every value of a walk is read here
     TablePrivate *d = m_table.d.get();
-    const char *record = this->record();
+    if (!d->active || m_column < 0)
+        return QString();
+    const char *record = d->currentRow();
     if (!record)
         return QString();
     return d->text(m_column, record);

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "Column.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,11 +10,6 @@
 namespace dbase::detail {
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\0';
-}
 
 // Checks the shape [sign] digits [point digits] [e [sign] digits] of ASCII
 // text (point already '.'), with at least one mantissa digit.
@@ -96,11 +93,8 @@ double toDouble(const char *s, std::size_t n)
 
 Parsed parseStoredNumber(const char *bytes, int size, double &value)
 {
-    int b = 0, e = size;
-    while (b < e && isBlank(bytes[b]))
-        ++b;
-    while (e > b && isBlank(bytes[e - 1]))
-        --e;
+    const int e = trimmedLength(bytes, size);
+    const int b = leadingBlanks(bytes, e);
     if (b == e)
         return Parsed::Empty;
     const int n = e - b;
@@ -131,13 +125,11 @@ QString numberText(double value, QChar point)
     return text;
 }
 
-bool storedNumberText(const char *bytes, int size, QChar point, QString &out)
+bool storedNumberText(const char *bytes, int size, QChar point, QString &out, bool &hasPoint)
 {
-    int b = 0, e = size;
-    while (b < e && isBlank(bytes[b]))
-        ++b;
-    while (e > b && isBlank(bytes[e - 1]))
-        --e;
+    hasPoint = false;
+    const int e = trimmedLength(bytes, size);
+    const int b = leadingBlanks(bytes, e);
     if (b == e) {
         out.clear();
         return true;
@@ -171,20 +163,25 @@ bool storedNumberText(const char *bytes, int size, QChar point, QString &out)
         if (significant <= 15) {
             const bool zero =
                 (intEnd == is || (intEnd - is == 1 && s[is] == '0')) && fracEnd == fracStart;
-            char16_t buf[40];
-            int k = 0;
-            if (negative && !zero)
-                buf[k++] = u'-';
+            // written straight into a string of the text's length
+            const bool sign = negative && !zero;
+            const bool fraction = fracEnd > fracStart;
+            const int whole = intEnd == is ? 1 : intEnd - is;
+            out = QString(qsizetype(sign) + whole + (fraction ? 1 + fracEnd - fracStart : 0),
+                          Qt::Uninitialized);
+            char16_t *o = reinterpret_cast<char16_t *>(out.data());
+            if (sign)
+                *o++ = u'-';
             if (intEnd == is)
-                buf[k++] = u'0';
+                *o++ = u'0';
             for (int j = is; j < intEnd; ++j)
-                buf[k++] = char16_t(s[j]);
-            if (fracEnd > fracStart) {
-                buf[k++] = point.unicode();
+                *o++ = char16_t(s[j]);
+            if (fraction) {
+                *o++ = point.unicode();
                 for (int j = fracStart; j < fracEnd; ++j)
-                    buf[k++] = char16_t(s[j]);
+                    *o++ = char16_t(s[j]);
             }
-            out = QString(reinterpret_cast<const QChar *>(buf), k);
+            hasPoint = fraction; // a locale's point is never a digit or a sign
             return true;
         }
     }
@@ -192,6 +189,7 @@ bool storedNumberText(const char *bytes, int size, QChar point, QString &out)
     if (parseStoredNumber(bytes, size, value) != Parsed::Number)
         return false;
     out = numberText(value, point);
+    hasPoint = out.contains(point);
     return true;
 }
 

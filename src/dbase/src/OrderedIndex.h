@@ -59,6 +59,14 @@ public:
     Pos next(Pos pos) const;
     Pos prior(Pos pos) const;
     std::uint32_t at(Pos pos) const { return m_chunks[pos.chunk][pos.offset]; }
+    // Whether 'record' stands at 'pos': a position kept from an earlier
+    // look-up is then still its place, as every record is in an index once.
+    bool holds(Pos pos, std::uint32_t record) const
+    {
+        return pos.chunk >= 0 && std::size_t(pos.chunk) < m_chunks.size() && pos.offset >= 0 &&
+               std::size_t(pos.offset) < m_chunks[std::size_t(pos.chunk)].size() &&
+               m_chunks[std::size_t(pos.chunk)][std::size_t(pos.offset)] == record;
+    }
 
 private:
     // <0, 0, >0 comparing the entry with (key, record)

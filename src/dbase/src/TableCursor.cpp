@@ -24,11 +24,15 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
         detail::OrderedIndex::Pos pos;
         if (from < 0)
             pos = forward ? order.first() : order.last();
+        else if (order.holds(scanned, std::uint32_t(from)))
+            pos = step(scanned); // a walk: one step, no search
         else
             pos = step(order.find(std::uint32_t(from)));
         for (; pos.valid(); pos = step(pos)) {
-            if (passes(order.at(pos)))
+            if (passes(order.at(pos))) {
+                scanned = pos;
                 return order.at(pos);
+            }
         }
         return -1;
     }

@@ -79,6 +79,10 @@ public:
     detail::EditBuffer edit;
     Position beforeInsert;    // where cancelling a new row returns to
     qint64 visibleCount = -1; // rows passing the filter, -1 until counted
+    // Where the row scan() last gave stands in the order it followed: the
+    // next step starts there without a search while that entry is still
+    // the row (any change of the index is caught by OrderedIndex::holds).
+    detail::OrderedIndex::Pos scanned;
 
     // --- notifications held while controls are disabled
     int disableCount = 0;

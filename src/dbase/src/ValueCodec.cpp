@@ -88,19 +88,17 @@ bool inWrittenForm(const char *p, int width, int decimals)
 
 } // namespace
 
-QString ValueCodec::text(int column, const char *record) const
+QString ValueCodec::otherText(const Column &c, int column, const char *record) const
 {
-    const Column &c = m_file.column(column);
     const char *p = c.in(record);
     switch (c.type) {
-    case 'C':
-        return m_file.codePage().decode(p, trimmedLength(p, c.width));
     case 'N':
     case 'F': {
         QString out;
-        if (!storedNumberText(p, c.width, m_decimalPoint, out))
+        bool hasPoint = false;
+        if (!storedNumberText(p, c.width, m_decimalPoint, out, hasPoint))
             return QString(); // damaged bytes read as empty (see number())
-        if (c.smallInt && out.contains(m_decimalPoint)) {
+        if (c.smallInt && hasPoint) {
             // a foreign file's fraction in a field read as an integer
             bool empty = false;
             return QString::number(qint64(std::nearbyint(number(column, record, &empty))));
@@ -368,11 +366,8 @@ std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
     const Column &c = m_file.column(column);
     const char *p = c.in(record);
     // the block number, right-aligned by dBase, left-aligned by some others
-    int b = 0, e = c.width;
-    while (b < e && (p[b] == ' ' || p[b] == '\0'))
-        ++b;
-    while (e > b && (p[e - 1] == ' ' || p[e - 1] == '\0'))
-        --e;
+    const int e = trimmedLength(p, c.width);
+    const int b = leadingBlanks(p, e);
     std::uint64_t block = 0;
     for (int i = b; i < e; ++i) {
         if (p[i] < '0' || p[i] > '9')
@@ -405,8 +400,19 @@ void ValueCodec::setMemoBlock(char *bytes, std::uint32_t block)
 QString ValueCodec::memoText(std::string_view stored) const
 {
     QString text = m_file.codePage().decode(stored.data(), qsizetype(stored.size()));
-    if (!stored.empty() && std::memchr(stored.data(), '\r', stored.size()))
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (stored.empty() || !std::memchr(stored.data(), '\r', stored.size()))
+        return text;
+    // CR LF to LF where the text stands, without a second string (a CR
+    // alone stays, and so does the first of CR CR LF)
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < size; ++from) {
+        if (chars[from] == u'\r' && from + 1 < size && chars[from + 1] == u'\n')
+            continue;
+        chars[to++] = chars[from];
+    }
+    text.truncate(to);
     return text;
 }
 

@@ -31,8 +31,16 @@ public:
     QChar decimalPoint() const { return m_decimalPoint; }
 
     // The value as the user sees it (see Field::asString). A memo column
-    // gives nothing here: its text is in the memo file (memoText()).
-    QString text(int column, const char *record) const;
+    // gives nothing here: its text is in the memo file (memoText()). Text
+    // columns, most of a row, are read inline.
+    QString text(int column, const char *record) const
+    {
+        const Column &c = m_file.column(column);
+        if (c.type != 'C')
+            return otherText(c, column, record);
+        const char *p = c.in(record);
+        return m_file.codePage().decode(p, trimmedLength(p, c.width));
+    }
     double number(int column, const char *record, bool *empty) const;
     // Parses the user's text into the column's bytes; memo columns are
     // written with memoBytes() and setMemoBlock().
@@ -70,6 +78,8 @@ public:
     QString fieldOfRow(int column, const char *record) const;
 
 private:
+    // text() of the columns other than text.
+    QString otherText(const Column &c, int column, const char *record) const;
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
     [[noreturn]] void outOfRange(int column, double value, double low, double high) const;
     void setLogical(int column, char *record, const QString &value) const;
