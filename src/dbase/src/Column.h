@@ -33,6 +33,16 @@ bool compatible(FieldType declared, const Column &column);
 // The column as a field definition (the file's own layout).
 FieldDef fieldDefOf(const Column &column);
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes that is neither a blank nor a NUL.
+inline unsigned filledBytes(__m128i v)
+{
+    const __m128i blank =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    return ~unsigned(_mm_movemask_epi8(blank));
+}
+#endif
+
 // The length of a value without its trailing blanks (and NULs, which some
 // writers pad with). Text columns are long and mostly blank, so the blanks
 // are skipped sixteen at a time, and the last non-blank byte is found in
@@ -40,22 +50,15 @@ FieldDef fieldDefOf(const Column &column);
 inline int trimmedLength(const char *p, int n)
 {
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_setzero_si128();
-    // a bit for each byte that is neither a blank nor a NUL
-    const auto filled = [&](__m128i v) {
-        return ~unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, zero))));
-    };
     for (; n >= 16; n -= 16) {
         const unsigned bits =
-            filled(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 16))) & 0xFFFFu;
+            filledBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 16))) & 0xFFFFu;
         if (bits)
             return n - 16 + 32 - __builtin_clz(bits);
     }
     if (n >= 8) {
         const unsigned bits =
-            filled(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + n - 8))) & 0xFFu;
+            filledBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + n - 8))) & 0xFFu;
         if (bits)
             return n - 8 + 32 - __builtin_clz(bits);
         n -= 8;
@@ -76,21 +79,15 @@ inline int leadingBlanks(const char *p, int n)
 {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_setzero_si128();
-    const auto filled = [&](__m128i v) {
-        return ~unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, zero))));
-    };
     for (; i + 16 <= n; i += 16) {
         const unsigned bits =
-            filled(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i))) & 0xFFFFu;
+            filledBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i))) & 0xFFFFu;
         if (bits)
             return i + __builtin_ctz(bits);
     }
     if (i + 8 <= n) {
         const unsigned bits =
-            filled(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i))) & 0xFFu;
+            filledBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + i))) & 0xFFu;
         if (bits)
             return i + __builtin_ctz(bits);
         i += 8;
