@@ -81,9 +81,12 @@ TEST_F(DataSourceTest, TableSignalsReachEveryListenerWhoeverComesAndGoes)
 
     QObject::disconnect(quiet.get(), &Table::recordChanged, nullptr, nullptr);
     quiet->disconnect(); // everyone left
-    QObject::connect(quiet.get(), &Table::fieldChanged,
+    // the table closes (and says so) after 'heard' is gone: these listeners
+    // go before it
+    QObject late;
+    QObject::connect(quiet.get(), &Table::fieldChanged, &late,
                      [&](Field *) { heard << QStringLiteral("again"); });
-    QObject::connect(quiet.get(), &Table::recordChanged,
+    QObject::connect(quiet.get(), &Table::recordChanged, &late,
                      [&] { heard << QStringLiteral("record"); });
     heard.clear();
     addRow();
