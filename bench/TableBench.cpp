@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
@@ -248,6 +249,15 @@ std::size_t catToDevNull(const QString &path)
 }
 
 // Writes the bytes into a new file in 1 MiB blocks, as dd bs=1M does.
+// Removes the files a workload then writes anew, outside the timed region.
+void removeUntimed(benchmark::State &state, std::initializer_list<const QByteArray *> paths)
+{
+    state.PauseTiming();
+    for (const QByteArray *path : paths)
+        ::unlink(path->constData());
+    state.ResumeTiming();
+}
+
 void writeNewFile(const QByteArray &path, const QByteArray &bytes)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -357,10 +367,7 @@ void AuxiliaryWriteFloor(benchmark::State &state)
     const QByteArray out = QFile::encodeName(f.file(QStringLiteral("floor.dbf")));
     const QByteArray outMemo = QFile::encodeName(f.file(QStringLiteral("floor.dbt")));
     for (auto _ : state) {
-        state.PauseTiming();
-        ::unlink(out.constData());
-        ::unlink(outMemo.constData());
-        state.ResumeTiming();
+        removeUntimed(state, {&out, &outMemo});
         writeNewFile(out, dbf);
         writeNewFile(outMemo, dbt);
     }
@@ -421,10 +428,7 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
     const QByteArray dbfPath = QFile::encodeName(f.file(name));
     const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
     for (auto _ : state) {
-        state.PauseTiming();
-        ::unlink(dbfPath.constData());
-        ::unlink(dbtPath.constData());
-        state.ResumeTiming();
+        removeUntimed(state, {&dbfPath, &dbtPath});
         Table::create(f.file(name), auxiliaryLayout());
         Table table;
         table.setDatabaseName(f.folder());

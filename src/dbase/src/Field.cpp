@@ -82,7 +82,8 @@ Table &Field::table() const
     return m_table;
 }
 
-const char *Field::record() const
+// Inline, and used only here: every value read starts with it.
+inline const char *Field::record() const
 {
     const TablePrivate *d = m_table.d.get();
     return d->active && m_column >= 0 ? d->currentRow() : nullptr;
@@ -118,11 +119,8 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    // record() spelled out: every value of a walk is read here
     TablePrivate *d = m_table.d.get();
-    if (!d->active || m_column < 0)
-        return QString();
-    const char *record = d->currentRow();
+    const char *record = this->record();
     if (!record)
         return QString();
     return d->text(m_column, record);

@@ -277,8 +277,8 @@ void RecordFile::append(const char *bytes)
 
 void RecordFile::beginSections(const std::vector<std::uint32_t> &sizes)
 {
+    abandonSections(); // sections begun before and never ended
     flush();
-    abandonSections();
     std::uint64_t first = m_count;
     for (const std::uint32_t size : sizes) {
         if (first + size > 0xFFFFFFFFu)
@@ -353,8 +353,7 @@ void RecordFile::endSections()
                             .arg(nativePath()));
         }
     }
-    flush(); // rows appended the usual way stand before the sections
-    writeWaiting();
+    flush(); // the rows of the sections, and any appended the usual way
     const std::uint32_t end = m_sections.back()->end;
     const char eofMark = 0x1A;
     writeAt(rowOffset(end), &eofMark, 1);
