@@ -396,8 +396,10 @@ void AuxiliaryBuild(benchmark::State &state)
 // rows, each slot's rows in their own section of the table, each film's row
 // given the catalogue's values field by field: copied from the catalogue's
 // row (copy:1, as the program does) or read and written as text (copy:0, as
-// it did before). The table's old files are removed untimed: like the
-// floor, the build writes new files.
+// it did before). The close ends the append, as in the program: the index
+// is built when the table is next opened for a search (timed in
+// AuxiliaryIndexByTitle), not here. The table's old files are removed
+// untimed: like the floor, the build writes new files.
 void AuxiliaryBuildFromCatalogue(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -456,7 +458,6 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
                 table.post();
             }
         }
-        table.endBulkAppend();
         table.close();
     }
     state.SetBytesProcessed(

@@ -6,11 +6,13 @@
 #include "app/Spusteni.h"
 #include "app/StartMarks.h"
 #include "app/StartupProbe.h"
+#include "widgets/DeferredIconStyle.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QStyleFactory>
 #include <QWindow>
 
 namespace {
@@ -84,7 +86,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Kazetovna2000"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kazetovna 2000"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStringLiteral("Windows"));
+    QApplication::setStyle(
+        new widgets::DeferredIconStyle(QStyleFactory::create(QStringLiteral("Windows"))));
     SubstituteFonts();
     // A control's own failure (a value its field cannot take) shows like
     // every other failure.

@@ -49,7 +49,7 @@ TEST(StoredNumberTest, ReadsTheNearestDoubleToItsText)
         const int places = int(random() % 7) % digits;
         std::string text = std::to_string(random() % 100000000000000000ULL).substr(0, digits);
         if (places > 0)
-            text.insert(text.size() - std::size_t(places), ".");
+            text.insert(text.end() - places, '.');
         texts.push_back(random() % 2 ? "-" + text : text);
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -419,6 +419,75 @@ TEST_F(ValueTest, NotesReadWithLfForEachCrLf)
     for (table->first(); !table->eof(); table->next())
         read << table->field(0).asString();
     EXPECT_EQ(read, expected);
+}
+
+// Values are handed out in strings a column writes again in place once
+// nobody holds them: whatever is read after a value, from this row or the
+// next, while editing or after the table closed, a value still held keeps
+// its text, and a value let go of never shows through the next one (longer
+// after shorter, blank after filled, a note too long to be kept).
+TEST_F(ValueTest, ValuesHeldKeepTheirTextWhateverIsReadAfterThem)
+{
+    auto table = sample();
+    const QString longNote = QStringLiteral("Dlouhá poznámka. ").repeated(600);
+    const QVector<QStringList> rows = {{"Kolja", "1996", "12", "", "", "Krátká"},
+                                       {"Pelíšky", "-2.5", "7", "", "", longNote},
+                                       {"", "", "", "", "", ""},
+                                       {"Ó", "123456.75", "1999", "", "", "Ř\nž"},
+                                       {"Kolja", "1996", "12", "", "", "Krátká"}};
+    addRows(*table, rows);
+    const QList<int> columns = {0, 1, 2, 5};
+    const auto expectRow = [&](int row) {
+        for (int column : columns)
+            EXPECT_EQ(table->field(column).asString(), rows[row][column])
+                << "row " << row << " column " << column;
+    };
+
+    // each value let go of before the next is read
+    for (int pass = 0; pass < 2; ++pass) {
+        int row = 0;
+        for (table->first(); !table->eof(); table->next())
+            expectRow(row++);
+    }
+
+    // values of one row held while the next rows are read, twice over
+    table->first();
+    QStringList held;
+    for (int column : columns)
+        held << table->field(column).asString();
+    const QString again = table->field(0).asString();
+    int row = 1;
+    for (table->next(); !table->eof(); table->next(), ++row) {
+        expectRow(row);
+        expectRow(row);
+    }
+    EXPECT_EQ(held, QStringList({"Kolja", "1996", "12", "Krátká"}));
+    EXPECT_EQ(again, QStringLiteral("Kolja"));
+
+    // a held value changed by its holder changes nothing else
+    table->first();
+    QString changed = table->field(0).asString();
+    changed += QStringLiteral(" a Pelíšky");
+    EXPECT_EQ(table->field(0).asString(), QStringLiteral("Kolja"));
+    table->next();
+    expectRow(1);
+    EXPECT_EQ(changed, QStringLiteral("Kolja a Pelíšky"));
+
+    // while editing, and after the close
+    table->first();
+    const QString before = table->field(0).asString();
+    const QString number = table->field(1).asString();
+    table->edit();
+    table->field(0).setAsString(QStringLiteral("Vesničko"));
+    table->field(1).setAsString(QStringLiteral("7"));
+    EXPECT_EQ(table->field(0).asString(), QStringLiteral("Vesničko"));
+    EXPECT_EQ(table->field(1).asString(), QStringLiteral("7"));
+    table->cancel();
+    const QString note = table->field(5).asString();
+    table->close();
+    EXPECT_EQ(before, QStringLiteral("Kolja"));
+    EXPECT_EQ(number, QStringLiteral("1996"));
+    EXPECT_EQ(note, QStringLiteral("Krátká"));
 }
 
 TEST_F(ValueTest, TextIsReadInTheCodePageItsLanguageDriverNames)

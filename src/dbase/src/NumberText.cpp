@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include "Column.h"
+#include "TextBuffers.h"
 
 #include <charconv>
 #include <cmath>
@@ -131,7 +132,7 @@ bool storedNumberText(const char *bytes, int size, QChar point, QString &out, bo
     const int e = trimmedLength(bytes, size);
     const int b = leadingBlanks(bytes, e);
     if (b == e) {
-        out.clear();
+        reuseFor(out, 0);
         return true;
     }
     // Fast path: plain decimal text of at most 15 significant digits reads
@@ -163,13 +164,13 @@ bool storedNumberText(const char *bytes, int size, QChar point, QString &out, bo
         if (significant <= 15) {
             const bool zero =
                 (intEnd == is || (intEnd - is == 1 && s[is] == '0')) && fracEnd == fracStart;
-            // written straight into a string of the text's length
+            // written straight into out, in place when nobody else holds it
             const bool sign = negative && !zero;
             const bool fraction = fracEnd > fracStart;
             const int whole = intEnd == is ? 1 : intEnd - is;
-            out = QString(qsizetype(sign) + whole + (fraction ? 1 + fracEnd - fracStart : 0),
-                          Qt::Uninitialized);
-            char16_t *o = reinterpret_cast<char16_t *>(out.data());
+            const qsizetype length =
+                qsizetype(sign) + whole + (fraction ? 1 + fracEnd - fracStart : 0);
+            char16_t *o = reuseFor(out, length, size);
             if (sign)
                 *o++ = u'-';
             if (intEnd == is)

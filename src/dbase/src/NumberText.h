@@ -13,7 +13,8 @@ enum class Parsed { Empty, Number, Invalid };
 Parsed parseStoredNumber(const char *bytes, int size, double &value);
 // The shortest decimal text of a stored number with the given decimal point;
 // empty for an empty column. False when the bytes are not a number.
-// 'hasPoint' says whether the text holds the point.
+// 'hasPoint' says whether the text holds the point. 'out' is written in
+// place when nobody else holds it (see reuseFor()).
 bool storedNumberText(const char *bytes, int size, QChar point, QString &out, bool &hasPoint);
 // The shortest decimal text of a value.
 QString numberText(double value, QChar point);

@@ -95,6 +95,7 @@ void TablePrivate::closeFiles()
     edit.modified = false;
     edit.bytes.clear();
     edit.memos.release();
+    values.releaseTexts();
     for (auto &field : fields)
         field->m_column = -1;
     current = -1;
@@ -141,7 +142,7 @@ QString TablePrivate::memoText(int column, const char *record)
         }
     }
     const auto stored = storedMemo(column, record);
-    return stored ? values.memoText(*stored) : QString();
+    return stored ? values.memoText(column, *stored) : QString();
 }
 
 std::optional<std::string_view> TablePrivate::storedMemo(int column, const char *record)

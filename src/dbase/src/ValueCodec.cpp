@@ -94,10 +94,12 @@ QString ValueCodec::otherText(const Column &c, int column, const char *record) c
     switch (c.type) {
     case 'N':
     case 'F': {
-        QString out;
+        QString &out = m_texts.of(column);
         bool hasPoint = false;
         if (!storedNumberText(p, c.width, m_decimalPoint, out, hasPoint))
             return QString(); // damaged bytes read as empty (see number())
+        if (out.isEmpty())
+            return QString();
         if (c.smallInt && hasPoint) {
             // a foreign file's fraction in a field read as an integer
             bool empty = false;
@@ -399,13 +401,35 @@ void ValueCodec::setMemoBlock(char *bytes, std::uint32_t block)
 
 QString ValueCodec::memoText(std::string_view stored) const
 {
-    QString text = m_file.codePage().decode(stored.data(), qsizetype(stored.size()));
-    if (stored.empty() || !std::memchr(stored.data(), '\r', stored.size()))
-        return text;
+    QString text;
+    decodeMemo(stored, text, qsizetype(stored.size()));
+    return text;
+}
+
+QString ValueCodec::memoText(int column, std::string_view stored) const
+{
+    const qsizetype size = qsizetype(stored.size());
+    if (size == 0 || size > TextBuffers::kLongestKept)
+        return memoText(stored);
+    // room for the next notes, most of them about as long
+    QString &text = m_texts.of(column);
+    decodeMemo(stored, text, size + size / 2);
+    return text;
+}
+
+void ValueCodec::decodeMemo(std::string_view stored, QString &text, qsizetype capacity) const
+{
+    const qsizetype size = qsizetype(stored.size());
+    if (size == 0) {
+        text = m_file.codePage().decode(stored.data(), 0);
+        return;
+    }
+    char16_t *chars = reuseFor(text, size, capacity);
+    m_file.codePage().decodeInto(stored.data(), size, chars);
+    if (!std::memchr(stored.data(), '\r', stored.size()))
+        return;
     // CR LF to LF where the text stands, without a second string (a CR
     // alone stays, and so does the first of CR CR LF)
-    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
     qsizetype to = 0;
     for (qsizetype from = 0; from < size; ++from) {
         if (chars[from] == u'\r' && from + 1 < size && chars[from + 1] == u'\n')
@@ -413,7 +437,6 @@ QString ValueCodec::memoText(std::string_view stored) const
         chars[to++] = chars[from];
     }
     text.truncate(to);
-    return text;
 }
 
 QByteArray ValueCodec::memoBytes(int column, const QString &text) const

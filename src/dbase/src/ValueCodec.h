@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordFile.h"
+#include "TextBuffers.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -32,14 +33,19 @@ public:
 
     // The value as the user sees it (see Field::asString). A memo column
     // gives nothing here: its text is in the memo file (memoText()). Text
-    // columns, most of a row, are read inline.
+    // columns, most of a row, are read inline, into the column's buffer.
     QString text(int column, const char *record) const
     {
         const Column &c = m_file.column(column);
         if (c.type != 'C')
             return otherText(c, column, record);
         const char *p = c.in(record);
-        return m_file.codePage().decode(p, trimmedLength(p, c.width));
+        const qsizetype size = trimmedLength(p, c.width);
+        if (size == 0)
+            return m_file.codePage().decode(p, 0);
+        QString &text = m_texts.take(column, size, c.width);
+        m_file.codePage().decodeInto(p, size, reinterpret_cast<char16_t *>(text.data()));
+        return text;
     }
     double number(int column, const char *record, bool *empty) const;
     // Parses the user's text into the column's bytes; memo columns are
@@ -64,14 +70,18 @@ public:
     // The block a memo column points to, 0 for none.
     std::uint64_t memoBlock(int column, const char *record) const;
     static void setMemoBlock(char *bytes, std::uint32_t block);
-    // A memo's text as the user sees it, from the memo file's bytes.
+    // A memo's text as the user sees it, from the memo file's bytes: in a
+    // string of its own, or in the column's buffer.
     QString memoText(std::string_view stored) const;
+    QString memoText(int column, std::string_view stored) const;
     // The text as the memo file holds it.
     QByteArray memoBytes(int column, const QString &text) const;
 
     // Empties every number column whose bytes are not a number (they read as
     // empty; a saved row stores what was shown).
     void blankDamagedNumbers(char *record) const;
+    // Lets go of the columns' buffers (the table closes).
+    void releaseTexts() { m_texts.clear(); }
     // A date column whose bytes are not a date.
     [[noreturn]] void badValue(int column, const char *record) const;
     // "pole X záznamu N" for a message about one field of a stored row.
@@ -83,9 +93,11 @@ private:
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
     [[noreturn]] void outOfRange(int column, double value, double low, double high) const;
     void setLogical(int column, char *record, const QString &value) const;
+    void decodeMemo(std::string_view stored, QString &text, qsizetype capacity) const;
 
     const RecordFile &m_file;
     QChar m_decimalPoint = u'.';
+    mutable TextBuffers m_texts;
 };
 
 } // namespace dbase::detail
