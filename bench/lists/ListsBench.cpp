@@ -91,13 +91,15 @@ int main(int argc, char **argv)
         return timer.elapsed();
     };
     std::printf("cassettes %d, films %d\n", cassettes, cassettes * 7);
-    std::printf("search rebuild: %lld ms\n", static_cast<long long>(rebuild(SearchRows, false)));
+    std::printf("search rebuild: %lld ms\n",
+                static_cast<long long>(rebuild(RowMaker(SearchRows, 1), false)));
     std::printf("tree of key 1: %lld ms\n", static_cast<long long>(tree("1")));
     std::printf("tree of key 4: %lld ms\n", static_cast<long long>(tree("4")));
     std::printf("actor search rebuild: %lld ms\n",
-                static_cast<long long>(rebuild(ActorRows, false)));
+                static_cast<long long>(rebuild(RowMaker(ActorRows, kActorRowsPerFilm), false)));
     std::printf("tree of key 2: %lld ms\n", static_cast<long long>(tree("2")));
-    std::printf("film-list rebuild: %lld ms\n", static_cast<long long>(rebuild(FilmListRow, true)));
+    std::printf("film-list rebuild: %lld ms\n",
+                static_cast<long long>(rebuild(RowMaker(FilmListRow, 1), true)));
 
     list.SetFullList(false);
     timer.restart();

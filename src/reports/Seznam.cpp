@@ -71,7 +71,7 @@ void TSeznamDialog::OfficeLabel2Click()
     auto *progress = new TInfoNajitDialog;
     progress->Animate1->play();
     progress->Kontrola4->setText(QStringLiteral("Tisk"));
-    BuildAuxiliaryTable(progress, catalogue, &FilmListRow, true);
+    BuildAuxiliaryTable(progress, catalogue, RowMaker(FilmListRow, 1), true);
 
     // Back where it stood before any window manager sees it shown.
     reportKind->move(place);

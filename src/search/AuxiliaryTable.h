@@ -24,11 +24,13 @@ struct FilmSlot
 
 // Makes the rows of one film (a slot whose title is filled) of the current
 // cassette: inserts and posts them in the auxiliary table (Table5), always
-// the same number of rows for each film.
+// the same number of rows for each film. The number is always given: the
+// table's room is set aside from it, and a maker that posts more rows than
+// it says fails the build.
 struct RowMaker
 {
     template <std::invocable<const FilmSlot &> F>
-    RowMaker(F make, int rowsPerFilm = 1) : make(std::move(make)), rowsPerFilm(rowsPerFilm)
+    RowMaker(F make, int rowsPerFilm) : make(std::move(make)), rowsPerFilm(rowsPerFilm)
     {
     }
     std::function<void(const FilmSlot &film)> make;

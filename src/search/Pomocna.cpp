@@ -117,7 +117,7 @@ void TPomocnaDialog::OfficeLabel1Click()
     window->Kontrola->setText(QString::number(top));
     window->Kontrola2->setText(title);
     window->Kontrola4->setText(QStringLiteral("Ne"));
-    BuildAuxiliaryTable(window, catalogue, SearchRows);
+    BuildAuxiliaryTable(window, catalogue, RowMaker(SearchRows, 1));
 }
 
 void TPomocnaDialog::OfficeLabel2Click()

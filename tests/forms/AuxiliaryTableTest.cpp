@@ -22,7 +22,7 @@ QString Decimal(const char *whole, const char *fraction)
 
 TEST_F(AuxiliaryTableTest, EmptyCatalogueGivesEmptyTableAndIsRecorded)
 {
-    ASSERT_TRUE(Build(QStringLiteral("2"), SearchRows));
+    ASSERT_TRUE(Build(QStringLiteral("2"), RowMaker(SearchRows, 1)));
     EXPECT_TRUE(AuxRows().isEmpty());
     EXPECT_EQ(bar, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
     EXPECT_EQ(hideWatch.lastMaximum, 0);
@@ -45,7 +45,7 @@ TEST_F(AuxiliaryTableTest, RowsComeSlotBySlotWithTheCassettesFields)
                         "Půjčeno"},
                        {"3", {{3, "Vesničko má", "", "", "", "", "", Decimal("98", "5")}}, "", ""},
                    });
-    ASSERT_TRUE(Build(QStringLiteral("4"), SearchRows));
+    ASSERT_TRUE(Build(QStringLiteral("4"), RowMaker(SearchRows, 1)));
     // Slot 1 of every cassette first, then slot 3; within a slot by CISLO.
     const QList<AuxRow> expected = {
         {"Obecná škola", "7", "Zdeněk Svěrák", "Jan Svěrák", "Komedie", "Poznámka\nna dva řádky",
@@ -126,7 +126,7 @@ TEST_F(AuxiliaryTableTest, BuiltTableIsTheBytesTheTextSettersWrite)
         bytes.replace(1, 3, QByteArray(3, '\0')); // the header's date of the change
         return bytes;
     };
-    const std::pair<RowMaker, bool> makers[] = {{SearchRows, false},
+    const std::pair<RowMaker, bool> makers[] = {{RowMaker(SearchRows, 1), false},
                                                 {RowMaker(ActorRows, kActorRowsPerFilm), true}};
     for (const auto &[rows, actorRows] : makers) {
         SCOPED_TRACE(actorRows ? "actor search" : "search");
@@ -150,7 +150,7 @@ TEST_F(AuxiliaryTableTest, ExtraStepAtEachSlotWithFilms)
                           {"1", {{1, "A"}, {5, "B"}}},
                           {"2", {{1, "C"}}},
                       });
-    ASSERT_TRUE(Build(QStringLiteral("3"), SearchRows, true));
+    ASSERT_TRUE(Build(QStringLiteral("3"), RowMaker(SearchRows, 1), true));
     EXPECT_EQ(AuxRows().size(), 3);
     // One step for slot 1, two films, one step for slot 5, its film: the
     // bar is full before the last row.
@@ -162,7 +162,7 @@ TEST_F(AuxiliaryTableTest, NumberOutsideTheCataloguesLeavesTheTableEmptyAndUnrec
 {
     WriteCatalogue(1, {{"1", {{1, "A"}}}});
     Product().writeInteger("Kontrola", "Pomocna", 1);
-    ASSERT_TRUE(Build(QStringLiteral("0"), SearchRows));
+    ASSERT_TRUE(Build(QStringLiteral("0"), RowMaker(SearchRows, 1)));
     EXPECT_TRUE(AuxRows().isEmpty());
     EXPECT_EQ(bar, QList<int>({10, 20, 30, 40, 50}));
     EXPECT_EQ(Pomocna(), "0");
@@ -174,7 +174,7 @@ TEST_F(AuxiliaryTableTest, NoRowOfAnEarlierBuildSurvives)
     ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(ActorRows, kActorRowsPerFilm)));
     module->Table1->close();
     WriteCatalogue(1, {{"1", {{1, "A"}}}});
-    ASSERT_TRUE(Build(QStringLiteral("1"), SearchRows));
+    ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(SearchRows, 1)));
     EXPECT_EQ(AuxRows().size(), 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(AuxiliaryTableTest, OpenCatalogueFollowsOnceAndEndsOnItsLastCassette)
     table->open();
     int refreshes = 0;
     QObject::connect(table, &dbase::Table::recordChanged, [&] { ++refreshes; });
-    ASSERT_TRUE(Build(QStringLiteral("1"), SearchRows));
+    ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(SearchRows, 1)));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(module->Table1CISLO->asString(), "3");
 }
@@ -220,32 +220,36 @@ TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
     const QString kind = QString::fromLatin1(GetParam());
     WriteCatalogue(2, {{"1", {{1, "A"}}}, {"2", {{1, "B"}}}});
     Product().writeInteger("Kontrola", "Pomocna", 2);
-    RowMaker rows = SearchRows;
+    RowMaker rows(SearchRows, 1);
     bool iniBlocked = false;
     if (kind == "missing template") {
         QFile::remove(folder.filePath(QStringLiteral("Data/Zaloha/VideoI.dbf")));
     } else if (kind == "undeletable table") {
         SetDeleteTableFilesForTesting([](const QString &) { return false; });
     } else if (kind == "engine error on post") {
-        rows = [](const FilmSlot &film) {
-            if (film.cassette->asString() == "2") {
-                DataModule1->Table5->insert();
-                DataModule1->Table5CISLO->setAsString(QStringLiteral("není číslo"));
-                DataModule1->Table5->post();
-            }
-            SearchRows(film);
-        };
+        rows = RowMaker(
+            [](const FilmSlot &film) {
+                if (film.cassette->asString() == "2") {
+                    DataModule1->Table5->insert();
+                    DataModule1->Table5CISLO->setAsString(QStringLiteral("není číslo"));
+                    DataModule1->Table5->post();
+                }
+                SearchRows(film);
+            },
+            1);
     } else if (kind == "ini unwritable at the start") {
         BlockIni();
         iniBlocked = true;
     } else if (kind == "ini unwritable at the close") {
-        rows = [this, &iniBlocked](const FilmSlot &film) {
-            SearchRows(film);
-            if (!iniBlocked) {
-                BlockIni();
-                iniBlocked = true;
-            }
-        };
+        rows = RowMaker(
+            [this, &iniBlocked](const FilmSlot &film) {
+                SearchRows(film);
+                if (!iniBlocked) {
+                    BlockIni();
+                    iniBlocked = true;
+                }
+            },
+            1);
     }
 
     EXPECT_FALSE(Build(QStringLiteral("2"), rows));
@@ -275,10 +279,11 @@ TEST_F(AuxiliaryTableTest, TimersReadingTheCatalogueWaitForTheRun)
     int runs = 0;
     QObject::connect(main->Timer1, &QTimer::timeout, main.get(), [&] { ++runs; });
     bool activeDuringRun = true;
-    ASSERT_TRUE(Build(QStringLiteral("1"), [&](const FilmSlot &film) {
+    const auto rows = [&](const FilmSlot &film) {
         activeDuringRun = main->Timer1->isActive();
         SearchRows(film);
-    }));
+    };
+    ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(rows, 1)));
     EXPECT_FALSE(activeDuringRun);
     // Given back at the end: pending still, or run since.
     EXPECT_TRUE(main->Timer1->isActive() || runs > 0);

@@ -143,7 +143,8 @@ protected:
 
     // The result window for a key over the catalogue's rows, as the
     // preparation dialog's start command opens it.
-    void ShowResult(const QString &key, const QString &catalogue, const RowMaker &rows = SearchRows)
+    void ShowResult(const QString &key, const QString &catalogue,
+                    const RowMaker &rows = RowMaker(SearchRows, 1))
     {
         ASSERT_TRUE(Build(catalogue, rows));
         vysledek->hide();
