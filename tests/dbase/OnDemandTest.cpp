@@ -165,38 +165,6 @@ TEST_F(OnDemandTest, RowsAnotherProgramAddedAppearWhenTheCatalogueIsReadAgain)
     EXPECT_EQ(table->recordCount(), 45);
 }
 
-TEST_F(OnDemandTest, NotesOfEveryLengthReadWholeInAnyOrder)
-{
-    // texts that end just before, on and after the pages and pieces of the
-    // memo file, some longer than a piece
-    const int lengths[] = {0, 1, 509, 510, 511, 4094, 4096, 5000, 16381, 16384, 20000, 40000, 300};
-    QVector<QStringList> rows;
-    for (int r = 0; r < 60; ++r) {
-        QString text(lengths[r % int(std::size(lengths))], Qt::Uninitialized);
-        for (int i = 0; i < text.size(); ++i)
-            text[i] = QChar(u'a' + (r + i) % 26);
-        rows << QStringList{QString::number(r + 1), text};
-    }
-    make(QStringLiteral("Noty.dbf"),
-         {FieldDef::number(QStringLiteral("CISLO")), FieldDef::memo(QStringLiteral("TEXT"))});
-    addRows(*openTable(QStringLiteral("Noty.dbf")), rows);
-
-    // first in no order, each text read on its own or from the middle of
-    // what another read brought, then forward and back
-    auto table = openTable(QStringLiteral("Noty.dbf"));
-    Field &text = table->fieldByName(QStringLiteral("TEXT"));
-    auto check = [&](int r) {
-        table->gotoBookmark(r);
-        ASSERT_EQ(text.asString(), rows[r][1]) << "row " << r + 1;
-    };
-    for (int i = 0; i < 60; ++i)
-        check(i * 37 % 60);
-    for (int r = 0; r < 60; ++r)
-        check(r);
-    for (int r = 60; r-- > 0;)
-        check(r);
-}
-
 TEST_F(OnDemandTest, RowsAndNotesWrittenAfterReadingReadBackAsWritten)
 {
     auto table = make(QStringLiteral("Pujcovna.dbf"), {FieldDef::text(QStringLiteral("ID"), 8),

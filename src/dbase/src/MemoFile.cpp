@@ -123,34 +123,33 @@ void MemoFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     writeImage(m_image, offset, bytes, size);
 }
 
-std::size_t MemoFile::view(std::uint64_t offset, std::size_t need, const char *&bytes)
+std::size_t MemoFile::view(std::uint64_t offset, std::size_t length, const char *&bytes)
 {
     if (m_pending.size() != 0 && offset >= m_pendingStart) {
         const std::uint64_t at = offset - m_pendingStart;
         if (at >= m_pending.size())
             return 0;
         bytes = m_pending.data() + at;
-        return m_pending.size() - std::size_t(at);
+        return std::min<std::size_t>(length, m_pending.size() - std::size_t(at));
     }
     const std::uint64_t piece = offset / kPieceBytes;
-    const std::size_t at = std::size_t(offset % kPieceBytes);
-    if (at + need <= kPieceBytes) {
-        if (piece != m_lastPiece || at < m_last.from || at + need > m_last.from + m_last.size) {
+    const std::size_t within = std::size_t(offset % kPieceBytes);
+    if (within + length <= kPieceBytes) {
+        if (piece != m_lastPiece) {
             m_lastPiece = kNoPiece; // the read may take its place
-            m_last = m_cache.get(std::size_t(piece), at, need, std::max(need, kTextRun));
+            m_lastBytes = m_cache.get(std::size_t(piece), m_lastSize);
             m_lastPiece = piece;
         }
-        const std::size_t end = m_last.from + m_last.size;
-        if (at >= end)
+        if (within >= m_lastSize)
             return 0;
-        bytes = m_last.bytes + (at - m_last.from);
-        return end - at;
+        bytes = m_lastBytes + within;
+        return std::min(length, m_lastSize - within);
     }
     // longer than a piece: read on its own, no further than the file goes
     const std::size_t size = fileSize();
     if (offset >= size)
         return 0;
-    const std::size_t length = std::min<std::uint64_t>(need, size - offset);
+    length = std::min<std::uint64_t>(length, size - offset);
     m_long.resize(length);
     bytes = m_long.data();
     return readAt(std::size_t(offset), m_long.data(), length);
@@ -166,7 +165,7 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
         const std::size_t head = view(start, DBase4Head, bytes);
         if (head == 0)
             return std::nullopt;
-        if (head >= DBase4Head && std::memcmp(bytes, DBase4Mark, sizeof DBase4Mark) == 0) {
+        if (head == DBase4Head && std::memcmp(bytes, DBase4Mark, sizeof DBase4Mark) == 0) {
             const std::uint32_t length = readLe32(bytes + 4);
             if (length < DBase4Head)
                 return std::string_view();
@@ -179,10 +178,8 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
         }
     }
     // dBase III: the text runs to the end-of-text mark, most often within
-    // its first block; asked for in longer runs until the mark shows, within
-    // its piece first
-    const std::size_t rest = kPieceBytes - std::size_t(start % kPieceBytes);
-    std::size_t wanted = std::min(m_blockSize, rest);
+    // the rest of its piece
+    std::size_t wanted = kPieceBytes - std::size_t(start % kPieceBytes);
     for (;;) {
         const std::size_t got = view(start, wanted, bytes);
         if (got == 0)
@@ -192,7 +189,7 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
             return std::string_view(bytes, std::size_t(end - bytes));
         if (got < wanted)
             return std::string_view(bytes, got); // to the end of the file
-        wanted = got < rest ? std::min(rest, 2 * got) : 2 * got;
+        wanted *= 2;
     }
 }
 

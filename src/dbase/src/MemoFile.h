@@ -57,16 +57,12 @@ public:
     static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
     static constexpr std::size_t kCacheBound = std::size_t(1) << 20;
     static constexpr std::size_t kPendingRoom = std::size_t(2) << 20;
-    // What a text read from the file brings along from its start: the
-    // texts of one row lie one after another and are asked for together.
-    static constexpr std::size_t kTextRun = 4096;
 
 private:
     void readHeader(const char *header, std::size_t size);
-    // The bytes at 'offset' in one run, at least 'need' of them but fewer
-    // at the file's end, and more where they are held already: within a
-    // cached piece when one can hold them, else read into m_long.
-    std::size_t view(std::uint64_t offset, std::size_t need, const char *&bytes);
+    // Up to 'length' bytes at 'offset' in one run: within a cached piece
+    // when one holds them, else read into m_long. Fewer at the file's end.
+    std::size_t view(std::uint64_t offset, std::size_t length, const char *&bytes);
     std::size_t fileSize() const;
     std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;
     std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
@@ -79,11 +75,11 @@ private:
     bool m_inMemory = false;
     ByteBuffer m_image; // the whole file of a table in memory
     ReadCache m_cache;
-    // the run of the piece last read from, which most reads of a walk ask
-    // for again
+    // the piece last read from, which most reads of a walk ask for again
     static constexpr std::uint64_t kNoPiece = ~std::uint64_t(0);
     std::uint64_t m_lastPiece = kNoPiece;
-    ReadCache::Run m_last;
+    const char *m_lastBytes = nullptr;
+    std::size_t m_lastSize = 0;
     ByteBuffer m_long; // a text longer than a piece, read on its own
     // Texts appended and not yet in the file, which they will continue
     // at m_pendingStart.

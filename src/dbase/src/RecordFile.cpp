@@ -127,34 +127,29 @@ void RecordFile::close()
     m_placedRead.clear();
 }
 
-const char *RecordFile::readRows(std::size_t record, std::size_t rows) const
+const char *RecordFile::readRow(std::size_t record) const
 {
     const std::size_t piece = record / m_rowsPerPiece;
     const std::size_t first = piece * m_rowsPerPiece;
-    const std::size_t pieceRows = std::min<std::size_t>(m_rowsPerPiece, m_flushed - first);
+    const std::size_t rows = std::min<std::size_t>(m_rowsPerPiece, m_flushed - first);
     const std::size_t length = std::size_t(m_header.recordLength);
-    // the rows read may take the place of the last ones
+    // the piece read may take the place of the last one
     forgetLast();
     errno = 0;
-    // no more than the rows asked for: a row looked up in no order costs
-    // its own bytes, and a walk reads whole pieces all the same
-    const std::size_t bytes = rows * length;
-    const ReadCache::Run run = m_cache.get(piece, (record - first) * length, bytes, bytes);
-    // the rows the run holds whole: fewer when the file is shorter than
-    // when it was opened
-    const std::size_t begin = (run.from + length - 1) / length;
-    const std::size_t end = std::min(pieceRows, (run.from + run.size) / length);
-    if (record - first < begin || record - first >= end)
+    std::size_t size = 0;
+    const char *bytes = m_cache.get(piece, size);
+    // fewer rows when the file is shorter than when it was opened
+    const std::size_t present = std::min(rows, size / length);
+    if (record - first >= present)
         cannotRead(record);
-    const char *held = run.bytes + (begin * length - run.from);
-    for (std::size_t r = begin; r < end && m_unknownMarks; ++r) {
+    for (std::size_t r = 0; r < present && m_unknownMarks; ++r) {
         if (m_marks[first + r] == Mark::Unknown)
-            setMark(first + r, held[(r - begin) * length]);
+            setMark(first + r, bytes[r * length]);
     }
-    m_lastFirst = first + begin;
-    m_lastRows = end - begin;
-    m_lastBytes = held;
-    return held + (record - first - begin) * length;
+    m_lastFirst = first;
+    m_lastRows = present;
+    m_lastBytes = bytes;
+    return bytes + (record - first) * length;
 }
 
 void RecordFile::cannotRead(std::size_t record) const
@@ -178,7 +173,7 @@ void RecordFile::readAllMarks() const
         const std::size_t end = std::min<std::size_t>(r + m_rowsPerPiece, m_flushed);
         if (std::find(m_marks.begin() + qsizetype(r), m_marks.begin() + qsizetype(end),
                       Mark::Unknown) != m_marks.begin() + qsizetype(end))
-            readRows(r, end - r);
+            readRow(r);
     }
 }
 

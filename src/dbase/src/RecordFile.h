@@ -70,7 +70,7 @@ public:
         }
         if (r - m_lastFirst < m_lastRows)
             return m_lastBytes + (r - m_lastFirst) * std::size_t(m_header.recordLength);
-        return readRows(r, 1);
+        return readRow(r);
     }
     bool isLive(qint64 record) const
     {
@@ -149,9 +149,7 @@ private:
     // Whether a row has the delete mark, once a read or a write has shown it.
     enum class Mark : std::uint8_t { Unknown, Live, Deleted };
 
-    // Row 'record' and the 'rows' - 1 after it (within its piece), held or
-    // read now: the held ones become the last rows used.
-    const char *readRows(std::size_t record, std::size_t rows) const;
+    const char *readRow(std::size_t record) const;
     // A row of a section: waiting in memory, or read back from the file.
     const char *placedRow(std::size_t record) const;
     void writeWaiting();
@@ -184,8 +182,7 @@ private:
     DbfHeader m_header;
     bool m_inMemory = false;
     ByteBuffer m_image; // the whole file of a table in memory
-    // Rows read, in pieces of m_rowsPerPiece rows, and the rows of the run
-    // last used.
+    // Rows read, in pieces of m_rowsPerPiece rows, and the piece last used.
     mutable ReadCache m_cache;
     std::size_t m_rowsPerPiece = 1;
     mutable std::size_t m_lastFirst = 0;
