@@ -490,6 +490,24 @@ TEST_F(ValueTest, ValuesHeldKeepTheirTextWhateverIsReadAfterThem)
     EXPECT_EQ(note, QStringLiteral("Krátká"));
 }
 
+// Values kept (in a list, a tree) take no more room than their length,
+// however wide their column: only a string nobody else holds grows to it.
+TEST_F(ValueTest, ValuesKeptTakeTheRoomOfTheirLength)
+{
+    auto table = make(QStringLiteral("wide.dbf"), {FieldDef::text(QStringLiteral("ACTORS"), 250)});
+    addRows(*table, {{"Jiří Menzel"}, {"Věra Chytilová, Miloš Forman"}, {"Jan Svěrák"}});
+    QStringList kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (table->first(); !table->eof(); table->next()) {
+            table->field(0).asString(); // let go of at once
+            kept << table->field(0).asString();
+        }
+    }
+    ASSERT_EQ(kept.size(), 6);
+    for (const QString &value : kept)
+        EXPECT_LT(value.capacity(), 2 * value.size()) << value.toStdString();
+}
+
 TEST_F(ValueTest, TextIsReadInTheCodePageItsLanguageDriverNames)
 {
     struct Case

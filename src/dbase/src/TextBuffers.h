@@ -9,18 +9,21 @@ namespace dbase::detail {
 
 // Makes 'text' a string of 'size' characters to be written in place and
 // returns where they start (nullptr for none). Its own buffer is reused when
-// nobody else holds it and it is large enough; otherwise a new one of at
-// least 'capacity' characters is taken, and whoever holds the old one keeps
-// it as it was.
+// nobody else holds it and it is large enough. Otherwise a new one is
+// taken, and whoever holds the old one keeps it as it was: one of 'size'
+// characters when the old one is held elsewhere (values that are kept, in
+// a list or a tree, take no more than their length), else of at least
+// 'capacity', so that the values after it fit.
 inline char16_t *reuseFor(QString &text, qsizetype size, qsizetype capacity = 0)
 {
-    if (text.isDetached() && text.capacity() >= size) {
+    const bool own = text.isDetached();
+    if (own && text.capacity() >= size) {
         text.resize(size);
     } else {
         text = QString();
         if (size == 0)
             return nullptr;
-        text.reserve(std::max(size, capacity));
+        text.reserve(own ? std::max(size, capacity) : size);
         text.resize(size);
     }
     return size == 0 ? nullptr : reinterpret_cast<char16_t *>(text.data());
