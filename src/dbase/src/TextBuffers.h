@@ -41,17 +41,8 @@ public:
     // not held until the table closes.
     static constexpr qsizetype kLongestKept = 8192;
 
-    // The column's string made 'size' characters long, to be written
-    // through data() before a copy is handed out.
-    QString &take(int column, qsizetype size, qsizetype capacity)
-    {
-        if (std::size_t(column) >= m_texts.size())
-            m_texts.resize(std::size_t(column) + 1);
-        QString &text = m_texts[std::size_t(column)];
-        reuseFor(text, size, capacity);
-        return text;
-    }
-    // The column's string, for a writer that sizes it itself with reuseFor().
+    // The column's string, sized with reuseFor() and written through its
+    // data() before a copy is handed out.
     QString &of(int column)
     {
         if (std::size_t(column) >= m_texts.size())

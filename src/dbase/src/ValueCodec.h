@@ -43,8 +43,8 @@ public:
         const qsizetype size = trimmedLength(p, c.width);
         if (size == 0)
             return m_file.codePage().decode(p, 0);
-        QString &text = m_texts.take(column, size, c.width);
-        m_file.codePage().decodeInto(p, size, reinterpret_cast<char16_t *>(text.data()));
+        QString &text = m_texts.of(column);
+        m_file.codePage().decodeInto(p, size, reuseFor(text, size, c.width));
         return text;
     }
     double number(int column, const char *record, bool *empty) const;
