@@ -4,8 +4,9 @@
 // auxiliary film table (from the catalogue as the program does, and from
 // values given as text), index it by title. Each workload stands beside its
 // floor, measured in the same run: the same bytes read to /dev/null as cat
-// does, or written into a new file as dd does. Byte rates count only what
-// the process read (/proc/self/io) inside the timed region.
+// does, or written into a new file as dd does; the walk also beside the
+// least a walk that makes text must do. Byte rates count only what the
+// process read (/proc/self/io) inside the timed region.
 
 #include "Layouts.h"
 #include "dbase/Table.h"
@@ -18,12 +19,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace dbase;
 using dbase::test::auxiliaryLayout;
@@ -322,6 +328,92 @@ void CatalogueWithMemosReadFloor(benchmark::State &state)
     rates(state, read.total(), Cassettes);
 }
 
+// The length of the text without the blanks it ends in, sixteen bytes at a
+// time.
+int withoutTrailingBlanks(const char *p, int n)
+{
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (; n >= 16; n -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n - 16));
+        const unsigned filled =
+            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, blanks))) & 0xFFFFu;
+        if (filled)
+            return n - 16 + 32 - __builtin_clz(filled);
+    }
+#endif
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+// What any walk that hands out every field and note as text must at least
+// do: read the bytes (the floor above), and make each value's string from
+// them. The strings are made from a copy of the files already in memory
+// (made untimed) by Qt's fastest conversion of one byte to a character,
+// blanks at the end dropped, notes ended at their terminator, each into
+// its column's string, which the value handed out shares until it is let
+// go of.
+void CatalogueWithMemosTextFloor(benchmark::State &state)
+{
+    const QString dbf = fixture().file(QStringLiteral("VideoS.dbf"));
+    const QString dbt = fixture().file(QStringLiteral("VideoS.dbt"));
+    QFile dbfFile(dbf), dbtFile(dbt);
+    dbfFile.open(QIODevice::ReadOnly);
+    dbtFile.open(QIODevice::ReadOnly);
+    const QByteArray rows = dbfFile.readAll();
+    const QByteArray notes = dbtFile.readAll();
+    const auto word = [&](int at) { return int(uchar(rows[at])) | int(uchar(rows[at + 1])) << 8; };
+    const int headerLength = word(8);
+    const int rowLength = word(10);
+    struct Place
+    {
+        int offset, width;
+        bool note;
+    };
+    std::vector<Place> places;
+    for (int at = 32, offset = 1; rows[at] != '\r'; at += 32) {
+        const int width = uchar(rows[at + 16]);
+        places.push_back({offset, width, rows[at + 11] == 'M'});
+        offset += width;
+    }
+    // each string takes the room of its column's longest value from the start
+    std::vector<QString> texts(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        texts[i].reserve(places[i].note ? 4096 : places[i].width);
+    std::size_t characters = 0;
+    ReadCounter read(state);
+    read.start();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(catToDevNull(dbf) + catToDevNull(dbt));
+        for (qsizetype row = headerLength; row + rowLength <= rows.size(); row += rowLength) {
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const Place &place = places[i];
+                const char *p = rows.constData() + row + place.offset;
+                QString &text = texts[i];
+                if (place.note) {
+                    const qsizetype block = QByteArrayView(p, place.width).trimmed().toLongLong();
+                    if (block > 0) {
+                        const char *start = notes.constData() + block * 512;
+                        const char *end = static_cast<const char *>(
+                            std::memchr(start, 0x1a, std::size_t(notes.constEnd() - start)));
+                        text = QLatin1StringView(start, end ? end - start : 0);
+                    } else {
+                        text.resize(0);
+                    }
+                } else {
+                    text = QLatin1StringView(p, withoutTrailingBlanks(p, place.width));
+                }
+                const QString handedOut = text;
+                characters += std::size_t(handedOut.size());
+            }
+        }
+    }
+    read.stop();
+    benchmark::DoNotOptimize(characters);
+    rates(state, read.total(), Cassettes);
+}
+
 // Open (untimed), then walk in cassette order reading all 96 fields as text,
 // notes included.
 void CatalogueWalk(benchmark::State &state)
@@ -496,6 +588,7 @@ BENCHMARK(CatalogueOpenAndIndex)
     ->ArgName("shuffled")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWithMemosReadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueWithMemosTextFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWalk)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuildFromCatalogue)
