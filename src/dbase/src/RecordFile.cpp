@@ -16,6 +16,9 @@ namespace dbase::detail {
 
 namespace {
 
+// What follows the last row.
+constexpr char EndMark = 0x1A;
+
 // Writes made by this program's tables, per real path: a table on the same
 // file as another sees their writes even within one tick of the file's time.
 QHash<QString, quint64> &writeCounts()
@@ -152,6 +155,12 @@ const char *RecordFile::readRow(std::size_t record) const
     return bytes + (record - first) * length;
 }
 
+void RecordFile::full() const
+{
+    throw Error(
+        QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.").arg(nativePath()));
+}
+
 void RecordFile::cannotRead(std::size_t record) const
 {
     const int reason = errno;
@@ -266,8 +275,7 @@ void RecordFile::store(qint64 record, const char *bytes)
 void RecordFile::append(const char *bytes)
 {
     if (m_count == 0xFFFFFFFFu)
-        throw Error(QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.")
-                        .arg(nativePath()));
+        full();
     m_tail.append(bytes, std::size_t(recordLength()));
     m_marks.push_back(Mark::Unknown);
     ++m_unknownMarks;
@@ -282,8 +290,7 @@ void RecordFile::beginSections(const std::vector<std::uint32_t> &sizes)
     std::uint64_t first = m_count;
     for (const std::uint32_t size : sizes) {
         if (first + size > 0xFFFFFFFFu)
-            throw Error(QStringLiteral("Tabulka %1 je plná: další záznam do ní nelze přidat.")
-                            .arg(nativePath()));
+            full();
         auto section = std::make_unique<Section>();
         section->first = section->next = section->written = std::uint32_t(first);
         section->end = std::uint32_t(first + size);
@@ -355,8 +362,7 @@ void RecordFile::endSections()
     }
     flush(); // the rows of the sections, and any appended the usual way
     const std::uint32_t end = m_sections.back()->end;
-    const char eofMark = 0x1A;
-    writeAt(rowOffset(end), &eofMark, 1);
+    writeAt(rowOffset(end), &EndMark, 1);
     if (end > m_count)
         dropRows(m_count, end - 1); // the last piece read held fewer rows
     m_count = m_flushed = end;
@@ -386,8 +392,7 @@ void RecordFile::abandonSections()
         return;
     }
     try {
-        const char eofMark = 0x1A;
-        writeAt(rowOffset(m_flushed), &eofMark, 1);
+        writeAt(rowOffset(m_flushed), &EndMark, 1);
         noteWrite();
     } catch (const Error &) {
         // the rows are out already; readers do without the mark
@@ -416,8 +421,7 @@ void RecordFile::dropLast()
 void RecordFile::flush()
 {
     if (m_count > m_flushed) {
-        const char eofMark = 0x1A;
-        writeAt(rowOffset(m_flushed), m_tail.data(), m_tail.size(), &eofMark, 1);
+        writeAt(rowOffset(m_flushed), m_tail.data(), m_tail.size(), &EndMark, 1);
         // pieces read before hold fewer rows than the file now has
         dropRows(m_flushed, m_count - 1);
         m_flushed = m_count;

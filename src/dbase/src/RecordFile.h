@@ -155,6 +155,7 @@ private:
     void writeWaiting();
     // Throws Error for a row of a section: it is changed only by its post.
     void checkCounted(std::size_t record) const;
+    [[noreturn]] void full() const;
     [[noreturn]] void cannotRead(std::size_t record) const;
     void readAllMarks() const;
     void setMark(std::size_t record, char mark) const;

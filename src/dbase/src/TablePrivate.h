@@ -165,7 +165,7 @@ public:
     void storeRecord(qint64 record, const char *bytes);
     // Returns the new row's record number.
     std::uint32_t appendRecord(const char *bytes);
-    // Ends a bulk append: its rows, notes, header and indexes written.
+    // Ends a bulk append: its rows, notes and header written.
     void endBulk();
     void storeChangedRow(qint64 record, const char *bytes);
     void deleteRow(qint64 record);
