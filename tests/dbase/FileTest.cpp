@@ -1,6 +1,10 @@
 #include "TestTables.h"
 
+#include "SystemReason.h"
+#include "dbase/FileCalls.h"
+
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
 
 namespace dbase::test {
@@ -95,6 +99,44 @@ TEST_F(FileTest, PostLeavesTheRowAndTheCountInTheFile)
     table->post();
     EXPECT_EQ(openTable(QStringLiteral("loans.dbf"))->field(0).asString(),
               QStringLiteral("edited"));
+}
+
+// Every write of the engine asks the fault seam first: an armed call fails
+// without touching the file, or ends the process before it is made.
+TEST_F(FileTest, AnArmedFileCallFailsOrEndsTheProcessBeforeTheFileChanges)
+{
+    auto table = make(QStringLiteral("loans.dbf"), {FieldDef::text(QStringLiteral("ID"), 8)});
+    table->append();
+    table->field(0).setAsString(QStringLiteral("first"));
+    table->post();
+    const QByteArray before = readFile(QStringLiteral("loans.dbf"));
+
+    filecalls::arm(1, filecalls::Fault::Fail, ENOSPC);
+    table->edit();
+    table->field(0).setAsString(QStringLiteral("second"));
+    try {
+        table->post();
+        ADD_FAILURE() << "the armed write went ahead";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("loans.dbf"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(detail::systemReason(ENOSPC)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(filecalls::count(), 1);
+    EXPECT_EQ(readFile(QStringLiteral("loans.dbf")), before);
+    filecalls::disarm();
+    table->cancel();
+
+    EXPECT_EXIT(
+        {
+            filecalls::arm(1, filecalls::Fault::Kill);
+            table->edit();
+            table->field(0).setAsString(QStringLiteral("third"));
+            table->post();
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(readFile(QStringLiteral("loans.dbf")), before);
 }
 
 TEST_F(FileTest, BulkAppendWritesRowsCountAndMemosAtTheEnd)

@@ -2,6 +2,7 @@
 
 #include "SystemReason.h"
 #include "dbase/Error.h"
+#include "dbase/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,23 +104,38 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
 {
     if (m_fd < 0)
         return;
+    if (const int refused = filecalls::before())
+        throw writeFailure(refused);
+    writeAll(offset, bytes, size);
+}
+
+void PosixFile::writeAll(std::size_t offset, const char *bytes, std::size_t size) const
+{
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(
-                QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena.")
-                    .arg(QDir::toNativeSeparators(m_path), systemReason(n < 0 ? errno : ENOSPC)));
+            throw writeFailure(n < 0 ? errno : ENOSPC);
         done += std::size_t(n);
     }
+}
+
+Error PosixFile::writeFailure(int error) const
+{
+    return Error(QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena.")
+                     .arg(QDir::toNativeSeparators(m_path), systemReason(error)));
 }
 
 bool PosixFile::truncate(std::size_t size) const
 {
     if (m_fd < 0)
         return true;
+    if (const int refused = filecalls::before()) {
+        errno = refused;
+        return false;
+    }
     int result = 0;
     do
         result = ::ftruncate(m_fd, off_t(size));
@@ -132,14 +148,16 @@ void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t first
 {
     if (m_fd < 0)
         return;
+    if (const int refused = filecalls::before())
+        throw writeFailure(refused);
     iovec parts[2] = {{const_cast<char *>(first), firstSize},
                       {const_cast<char *>(second), secondSize}};
     // a short or failed write is simply done again piece by piece, which
     // also reports the reason
     if (::pwritev(m_fd, parts, 2, off_t(offset)) == ssize_t(firstSize + secondSize))
         return;
-    writeAt(offset, first, firstSize);
-    writeAt(offset + firstSize, second, secondSize);
+    writeAll(offset, first, firstSize);
+    writeAll(offset + firstSize, second, secondSize);
 }
 
 } // namespace dbase::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbase/Error.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
@@ -51,6 +53,9 @@ public:
     bool truncate(std::size_t size) const;
 
 private:
+    void writeAll(std::size_t offset, const char *bytes, std::size_t size) const;
+    Error writeFailure(int error) const;
+
     int m_fd = -1;
     bool m_writable = false;
     int m_readOnlyReason = 0;

@@ -5,6 +5,8 @@
 #include "CodePage.h"
 #include "DbfHeader.h"
 #include "LittleEndian.h"
+#include "SystemReason.h"
+#include "dbase/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,9 @@ int columnWidth(const FieldDef &def, const QString &name)
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
+    if (const int refused = filecalls::before())
+        throw Error(QStringLiteral("Soubor %1 nelze zapsat: %2.")
+                        .arg(QDir::toNativeSeparators(path), detail::systemReason(refused)));
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
         !out.flush())

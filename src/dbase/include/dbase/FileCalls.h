@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cerrno>
+
+// Every call that changes a file on disk, in the engine and in the program's
+// own moves of whole files, first asks here. Ordinarily that only counts the
+// call. A test arms it to make the N-th such call fail as a full disk would,
+// or to end the process just before it, as a kill or a power cut would, and
+// then checks what is left behind. The environment variable
+// KAZETOVNA_FILE_FAULT arms it for a whole run: "fail:N", "fail:N:errno" or
+// "kill:N" (N counts from 1).
+namespace dbase::filecalls {
+
+enum class Fault { Fail, Kill };
+
+// Called just before a file-changing system call. Returns 0 when the call is
+// to go ahead, or the errno value it is to fail with instead (the call is
+// then not made). Does not return when the process is to end here.
+int before();
+
+// Arms the N-th call from now (1 is the next one); a second arm replaces the
+// first. Fail makes that call alone fail.
+void arm(long nth, Fault fault, int error = ENOSPC);
+void disarm();
+// The file-changing calls since the process started or since the last arm.
+long count();
+
+} // namespace dbase::filecalls

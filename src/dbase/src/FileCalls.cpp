@@ -1,0 +1,83 @@
+#include "dbase/FileCalls.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <unistd.h>
+
+namespace dbase::filecalls {
+namespace {
+
+struct Plan
+{
+    std::atomic<long> calls{0};
+    std::atomic<long> target{0};
+    std::atomic<int> error{ENOSPC};
+    std::atomic<bool> kill{false};
+};
+
+Plan &plan()
+{
+    static Plan p;
+    static std::once_flag fromEnvironment;
+    std::call_once(fromEnvironment, [] {
+        const QList<QByteArray> parts = qgetenv("KAZETOVNA_FILE_FAULT").split(':');
+        if (parts.size() < 2)
+            return;
+        bool ok = false;
+        const long nth = parts.at(1).toLong(&ok);
+        if (!ok || nth < 1)
+            return;
+        if (parts.at(0) == "kill") {
+            p.kill = true;
+        } else if (parts.at(0) == "fail") {
+            const int error = parts.size() > 2 ? parts.at(2).toInt() : 0;
+            p.error = error > 0 ? error : ENOSPC;
+        } else {
+            return;
+        }
+        p.target = nth;
+    });
+    return p;
+}
+
+} // namespace
+
+int before()
+{
+    Plan &p = plan();
+    const long call = ++p.calls;
+    if (call != p.target.load())
+        return 0;
+    if (p.kill)
+        ::kill(::getpid(), SIGKILL);
+    return p.error;
+}
+
+void arm(long nth, Fault fault, int error)
+{
+    Plan &p = plan();
+    p.target = 0;
+    p.calls = 0;
+    p.kill = fault == Fault::Kill;
+    p.error = error > 0 ? error : ENOSPC;
+    p.target = nth;
+}
+
+void disarm()
+{
+    Plan &p = plan();
+    p.target = 0;
+    p.calls = 0;
+}
+
+long count()
+{
+    return plan().calls;
+}
+
+} // namespace dbase::filecalls
