@@ -30,6 +30,27 @@ void ProgressWindow::reject()
         emit canceled();
 }
 
+void ProgressWindow::restart(const QString &text, int maximum)
+{
+    m_sinceUpdate.start();
+    setLabelText(text);
+    setRange(0, std::max(0, maximum));
+    setValue(0);
+}
+
+void ProgressWindow::step(int value, const QString &text)
+{
+    emit stepped(value);
+    // Each update of a shown modal progress window handles pending events;
+    // a few per second are enough to keep it alive.
+    if (m_sinceUpdate.elapsed() < 50)
+        return;
+    m_sinceUpdate.restart();
+    if (!text.isEmpty())
+        setLabelText(text);
+    setValue(maximum() > 0 ? std::min(value, maximum()) : 0);
+}
+
 Progress::Progress(const QString &title, const QString &text, int maximum, Cancel cancel)
     : m_window(new ProgressWindow(cancel == Cancel::Offered, QApplication::activeWindow()))
 {
@@ -41,7 +62,7 @@ Progress::Progress(const QString &title, const QString &text, int maximum, Cance
     if (cancel == Cancel::Offered)
         QObject::connect(m_window, &QProgressDialog::canceled, m_window,
                          [this] { m_cancelled = true; });
-    restart(text, maximum);
+    m_window->restart(text, maximum);
 }
 
 Progress::~Progress()
@@ -51,28 +72,14 @@ Progress::~Progress()
 
 void Progress::restart(const QString &text, int maximum)
 {
-    m_maximum = std::max(0, maximum);
-    m_sinceUpdate.start();
-    if (!m_window)
-        return;
-    m_window->setLabelText(text);
-    m_window->setRange(0, m_maximum);
-    m_window->setValue(0);
+    if (m_window)
+        m_window->restart(text, maximum);
 }
 
 void Progress::setValue(int value, const QString &text)
 {
-    if (!m_window)
-        return;
-    emit m_window->stepped(value);
-    // Each update of a shown modal progress window handles pending events;
-    // a few per second are enough to keep it alive.
-    if (m_sinceUpdate.elapsed() < 50)
-        return;
-    m_sinceUpdate.restart();
-    if (!text.isEmpty())
-        m_window->setLabelText(text);
-    m_window->setValue(m_maximum > 0 ? std::min(value, m_maximum) : 0);
+    if (m_window)
+        m_window->step(value, text);
 }
 
 bool Progress::wasCancelled() const

@@ -7,15 +7,21 @@
 
 namespace report {
 
-// The window behind Progress. Every step is announced by stepped(), also
-// the steps that do not redraw the window.
+// The window behind Progress.
 class ProgressWindow : public QProgressDialog
 {
     Q_OBJECT
 public:
     ProgressWindow(bool cancellable, QWidget *parent);
 
-    bool isCancellable() const { return m_cancellable; }
+    // A new stage: a new message and range, the bar empty.
+    void restart(const QString &text, int maximum);
+    // Moves the bar; the text, when given, replaces the message. Only a few
+    // steps a second redraw the window, but every one is announced.
+    void step(int value, const QString &text);
+
+public slots:
+    void reject() override;
 
 signals:
     void stepped(int value);
@@ -23,11 +29,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-public slots:
-    void reject() override;
-
 private:
     bool m_cancellable;
+    QElapsedTimer m_sinceUpdate;
 };
 
 // A small progress window for a long generation or print run. It appears only
@@ -59,8 +63,6 @@ private:
     // A child of the window the run started from, which may close and take
     // it along before the run ends.
     QPointer<ProgressWindow> m_window;
-    QElapsedTimer m_sinceUpdate;
-    int m_maximum = 0;
     bool m_cancelled = false;
 };
 
