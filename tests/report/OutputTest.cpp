@@ -34,32 +34,28 @@ struct EventLog
     QStringList events;
 };
 
-// Eight rows of 152 px: two pages.
-struct TwoPages
+// Rows of 152 px, six a page.
+struct Listing
 {
-    TwoPages()
+    explicit Listing(int rows) : data(numberedRows(rows))
     {
         report.setObjectName("TiskCislaDialog");
         Band *detail = report.addBand(BandKind::Detail, 152, "DetailBand1");
         detail->addDBText("N1", {163, 0, 321, 18}, "A", times(15))->setDataSet(&data);
         report.setDataSet(&data);
     }
-    MemoryDataSet data{numberedRows(8)};
+    MemoryDataSet data;
     Report report;
 };
 
-// Sixty rows of 152 px, six a page: ten pages.
-struct TenPages
+struct TwoPages : Listing
 {
-    TenPages()
-    {
-        report.setObjectName("TiskCislaDialog");
-        Band *detail = report.addBand(BandKind::Detail, 152, "DetailBand1");
-        detail->addDBText("N1", {163, 0, 321, 18}, "A", times(15))->setDataSet(&data);
-        report.setDataSet(&data);
-    }
-    MemoryDataSet data{numberedRows(60)};
-    Report report;
+    TwoPages() : Listing(8) {}
+};
+
+struct TenPages : Listing
+{
+    TenPages() : Listing(60) {}
 };
 
 class PdfFolder
