@@ -323,6 +323,7 @@ void Report::preview()
 {
     installQtTranslation();
     const QString folder = pdfOutputFolder();
+    // The preparation of a preview offers no stop, so it always ends whole.
     std::optional<PagePlan> plan;
     {
         Progress progress(tr("Příprava sestavy"), tr("Připravuji stránky sestavy..."), 0);
