@@ -1,4 +1,5 @@
 #include "report/Output.h"
+#include "PrintJob.h"
 #include "Progress.h"
 #include "report/Error.h"
 #include "report/PagePlan.h"
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTranslator>
 
 namespace report {
@@ -63,47 +65,71 @@ bool hasPrinter()
            !QPrinterInfo::printerInfo(printer.printerName()).isNull();
 }
 
-void printPlan(const PagePlan &plan, QPrinter &printer)
+namespace {
+
+// Paints the plan's pages one after another. With a progress window the user
+// may stop the run: the page being made is finished and no other is started.
+// False when stopped.
+bool paintPages(const PagePlan &plan, QPagedPaintDevice &device, QPainter &painter, int resolution,
+                Progress *progress)
+{
+    const QRectF sheet = sheetOnDevice(resolution);
+    const int count = plan.pageCount();
+    auto stopped = [progress] { return progress && progress->wasCancelled(); };
+    if (progress)
+        progress->restart(tr("Tisknu stranu %1 z %2").arg(1).arg(count), count);
+    for (int page = 0; page < count; ++page) {
+        if (page > 0) {
+            if (stopped())
+                return false;
+            device.newPage();
+        }
+        if (progress)
+            progress->setValue(page + 1, tr("Tisknu stranu %1 z %2").arg(page + 1).arg(count));
+        plan.paintScaled(painter, page, sheet);
+    }
+    return !stopped();
+}
+
+} // namespace
+
+bool printPlan(const PagePlan &plan, QPrinter &printer, Progress *progress)
 {
     printer.setFullPage(true);
     printer.setPageLayout(sheetLayout());
     printer.setCopyCount(1);
     printer.setDocName(plan.reportName());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(printer.printerName()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Progress progress(tr("Tisk sestavy"), tr("Tisknu sestavu..."), plan.pageCount());
-    const QRectF sheet = sheetOnDevice(printer.resolution());
-    for (int page = 0; page < plan.pageCount(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        progress.setValue(page + 1,
-                          tr("Tisknu stranu %1 z %2").arg(page + 1).arg(plan.pageCount()));
-        plan.paintScaled(painter, page, sheet);
-    }
-    painter.end();
+    PrintJob job(printer);
+    job.painter().setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!paintPages(plan, printer, job.painter(), printer.resolution(), progress))
+        return false;
+    job.finish();
+    return true;
 }
 
-void writePdf(const PagePlan &plan, const QString &fileName)
+bool writePdf(const PagePlan &plan, const QString &fileName, Progress *progress)
 {
-    QPdfWriter writer(fileName);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(tr("Nelze zapsat soubor %1").arg(shown));
+    QPdfWriter writer(&file);
     if (!writer.setPageLayout(sheetLayout()))
-        throw Error(
-            tr("Nelze nastavit stránku souboru %1").arg(QDir::toNativeSeparators(fileName)));
+        throw Error(tr("Nelze nastavit stránku souboru %1").arg(shown));
     writer.setResolution(600);
     writer.setTitle(plan.reportName());
     writer.setCreator(QStringLiteral("Kazetovna 2000"));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Error(tr("Nelze zapsat soubor %1").arg(QDir::toNativeSeparators(fileName)));
-    const QRectF sheet = sheetOnDevice(writer.resolution());
-    for (int page = 0; page < plan.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        plan.paintScaled(painter, page, sheet);
-    }
+        throw Error(tr("Nelze zapsat soubor %1").arg(shown));
+    const bool whole = paintPages(plan, writer, painter, writer.resolution(), progress);
     painter.end();
+    // A file not committed is never there.
+    if (!whole)
+        return false;
+    if (!file.commit())
+        throw Error(tr("Nelze zapsat soubor %1").arg(shown));
+    return true;
 }
 
 QString pdfOutputFolder()

@@ -163,9 +163,12 @@ void PreviewDialog::printReport()
 {
     // A print from the preview generates the report again, as any print does.
     try {
-        m_plan = m_report.printGenerated();
-        m_page = std::min(m_page, std::max(0, pageCount() - 1));
-        updateView();
+        // A print stopped before its pages were made keeps these pages.
+        if (std::optional<PagePlan> plan = m_report.printGenerated()) {
+            m_plan = *plan;
+            m_page = std::min(m_page, std::max(0, pageCount() - 1));
+            updateView();
+        }
     } catch (const std::exception &error) {
         QMessageBox box(QMessageBox::Critical, tr("Tisk sestavy"), QString::fromUtf8(error.what()),
                         QMessageBox::Ok, this);

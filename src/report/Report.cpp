@@ -267,10 +267,10 @@ private:
 
 PagePlan Report::generate()
 {
-    return generate(false);
+    return *generate(nullptr);
 }
 
-PagePlan Report::generate(bool showProgress)
+std::optional<PagePlan> Report::generate(Progress *progress)
 {
     emit beforePrint();
 
@@ -297,15 +297,16 @@ PagePlan Report::generate(bool showProgress)
             pages.placeDetail();
         } else if (data->isActive()) {
             WalkGuard hold(data);
-            std::unique_ptr<Progress> progress;
-            if (showProgress)
-                progress = std::make_unique<Progress>(
-                    tr("Příprava sestavy"), tr("Připravuji stránky sestavy..."), data->rowCount());
+            if (progress)
+                progress->restart(tr("Připravuji stránky sestavy..."), data->rowCount());
             int row = 0;
             for (data->first(); !data->eof(); data->next()) {
                 pages.placeDetail();
-                if (progress)
+                if (progress) {
                     progress->setValue(++row);
+                    if (progress->wasCancelled())
+                        return std::nullopt;
+                }
             }
         }
     }
@@ -322,11 +323,16 @@ void Report::preview()
 {
     installQtTranslation();
     const QString folder = pdfOutputFolder();
-    PagePlan plan = generate(true);
+    // The preparation of a preview offers no stop, so it always ends whole.
+    std::optional<PagePlan> plan;
+    {
+        Progress progress(tr("Příprava sestavy"), tr("Připravuji stránky sestavy..."), 0);
+        plan = generate(&progress);
+    }
     if (!folder.isEmpty()) {
-        writePdf(plan, nextPdfOutputFile(objectName(), QStringLiteral("preview")));
+        writePdf(*plan, nextPdfOutputFile(objectName(), QStringLiteral("preview")));
     } else {
-        PreviewDialog dialog(*this, plan, QApplication::activeWindow());
+        PreviewDialog dialog(*this, *plan, QApplication::activeWindow());
         dialog.exec();
     }
     emit afterPreview();
@@ -337,17 +343,23 @@ void Report::print()
     printGenerated();
 }
 
-PagePlan Report::printGenerated()
+std::optional<PagePlan> Report::printGenerated()
 {
     installQtTranslation();
     const QString folder = pdfOutputFolder();
     if (folder.isEmpty() && !hasPrinter())
         throw Error(tr("Není nainstalována žádná tiskárna, sestavu nelze vytisknout."));
-    PagePlan plan = generate(true);
-    if (!folder.isEmpty())
-        writePdf(plan, nextPdfOutputFile(objectName(), QStringLiteral("print")));
-    else
-        printPlan(plan, currentPrinter());
+    // One window for the whole run, from the first row to the last page; a
+    // run stopped there still ends as a print does, with afterPrint().
+    Progress progress(tr("Tisk sestavy"), tr("Připravuji stránky sestavy..."), 0,
+                      Progress::Cancel::Offered);
+    std::optional<PagePlan> plan = generate(&progress);
+    if (plan) {
+        if (!folder.isEmpty())
+            writePdf(*plan, nextPdfOutputFile(objectName(), QStringLiteral("print")), &progress);
+        else
+            printPlan(*plan, currentPrinter(), &progress);
+    }
     emit afterPrint();
     return plan;
 }

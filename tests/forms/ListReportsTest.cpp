@@ -2,6 +2,7 @@
 // the list by cassette number and the alphabetical film list with its genre
 // filter and its full and short forms.
 #include "PdfText.h"
+#include "PrintStop.h"
 #include "RecordsFixture.h"
 #include "reports/TiskCisla.h"
 #include "reports/TiskFilmy.h"
@@ -275,6 +276,25 @@ TEST_F(ListReports, FullAndShortListsDifferInBandAndSecondLine)
     EXPECT_NEAR(second->rectMm.top() - first->rectMm.top(), 6.35, 0.3);
     EXPECT_EQ(findPdfWord(words, QStringLiteral("Film39"))->page, 0);
     EXPECT_EQ(findPdfWord(words, QStringLiteral("Film40"))->page, 1);
+}
+
+TEST_F(ListReports, AFilmListStoppedWhilePrintingStillSwitchesTheFilterOff)
+{
+    QList<Film> films;
+    for (int i = 0; i < 41; ++i)
+        films.append({QStringLiteral("Film%1").arg(i), QStringLiteral("Drama"), i + 1});
+    WriteFilms(films);
+    main->DR6Click();
+    filmy->SetFullList(true);
+    const QString pdfFolder = folder.filePath(QStringLiteral("stopped"));
+    qputenv("KAZETOVNA_REPORT_PDF_DIR", pdfFolder.toLocal8Bit());
+    PrintStop stop;
+    stop.atPage = 1;
+    filmy->print();
+    qunsetenv("KAZETOVNA_REPORT_PDF_DIR");
+    EXPECT_EQ(stop.pages, QList<int>({1}));
+    EXPECT_TRUE(QDir(pdfFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(module->Table5->isFiltered());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "report/Output.h"
 #include "MemoryDataSet.h"
 #include "PdfText.h"
+#include "PrintStop.h"
 #include "report/Report.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace report;
 
@@ -32,18 +34,28 @@ struct EventLog
     QStringList events;
 };
 
-// Eight rows of 152 px: two pages.
-struct TwoPages
+// Rows of 152 px, six a page.
+struct Listing
 {
-    TwoPages()
+    explicit Listing(int rows) : data(numberedRows(rows))
     {
         report.setObjectName("TiskCislaDialog");
         Band *detail = report.addBand(BandKind::Detail, 152, "DetailBand1");
         detail->addDBText("N1", {163, 0, 321, 18}, "A", times(15))->setDataSet(&data);
         report.setDataSet(&data);
     }
-    MemoryDataSet data{numberedRows(8)};
+    MemoryDataSet data;
     Report report;
+};
+
+struct TwoPages : Listing
+{
+    TwoPages() : Listing(8) {}
+};
+
+struct TenPages : Listing
+{
+    TenPages() : Listing(60) {}
 };
 
 class PdfFolder
@@ -201,6 +213,146 @@ TEST(Output, PrintGoesToTheCurrentPrinterAsWholeA4Sheets)
     ASSERT_TRUE(row);
     EXPECT_NEAR(row->rectMm.left(), 10 + 163 * 25.4 / 96, 0.8);
     EXPECT_NEAR(row->rectMm.top(), 10, 0.8);
+}
+
+// Where a print goes: the PDF facility's folder, or the current printer
+// printing to a file.
+class PrintTarget
+{
+public:
+    explicit PrintTarget(bool facility) : m_facility(facility)
+    {
+        if (facility) {
+            m_folder.emplace();
+        } else {
+            currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+            currentPrinter().setOutputFileName(m_dir.filePath("printer.pdf"));
+        }
+    }
+    ~PrintTarget()
+    {
+        if (!m_facility) {
+            currentPrinter().setOutputFormat(QPrinter::NativeFormat);
+            currentPrinter().setOutputFileName(QString());
+        }
+    }
+    // The files the print left.
+    QStringList files() const
+    {
+        return m_facility ? m_folder->files()
+                          : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+    QString file() const
+    {
+        return m_facility ? m_folder->path("TiskCislaDialog-print-1.pdf")
+                          : m_dir.filePath("printer.pdf");
+    }
+
+private:
+    bool m_facility;
+    QTemporaryDir m_dir;
+    std::optional<PdfFolder> m_folder;
+};
+
+TEST(Output, APrintStoppedFromItsWindowEndsAfterThePageBeingMadeAndLeavesNoFile)
+{
+    struct Case
+    {
+        PrintStop::How how;
+        bool facility;
+    };
+    for (const Case &c : {Case{PrintStop::How::Button, true}, Case{PrintStop::How::Button, false},
+                          Case{PrintStop::How::Escape, true}, Case{PrintStop::How::Close, false}}) {
+        SCOPED_TRACE(testing::Message() << "how " << int(c.how) << ", facility " << c.facility);
+        PrintTarget target(c.facility);
+        TenPages ten;
+        EventLog log(ten.report);
+        PrintStop stop(c.how);
+        stop.atPage = 3;
+        ten.report.print(); // returns as any print does
+        EXPECT_EQ(stop.title, "Tisk sestavy");
+        EXPECT_EQ(stop.button, "Zrušit");
+        EXPECT_TRUE(stop.stopTaken);
+        EXPECT_EQ(stop.rows, 60);
+        EXPECT_EQ(stop.pages, QList<int>({1, 2, 3}));
+        EXPECT_EQ(target.files(), QStringList());
+        EXPECT_EQ(log.events, QStringList({"before", "afterPrint"}));
+        EXPECT_EQ(ten.data.held, 0);
+    }
+}
+
+TEST(Output, APrintNotStoppedWritesEveryPage)
+{
+    for (bool facility : {true, false}) {
+        SCOPED_TRACE(facility);
+        PrintTarget target(facility);
+        TenPages ten;
+        PrintStop watch;
+        ten.report.print();
+        EXPECT_EQ(watch.pages, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        ASSERT_EQ(target.files().size(), 1);
+        EXPECT_EQ(pdfPageCount(target.file()), 10);
+        EXPECT_EQ(pdfPageText(pdfWords(target.file()), 9), "Row55 Row56 Row57 Row58 Row59 Row60");
+    }
+}
+
+TEST(Output, APrintStoppedWhileItsPagesAreMadePrintsNone)
+{
+    PrintTarget target(true);
+    TenPages ten;
+    EventLog log(ten.report);
+    PrintStop stop;
+    stop.atRow = 5;
+    ten.report.print();
+    EXPECT_EQ(stop.rows, 5);
+    EXPECT_TRUE(stop.pages.isEmpty());
+    EXPECT_EQ(target.files(), QStringList());
+    EXPECT_EQ(log.events, QStringList({"before", "afterPrint"}));
+    // The walk ends where it was stopped, and what shows the rows is told.
+    EXPECT_EQ(ten.data.currentRow(), 4);
+    EXPECT_EQ(ten.data.held, 0);
+}
+
+TEST(Output, APreviewsPreparationCannotBeStoppedOrClosed)
+{
+    for (PrintStop::How how :
+         {PrintStop::How::Button, PrintStop::How::Escape, PrintStop::How::Close}) {
+        PdfFolder folder;
+        TenPages ten;
+        PrintStop stop(how);
+        stop.atRow = 5;
+        ten.report.preview();
+        EXPECT_EQ(stop.button, "");
+        EXPECT_FALSE(stop.stopTaken) << int(how);
+        EXPECT_EQ(stop.rows, 60);
+        EXPECT_EQ(pdfPageCount(folder.path("TiskCislaDialog-preview-1.pdf")), 10);
+    }
+}
+
+TEST(Output, APrintFromThePreviewStoppedBeforeItsPagesKeepsThePreview)
+{
+    PdfFolder folder;
+    TenPages ten;
+    EventLog log(ten.report);
+    qunsetenv("KAZETOVNA_REPORT_PDF_DIR");
+    QString label;
+    QTimer::singleShot(0, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_TRUE(window);
+        actionNamed(window, "Poslední")->trigger();
+        qputenv("KAZETOVNA_REPORT_PDF_DIR", QFileInfo(folder.path("x")).path().toLocal8Bit());
+        PrintStop stop;
+        stop.atRow = 2;
+        actionNamed(window, "Tisk")->trigger();
+        for (QLabel *l : window->findChildren<QLabel *>())
+            if (l->text().startsWith("Strana"))
+                label = l->text();
+        actionNamed(window, "Zavřít")->trigger();
+    });
+    ten.report.preview();
+    EXPECT_EQ(label, "Strana 10 z 10");
+    EXPECT_EQ(log.events, QStringList({"before", "before", "afterPrint", "afterPreview"}));
+    EXPECT_EQ(folder.files(), QStringList());
 }
 
 TEST(Output, NoPrinterGivesAClearMessageAndPrintsNothing)

@@ -7,6 +7,7 @@ class QPrinter;
 namespace report {
 
 class PagePlan;
+class Progress;
 
 // The printer every print goes to. Made on first use for the system's default
 // printer; the printer set-up changes this same object.
@@ -15,13 +16,18 @@ QPrinter &currentPrinter();
 // printer).
 bool hasPrinter();
 
-// Prints every page of a plan on a printer (A4 portrait, whole sheet), with
-// a small progress window; throws when the printer cannot be started.
-void printPlan(const PagePlan &plan, QPrinter &printer);
+// Prints every page of a plan on a printer (A4 portrait, whole sheet);
+// throws when the printer cannot be started. With a progress window the
+// user may stop the run between two pages: the job is then dropped whole,
+// nothing of it reaches the printer's queue and a printer that prints to a
+// file leaves none. Returns false when stopped.
+bool printPlan(const PagePlan &plan, QPrinter &printer, Progress *progress = nullptr);
 
 // Writes every page of a plan to a PDF file; throws when the file cannot be
-// written.
-void writePdf(const PagePlan &plan, const QString &fileName);
+// written. The file appears only when it is whole: a run stopped from the
+// progress window, or one that fails, leaves none. Returns false when
+// stopped.
+bool writePdf(const PagePlan &plan, const QString &fileName, Progress *progress = nullptr);
 
 // Test facility: when the environment variable KAZETOVNA_REPORT_PDF_DIR names
 // a folder, every print and every preview writes a PDF file there instead of

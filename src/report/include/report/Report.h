@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace dbase {
 class Table;
@@ -17,6 +18,7 @@ class Table;
 namespace report {
 
 class DataSet;
+class Progress;
 
 enum class BandKind {
     // At the top of every page.
@@ -112,8 +114,9 @@ public:
     // after afterPreview().
     void preview();
     // Prints on the current printer (currentPrinter()) without a dialog,
-    // with a small progress window; afterPrint() follows. Throws when there
-    // is no printer.
+    // with a small progress window whose "Zrušit" stops the run after the
+    // page being made and drops the job; afterPrint() follows either way.
+    // Throws when there is no printer.
     void print();
     // Generates the report and writes it to a PDF file.
     void exportPdf(const QString &fileName);
@@ -129,8 +132,9 @@ signals:
 private:
     friend class PreviewDialog;
     [[noreturn]] void missingElement(const QString &name) const;
-    PagePlan generate(bool showProgress);
-    PagePlan printGenerated();
+    // Nothing when the user stopped the run from the progress window.
+    std::optional<PagePlan> generate(Progress *progress);
+    std::optional<PagePlan> printGenerated();
 
     QPointer<DataSet> m_dataSet;
 };
