@@ -1,3 +1,4 @@
+#include "widgets/HotLight.h"
 #include "widgets/LookOut.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
@@ -104,6 +105,23 @@ TEST_P(HotTracking, LightsUpUnderTheMouseOnlyWhenEnabled)
     enter(w.get());
     window.hide();
     EXPECT_FALSE(c.hot(w.get())) << c.name;
+
+    // A window that stops taking input puts out the light of the control
+    // the mouse is on, lights none while it takes none, and lights the
+    // control under the mouse again when it takes input again.
+    window.show();
+    enter(w.get());
+    w->setAttribute(Qt::WA_UnderMouse); // as the window system sets it
+    setHotLightSuspended(&window, true);
+    EXPECT_FALSE(c.hot(w.get())) << c.name;
+    EXPECT_EQ(countPixels(w->grab().toImage(), c.hotInk), 0) << c.name;
+    enter(w.get());
+    EXPECT_FALSE(c.hot(w.get())) << c.name;
+    setHotLightSuspended(&window, false);
+    EXPECT_TRUE(c.hot(w.get())) << c.name;
+    w->setAttribute(Qt::WA_UnderMouse, false);
+    leave(w.get());
+    window.hide();
     w->setParent(nullptr);
 
     // Disabling a lit control puts the light out; a disabled one stays dark.
