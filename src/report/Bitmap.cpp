@@ -138,8 +138,8 @@ QImage readBitmap(const QByteArray &data)
     Layout layout;
     if (!readLayout(data, &layout))
         return {};
-    QByteArray bytes = data;
-    QBuffer device(&bytes);
+    QBuffer device;
+    device.setData(data);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "bmp");
     reader.setAutoDetectImageFormat(false);
@@ -149,6 +149,10 @@ QImage readBitmap(const QByteArray &data)
     const bool compressed = layout.compression == Rle8 || layout.compression == Rle4;
     QImage image;
     if (compressed) {
+        // A few bytes of data may claim any size: no more than the reader
+        // would take for any other picture.
+        if (layout.width * layout.height > qint64(QImageReader::allocationLimit()) << 20)
+            return {};
         image = QImage(int(layout.width), int(layout.height), QImage::Format_Indexed8);
         if (image.isNull())
             return {};
