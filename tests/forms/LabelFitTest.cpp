@@ -106,6 +106,28 @@ QRect TextArea(const QLabel *label)
     return label->contentsRect().adjusted(m, m, -m, -m);
 }
 
+// The caption of a check box, a radio button or a push button, in the
+// room the style gives it.
+QString ButtonCut(const QAbstractButton *button)
+{
+    QStyle::SubElement contents;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (qobject_cast<const QCheckBox *>(button)) {
+        contents = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    } else if (qobject_cast<const QPushButton *>(button)) {
+        contents = QStyle::SE_PushButtonContents;
+        alignment = Qt::AlignCenter;
+    } else {
+        return {}; // tool buttons show pictures, the Outlook bar's take their text's room
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return Cut(button, button->text(), button->font(),
+               button->style()->subElementRect(contents, &option, button), alignment, false);
+}
+
 // Every fixed text of a form: labels and clickable labels, captions of
 // buttons, check boxes and radio buttons, and titles of group boxes. The
 // values of data-bound texts are the user's.
@@ -131,24 +153,8 @@ QStringList CutTexts(QWidget *form)
         } else if (const auto *button = qobject_cast<const widgets::TOfficeButton *>(w)) {
             add(Cut(button, button->text(), button->font(), button->rect(), Qt::AlignCenter,
                     false));
-        } else if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
-            QStyleOptionButton option;
-            option.initFrom(box);
-            add(Cut(box, box->text(), box->font(),
-                    box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box),
-                    Qt::AlignLeft | Qt::AlignVCenter, false));
-        } else if (const auto *radio = qobject_cast<const QRadioButton *>(w)) {
-            QStyleOptionButton option;
-            option.initFrom(radio);
-            add(Cut(radio, radio->text(), radio->font(),
-                    radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio),
-                    Qt::AlignLeft | Qt::AlignVCenter, false));
-        } else if (const auto *push = qobject_cast<const QPushButton *>(w)) {
-            QStyleOptionButton option;
-            option.initFrom(push);
-            add(Cut(push, push->text(), push->font(),
-                    push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push),
-                    Qt::AlignCenter, false));
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+            add(ButtonCut(button));
         } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
             add(Cut(group, group->title(), group->font(), group->rect(),
                     group->alignment() | Qt::AlignTop, false));
