@@ -101,6 +101,14 @@ QImage genreSymbol(const QString &fileName)
     return read(QStringLiteral(":/art/genres/%1").arg(fileName), "bmp");
 }
 
+QByteArray genreSymbolData(const QString &fileName)
+{
+    if (!plainName(fileName))
+        return {};
+    QFile file(QStringLiteral(":/art/genres/%1").arg(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList genreSymbolFileNames()
 {
     return {QStringLiteral("Akcni.bmp"),         QStringLiteral("Animovany.bmp"),

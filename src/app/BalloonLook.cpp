@@ -119,4 +119,16 @@ QFrame *MakeStrikeLine(QWidget *form, const char *name, const QRect &rect)
     return line;
 }
 
+void CrossOut(const widgets::TOfficeLabel *entry, QFrame *const lines[2], const QRect design[2],
+              bool crossed)
+{
+    const bool oneLine = entry->shownLineCount() < 2;
+    QRect first = design[0];
+    if (oneLine)
+        first.moveTop((design[0].top() + design[1].top()) / 2);
+    lines[0]->setGeometry(first);
+    lines[0]->setVisible(crossed);
+    lines[1]->setVisible(crossed && !oneLine);
+}
+
 } // namespace balloonlook

@@ -50,5 +50,11 @@ widgets::TOfficeLabel *MakeEntry(QWidget *form, const char *name, const QString 
                                  Qt::Alignment alignment = Qt::AlignCenter, bool wordWrap = true);
 // A red line crossing out an entry, 2 pixels high; hidden until needed.
 QFrame *MakeStrikeLine(QWidget *form, const char *name, const QRect &rect);
+// Crosses an entry out, or shows it whole. Its two lines stand at their
+// design places (design[0], design[1]) through a caption of two lines; a
+// caption of one line is crossed by the first line alone, midway between
+// the two places, where that line stands.
+void CrossOut(const widgets::TOfficeLabel *entry, QFrame *const lines[2], const QRect design[2],
+              bool crossed);
 
 } // namespace balloonlook

@@ -1,5 +1,7 @@
 #include "app/FormEnabled.h"
 
+#include "widgets/HotLight.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -145,6 +147,9 @@ void SetFormEnabled(QWidget *form, bool enabled)
         return;
     EnsureBlocker();
     form->setProperty(kDisabled, !enabled);
+    // The entry that opened a follow-up stays under the mouse; it must not
+    // stay lit while its form takes no input.
+    widgets::setHotLightSuspended(form, !enabled);
 }
 
 bool FormEnabled(const QWidget *form)

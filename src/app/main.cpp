@@ -11,7 +11,6 @@
 #include "widgets/Fonts.h"
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QStyleFactory>
 #include <QWindow>
 
@@ -26,15 +25,6 @@ void PreferX11()
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
         qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-// The fonts the forms name, on a machine without them.
-void SubstituteFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
 int RunSecondCopy(TApplication &app)
@@ -88,13 +78,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(
         new widgets::DeferredIconStyle(QStyleFactory::create(QStringLiteral("Windows"))));
-    SubstituteFonts();
+    widgets::useProgramFonts();
     // A control's own failure (a value its field cannot take) shows like
     // every other failure.
     widgets::setErrorReporter(
         [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
-    // The forms' own font, and the menus' as on the system the program knew.
-    QApplication::setFont(widgets::formFont());
 
     if (!StartAsFirstCopy())
         return RunSecondCopy(app);

@@ -39,11 +39,11 @@ TJmenoDialog::TJmenoDialog(QWidget *parent) : QWidget(parent)
     Panel2 = MakePanel(outer, widgets::balloonColor(), {2, 2, 368, 88});
     Panel2->setObjectName(QStringLiteral("Panel2"));
 
+    // Both labels take the room of their texts, the number right after the
+    // text, whatever room the text takes in the fonts at hand.
     Label1 = MakeText(Panel2, "Label1", QStringLiteral("Zadejte nový název volitelné databáze č. "),
                       true, {8, 7});
-    Label1->resize(213, 15);
-    Label2 = MakeText(Panel2, "Label2", QStringLiteral("1"), true, {220, 7});
-    Label2->resize(7, 15);
+    Label2 = MakeText(Panel2, "Label2", QStringLiteral("1"), true, {Label1->geometry().right(), 7});
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 24, 353, 21);

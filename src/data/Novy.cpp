@@ -122,8 +122,7 @@ void TNovyDialog::FormShow()
         // A database whose window is open must not have its files touched;
         // one that is not created stays offered: this is how it is created.
         const bool open = IsCatalogueOpen(catalogue.number);
-        lines[2 * (k - 1)]->setVisible(open);
-        lines[2 * (k - 1) + 1]->setVisible(open);
+        CrossOut(Entry(k), lines.data() + 2 * (k - 1), kEntries[k - 1].lineRects, open);
         Entry(k)->setEnabled(!open);
     }
 }

@@ -159,8 +159,8 @@ void TOtevreniDialog::FormShow()
         const bool openable =
             !IsCatalogueOpen(catalogue.number) &&
             (catalogue.number == 1 || entry->caption() != OptionalDatabaseDefaultName);
-        for (QFrame *line : Lines(catalogue.number))
-            line->setVisible(!openable);
+        const QList<QFrame *> lines = Lines(catalogue.number);
+        balloonlook::CrossOut(entry, lines.data(), kEntries[catalogue.number - 1].lines, !openable);
         entry->setEnabled(openable);
     }
 }

@@ -29,7 +29,6 @@ TZrusitVolitelnyDialog::TZrusitVolitelnyDialog(QWidget *parent) : TBalloonQuesti
 {
     // The number stands in the gap the text leaves for it.
     Label3 = balloonlook::MakeText(this, "Label3", QStringLiteral("1"), false, {255, 42});
-    Label3->resize(6, 15);
 }
 
 void TZrusitVolitelnyDialog::OfficeButton1Click()

@@ -18,13 +18,14 @@ namespace {
 
 const balloonlook::QuestionDesign kDesign{
     .name = "DotazKonecDialog",
-    .size = {288, 102},
+    // Wide enough for the standard database's name on the line of the name.
+    .size = {305, 102},
     .titleTop = 9,
     .text = u"Chcete uložit právě prováděné změny v databázi ?",
     .bevelAt = {5, 66},
-    .bevelWidth = 268,
-    .button1 = {u"Ano", u"Uloží prováděné změny a uzavře dialogové okno", {60, 72}},
-    .button2 = {u"Ne", u"Uzavře dialogové okno bez uložení prováděných změn", {132, 72}},
+    .bevelWidth = 285,
+    .button1 = {u"Ano", u"Uloží prováděné změny a uzavře dialogové okno", {68, 72}},
+    .button2 = {u"Ne", u"Uzavře dialogové okno bez uložení prováděných změn", {140, 72}},
 };
 
 } // namespace
@@ -35,7 +36,7 @@ TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : TBalloonQuestion(kDesign
     // A name longer than the label shows its first line.
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setFixedSize(220, 15);
+    Label3->setFixedSize(240, 15);
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("0"));
 

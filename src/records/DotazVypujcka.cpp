@@ -16,7 +16,8 @@ namespace {
 // shown it.
 const balloonlook::QuestionDesign kDesign{
     .name = "DotazVypujckaDialog",
-    .size = {277, 118},
+    // Wide enough for the standard database's name on the line of the name.
+    .size = {305, 118},
     .hint = u"Upozornění",
     .picture = u"Notice",
     .titleTop = 9,
@@ -24,8 +25,8 @@ const balloonlook::QuestionDesign kDesign{
             u"změny u vypůjčitelů.",
     .textAt = {8, 43},
     .bevelAt = {5, 81},
-    .bevelWidth = 265,
-    .button1 = {u"Ok", u"Upozornění", {103, 88}},
+    .bevelWidth = 293,
+    .button1 = {u"Ok", u"Upozornění", {117, 88}},
 };
 
 } // namespace
@@ -33,7 +34,10 @@ const balloonlook::QuestionDesign kDesign{
 TDotazVypujckaDialog::TDotazVypujckaDialog(QWidget *parent) : TBalloonNotice(kDesign, parent)
 {
     Label3 = balloonlook::MakeText(this, "Label3", QString(), true, {45, 25});
-    Label3->setFixedSize(212, 15);
+    // A name longer than the label shows its first line.
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setFixedSize(240, 15);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setFixedSize(257, 30);

@@ -1,4 +1,5 @@
 #include "report/Elements.h"
+#include "report/Bitmap.h"
 #include "report/DataSet.h"
 #include "report/Error.h"
 #include "report/Fonts.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 
 #include <utility>
 
@@ -100,9 +100,7 @@ void Image::loadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(path)));
-    QImageReader reader(&file, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
+    const QImage picture = readBitmap(file.readAll());
     if (picture.isNull())
         throw Error(QStringLiteral("Bitmap image is not valid"));
     setPicture(picture);

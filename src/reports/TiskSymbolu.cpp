@@ -2,6 +2,7 @@
 #include "reports/GenreSymbols.h"
 
 #include "art/Art.h"
+#include "report/Bitmap.h"
 
 TTiskSymboluDialog *TiskSymboluDialog = nullptr;
 
@@ -48,8 +49,10 @@ TTiskSymboluDialog::TTiskSymboluDialog(QObject *parent) : report::Report(parent)
         const int top = firstPictureTop + rowPitch * (i % rowsPerColumn);
         report::Image *picture = DetailBand1->addImage(QString::fromLatin1(entries[i].picture),
                                                        {pictureLeft[column], top, 47, 37});
-        picture->setPictureSource(
-            [file = genres[i].fileName.toString()] { return art::genreSymbol(file); });
+        // Stored bitmaps go through the reader every loaded one does.
+        picture->setPictureSource([file = genres[i].fileName.toString()] {
+            return report::readBitmap(art::genreSymbolData(file));
+        });
     }
     for (int i = 0; i < 30; ++i) {
         const int column = i / rowsPerColumn;

@@ -14,7 +14,6 @@
 #include "search/TreeFunc.h"
 #include "widgets/Colors.h"
 #include "widgets/DBEdit.h"
-#include "widgets/Fonts.h"
 #include "widgets/Hint.h"
 #include "widgets/OfficeButton.h"
 
@@ -77,23 +76,13 @@ bool HoldsFilm(const dbase::Table &table, const QString &title)
     return false;
 }
 
-// The longest key title is wider than the title line in this font: it
-// takes a smaller one rather than losing its ends.
-void FitTitle(QLabel *label)
-{
-    QFont font = widgets::timesFont(13, true);
-    while (font.pixelSize() > 9 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 } // namespace
 
 TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VysledekDialog"));
-    balloonlook::MakeWindow(this, 252, 284);
+    // Wide enough for the longest key's title on its line.
+    balloonlook::MakeWindow(this, 289, 284);
     widgets::setHint(this, QStringLiteral("Vyhledávání záznamů"));
 
     Panel1 = new QFrame(this);
@@ -103,15 +92,15 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     widgets::setBackgroundColor(Panel1, QColor(192, 192, 192));
     Panel1->setGeometry(rect());
 
-    Panel2 = MakePanel(Panel1, widgets::balloonColor(), {2, 2, 248, 280});
+    Panel2 = MakePanel(Panel1, widgets::balloonColor(), {2, 2, 285, 280});
     Panel2->setObjectName(QStringLiteral("Panel2"));
 
     Label1 = balloonlook::MakeHeading(
-        Panel2, "Label1", QStringLiteral("Vyhledávání podle názvu filmu"), {8, 3, 233, 15}, false);
+        Panel2, "Label1", QStringLiteral("Vyhledávání podle názvu filmu"), {8, 3, 270, 15}, false);
 
     TreeView1 = new QTreeWidget(Panel2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setGeometry(5, 21, 236, 215);
+    TreeView1->setGeometry(5, 21, 273, 215);
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     TreeView1->setIndentation(19);
@@ -131,14 +120,14 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
             [this] { errorboundary::RunHandler(this, "TreeView1DblClick"); });
 
-    Bevel1 = balloonlook::MakeBevel(Panel2, "Bevel1", {4, 245}, 241);
+    Bevel1 = balloonlook::MakeBevel(Panel2, "Bevel1", {4, 245}, 278);
     OfficeButton1 = balloonlook::MakeButton(
         Panel2, "OfficeButton1", QStringLiteral("Zobrazit"),
-        QStringLiteral("Zobrazí nalezený záznam a uzavře dialogové okno"), {53, 250}, this);
+        QStringLiteral("Zobrazí nalezený záznam a uzavře dialogové okno"), {71, 250}, this);
     OfficeButton1->resize(71, 20);
     OfficeButton2 = balloonlook::MakeButton(
         Panel2, "OfficeButton2", QStringLiteral("Konec"),
-        QStringLiteral("Uzavře dialogové okno bez zobrazení vybraného záznamu"), {132, 250}, this);
+        QStringLiteral("Uzavře dialogové okno bez zobrazení vybraného záznamu"), {150, 250}, this);
 
     Kontrola = MakeParameterLabel(Panel2, "Kontrola", QStringLiteral("Kontrola"));
     K1 = MakeParameterLabel(Panel2, "K1", QStringLiteral("K1"));
@@ -189,7 +178,6 @@ void TVysledekDialog::FormShow()
     dbase::Table *auxiliary = data.Table5;
     TreeView1->clear();
     data.DataSource5->setEnabled(false);
-    FitTitle(Label1);
 
     const KeyRow *key = FindKey(Kontrola->text());
     // Each search shows its own key's value for the row.

@@ -266,6 +266,52 @@ TEST_F(CardsTest, AMissingFallbackPictureStopsTheCardWithTheChoosersOpen)
     }
 }
 
+TEST_F(CardsTest, APictureCutShortStopsEveryOutputThatLoadsIt)
+{
+    // A copy of the picture that broke off after 300 bytes: its header
+    // promises rows the file does not hold.
+    {
+        QFile file(folder.filePath("Obrazky/Drama.bmp"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 300);
+        ASSERT_TRUE(file.resize(300));
+    }
+    SetTitles({1, 2}, {"", "Drama"});
+    struct Case
+    {
+        const char *output;
+        bool fromRecordWindow; // the record window's own command, else the main window's
+        bool print;
+        QWidget *kindItem; // the report-kind chooser's item
+        QWidget *item;     // the follow-up chooser's item
+    } cases[] = {
+        {"spine label", false, true, nahled->OfficeLabel2, stitky->OfficeLabel1},
+        {"body label", true, false, nahled->OfficeLabel2, stitky->OfficeLabel2},
+        {"business card", false, false, nahled->OfficeLabel3, karty->OfficeLabel1},
+        {"photo card", true, true, nahled->OfficeLabel3, karty->OfficeLabel2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output);
+        failures.clear();
+        if (c.fromRecordWindow)
+            c.print ? window->MP01Click() : window->MP0Click();
+        else
+            ShowNahled(c.print);
+        ASSERT_TRUE(nahled->isVisible());
+        Click(c.kindItem);
+        QWidget *followUp = c.item->window();
+        ASSERT_TRUE(followUp->isVisible());
+        Click(c.item);
+        EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
+        EXPECT_TRUE(LastPdf().isEmpty());
+        EXPECT_TRUE(followUp->isVisible());
+        EXPECT_TRUE(nahled->isVisible());
+        EXPECT_FALSE(FormEnabled(nahled.get()));
+        followUp->close();
+        nahled->close();
+    }
+}
+
 TEST_F(CardsTest, BothChoosersCloseBeforeTheOutput)
 {
     int closedFirst = 0;

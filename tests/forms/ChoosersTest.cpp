@@ -3,6 +3,8 @@
 // show.
 #include "ChoosersFixture.h"
 
+#include <QEnterEvent>
+
 namespace {
 
 QList<bool> Filled(const char *pattern)
@@ -81,6 +83,33 @@ TEST_F(ChoosersTest, FollowUpsOpenBesideTheReportKindChooserAtEveryOpening)
         nahled->close();
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(ChoosersTest, TheClickedEntryIsDarkWhileItsFollowUpIsShown)
+{
+    ShowNahled(false);
+    for (auto [item, chooser] :
+         {std::pair{nahled->OfficeLabel2, static_cast<TFollowUpChooser *>(stitky.get())},
+          std::pair{nahled->OfficeLabel3, static_cast<TFollowUpChooser *>(karty.get())}}) {
+        SCOPED_TRACE(chooser->objectName().toStdString());
+        // The mouse rests on the entry, as the window system tells it.
+        item->setAttribute(Qt::WA_UnderMouse);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), item->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(item, &enter);
+        ASSERT_TRUE(item->isHot());
+        Click(item);
+        ASSERT_TRUE(chooser->isVisible());
+        EXPECT_FALSE(item->isHot());
+        QCoreApplication::sendEvent(item, &enter);
+        EXPECT_FALSE(item->isHot());
+        // Back in the chooser the entry under the mouse lights up again.
+        Click(chooser->OfficeButton1);
+        EXPECT_TRUE(item->isHot());
+        item->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(item, &leave);
+    }
+    nahled->close();
 }
 
 TEST_F(ChoosersTest, EscEnterAndStornoCloseTheReportKindChooserWithNothingChosen)

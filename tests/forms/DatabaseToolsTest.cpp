@@ -111,7 +111,7 @@ TEST_F(DatabaseToolsTest, AnOpenCatalogueIsStruckOutWhateverItsKeySays)
 
     main->MS1Click();
     EXPECT_FALSE(novy->OfficeLabel3->isEnabled());
-    EXPECT_TRUE(novy->C3->isVisibleTo(novy) && novy->C4->isVisibleTo(novy));
+    EXPECT_EQ(StrikeOf(novy->OfficeLabel3, {novy->C3, novy->C4}), Strike::CrossedOut);
     EXPECT_TRUE(novy->OfficeLabel2->isEnabled());
     EXPECT_EQ(novy->OfficeLabel2->caption(), "Filmy & seriály");
     novy->close();

@@ -212,10 +212,38 @@ TEST_F(OpenCatalogueTest, EntriesThatCannotBeOpenedAreStruckOut)
         ShowOpenDialog();
         for (int n = 1; n <= 4; ++n) {
             EXPECT_EQ(otevreni->Entry(n)->isEnabled(), c.openable[n - 1]) << n;
-            for (QFrame *line : otevreni->Lines(n))
-                EXPECT_EQ(Shown(line), !c.openable[n - 1]) << n;
+            EXPECT_EQ(StrikeOf(otevreni->Entry(n), otevreni->Lines(n)),
+                      c.openable[n - 1] ? Strike::Whole : Strike::CrossedOut)
+                << n;
         }
         EXPECT_EQ(otevreni->Entry(2)->caption(), "Filmy & seriály");
+        otevreni->close();
+    }
+}
+
+TEST_F(OpenCatalogueTest, TheRedLinesRunThroughTheLinesANameShows)
+{
+    const QString longName = QStringLiteral(
+        "Filmy, seriály a koncerty nahrané v letech devadesátých z televize i z kabelu");
+    Ini().writeString("Volitelne", "Data1", "Filmy");
+    Ini().writeString("Volitelne", "Data2", OptionalDatabaseDefaultName);
+    Ini().writeString("Volitelne", "Data3", longName);
+    for (int n : {1, 2, 4})
+        Ini().writeInteger("Otevreni", QStringLiteral("Databaze%1").arg(n), 1);
+    // The long name shows its first two lines. Names that trade their line
+    // counts take their red lines along.
+    const int lines[2][4] = {{2, 1, 2, 2}, {2, 2, 2, 1}};
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            Ini().writeString("Volitelne", "Data1", longName);
+            Ini().writeString("Volitelne", "Data3", "Filmy");
+        }
+        ShowOpenDialog();
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(std::to_string(round) + " " + std::to_string(n));
+            EXPECT_EQ(otevreni->Entry(n)->shownLineCount(), lines[round][n - 1]);
+            EXPECT_EQ(StrikeOf(otevreni->Entry(n), otevreni->Lines(n)), Strike::CrossedOut);
+        }
         otevreni->close();
     }
 }

@@ -167,10 +167,10 @@ TEST_F(QuestionsTest, DeleteQuestionLooksAsDesigned)
               QStringLiteral("Odstraní aktuální záznam a uzavře dialogové okno"));
     EXPECT_EQ(widgets::hint(odstranit->OfficeButton2),
               QStringLiteral("Uzavře dialogové okno bez odstranění záznamu"));
-    EXPECT_EQ(konec->size(), QSize(288, 102));
+    EXPECT_EQ(konec->size(), QSize(305, 102));
     EXPECT_EQ(konec->Label2->text(),
               QStringLiteral("Chcete uložit právě prováděné změny v databázi ?"));
-    EXPECT_EQ(konec->Label3->geometry(), QRect(45, 25, 220, 15));
+    EXPECT_EQ(konec->Label3->geometry(), QRect(45, 25, 240, 15));
     EXPECT_EQ(widgets::hint(konec->OfficeButton1),
               QStringLiteral("Uloží prováděné změny a uzavře dialogové okno"));
     EXPECT_EQ(widgets::hint(konec->OfficeButton2),

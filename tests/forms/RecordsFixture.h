@@ -14,6 +14,7 @@
 #include "widgets/OfficeLabel.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -128,6 +129,34 @@ public:
     }
 
     QAction *Item(const char *name) const { return main->Item(QString::fromLatin1(name)); }
+
+    // How an entry of the open or optional-database dialog stands: whole (no
+    // red line shown), crossed out (one red line through the middle of each
+    // text line it shows, and no other) or anything else.
+    enum class Strike { Whole, CrossedOut, Wrong };
+    static Strike StrikeOf(const widgets::TOfficeLabel *entry, const QList<QFrame *> &lines)
+    {
+        QList<const QFrame *> shown;
+        for (const QFrame *line : lines)
+            if (line->isVisibleTo(entry->window()))
+                shown.append(line);
+        if (shown.isEmpty())
+            return Strike::Whole;
+        const int count = entry->shownLineCount();
+        if (shown.size() != count)
+            return Strike::Wrong;
+        // The text lines stand centred in the entry, one below the other.
+        const QFontMetricsF metrics(entry->font());
+        const qreal pitch = metrics.height() + metrics.leading();
+        const qreal top = entry->y() + (entry->height() - count * pitch + metrics.leading()) / 2;
+        for (int i = 0; i < count; ++i) {
+            const qreal middle = top + i * pitch + metrics.height() / 2;
+            const qreal centre = shown[i]->geometry().center().y() + 0.5;
+            if (std::abs(centre - middle) > metrics.height() / 4)
+                return Strike::Wrong;
+        }
+        return Strike::CrossedOut;
+    }
 
     std::unique_ptr<TDataModule1> module;
     std::unique_ptr<THlavniDialog> main;

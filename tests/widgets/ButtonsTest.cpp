@@ -1,3 +1,4 @@
+#include "widgets/HotLight.h"
 #include "widgets/LookOut.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
@@ -104,6 +105,23 @@ TEST_P(HotTracking, LightsUpUnderTheMouseOnlyWhenEnabled)
     enter(w.get());
     window.hide();
     EXPECT_FALSE(c.hot(w.get())) << c.name;
+
+    // A window that stops taking input puts out the light of the control
+    // the mouse is on, lights none while it takes none, and lights the
+    // control under the mouse again when it takes input again.
+    window.show();
+    enter(w.get());
+    w->setAttribute(Qt::WA_UnderMouse); // as the window system sets it
+    setHotLightSuspended(&window, true);
+    EXPECT_FALSE(c.hot(w.get())) << c.name;
+    EXPECT_EQ(countPixels(w->grab().toImage(), c.hotInk), 0) << c.name;
+    enter(w.get());
+    EXPECT_FALSE(c.hot(w.get())) << c.name;
+    setHotLightSuspended(&window, false);
+    EXPECT_TRUE(c.hot(w.get())) << c.name;
+    w->setAttribute(Qt::WA_UnderMouse, false);
+    leave(w.get());
+    window.hide();
     w->setParent(nullptr);
 
     // Disabling a lit control puts the light out; a disabled one stays dark.
@@ -143,6 +161,52 @@ TEST(OfficeLabel, ShowsTextAsPlainText)
 {
     TOfficeLabel label(QStringLiteral("<b>Akční</b> & film"));
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+TEST(OfficeLabel, ACaptionTooTallShowsItsFirstLinesWhole)
+{
+    // Ink of one line is one band of rows: capitals and no dots or accents.
+    auto bands = [](const QImage &image, int *firstRow, int *lastRow) {
+        int count = 0;
+        bool inked = false;
+        *firstRow = *lastRow = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            bool row = false;
+            for (int x = 0; x < image.width() && !row; ++x)
+                row = qGray(image.pixel(x, y)) < 128;
+            if (row) {
+                if (*firstRow < 0)
+                    *firstRow = y;
+                *lastRow = y;
+            }
+            count += row && !inked;
+            inked = row;
+        }
+        return count;
+    };
+    struct Case
+    {
+        const char *caption;
+        int lines;
+    } cases[] = {
+        {"HALLO", 1},
+        {"HALLO HALLO HALLO HALLO", 2},
+        {"HALLO HALLO HALLO HALLO HALLO HALLO HALLO HALLO HALLO HALLO", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        TOfficeLabel label(QString::fromLatin1(c.caption));
+        label.setAlignment(Qt::AlignCenter);
+        label.resize(120, 33);
+        const int lineHeight = label.fontMetrics().height();
+        ASSERT_LE(2 * lineHeight, label.height());
+        ASSERT_GT(3 * lineHeight, label.height());
+        EXPECT_EQ(label.shownLineCount(), c.lines);
+        int first = 0, last = 0;
+        EXPECT_EQ(bands(label.grab().toImage(), &first, &last), c.lines);
+        EXPECT_GT(first, 0);
+        EXPECT_LT(last, label.height() - 1);
+    }
 }
 
 TEST(OfficeButton, TakesNoFocusAndClicks)

@@ -41,6 +41,8 @@ QList<QPixmap> animationFrames(const QString &name);
 // A genre symbol by its file name in Obrazky ("Akcni.bmp" ... "Neurceno.bmp").
 // A QImage, so that a report can use it outside the GUI thread.
 QImage genreSymbol(const QString &fileName);
+// The same symbol's bitmap file as stored; empty for an unknown name.
+QByteArray genreSymbolData(const QString &fileName);
 
 // The thirty genre symbol file names in genre-number order, then "Neurceno.bmp".
 QStringList genreSymbolFileNames();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace widgets {
 
@@ -61,10 +62,52 @@ void TOfficeLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+QRect TOfficeLabel::textArea() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+TOfficeLabel::Shown TOfficeLabel::shown() const
+{
+    if (!wordWrap())
+        return {text(), int(text().count(QLatin1Char('\n'))) + 1};
+    // The lines break where drawText breaks them, and stand as far apart.
+    const QRect area = textArea();
+    const qreal leading = QFontMetricsF(font()).leading();
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    int end = 0;
+    qreal height = -leading;
+    bool cut = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        height += leading + line.height();
+        if (lines > 0 && height > area.height()) {
+            cut = true;
+            break;
+        }
+        ++lines;
+        end = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return {cut ? text().left(end) : text(), qMax(lines, 1)};
+}
+
+int TOfficeLabel::shownLineCount() const
+{
+    return shown().lines;
+}
+
 void TOfficeLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect area = textArea();
+    // A line cut through would be read as another text.
+    const QString caption = shown().text;
     int flags = int(alignment());
     if (wordWrap())
         flags |= Qt::TextWordWrap;
@@ -74,12 +117,12 @@ void TOfficeLabel::paintEvent(QPaintEvent *)
     painter.setFont(face);
     if (!isEnabled()) {
         painter.setPen(Qt::white);
-        painter.drawText(area.translated(1, 1), flags, text());
+        painter.drawText(area.translated(1, 1), flags, caption);
         painter.setPen(QColor(128, 128, 128));
     } else {
         painter.setPen(isHot() ? m_hotColor : palette().color(QPalette::WindowText));
     }
-    painter.drawText(area, flags, text());
+    painter.drawText(area, flags, caption);
 }
 
 } // namespace widgets

@@ -24,4 +24,8 @@ inline QFont formFont()
     return font;
 }
 
+// The fonts the forms name, on a machine without them: their metric twins.
+// Then the forms' own font, and the menus' as on the system the program knew.
+void useProgramFonts();
+
 } // namespace widgets

@@ -23,6 +23,10 @@ public:
     void setCaption(const QString &caption) { setText(caption); }
     QString caption() const { return text(); }
 
+    // How many lines of the caption are drawn. A word-wrapped caption too
+    // tall for the label shows its first lines, as many as fit whole.
+    int shownLineCount() const;
+
     void setHotColor(const QColor &color);
     QColor hotColor() const { return m_hotColor; }
     bool isHot() const;
@@ -37,6 +41,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    struct Shown
+    {
+        QString text;
+        int lines;
+    };
+    Shown shown() const;
+    QRect textArea() const;
+
     QColor m_hotColor = QColor(0, 0, 255);
     detail::HotTracking *m_hot;
     bool m_pressed = false;
