@@ -397,7 +397,7 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
          "délka jejího záznamu", "t.dbf"},
         {"more rows than the file holds", [](QByteArray &f, QByteArray &) { f[4] = char(9); },
          "slibuje 9 záznamů", "t.dbf"},
-        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "slibuje 2 záznamů",
+        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "slibuje 2 záznamy",
          "t.dbf"},
         {"a foreign file", [](QByteArray &f, QByteArray &) { f[0] = char(0x30); },
          "není tabulka dBase", "t.dbf"},
@@ -456,7 +456,8 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
 
 // A note past the end of a memo file cut short: reading it fails naming the
 // file, the row and the field, the row's other fields and the other rows
-// still read, and the row cannot be edited.
+// still read, and nothing is written into the table until it reads
+// cleanly again.
 TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
 {
     Table::create(path(QStringLiteral("t.dbf")), {FieldDef::text(QStringLiteral("NAME"), 8),
@@ -466,7 +467,7 @@ TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
         addRows(*table, {{"one", "short"}, {"two", QString(600, u'x')}, {"three", "last"}});
     }
     // the third row's note starts in block 3: cut the file inside block 2
-    QByteArray dbt = readFile(QStringLiteral("t.dbt"));
+    const QByteArray dbt = readFile(QStringLiteral("t.dbt"));
     ASSERT_GE(dbt.size(), 4 * 512);
     writeFile(QStringLiteral("t.dbt"), dbt.left(3 * 512 - 100));
 
@@ -486,6 +487,15 @@ TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
 
     table->first();
     EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("short"));
+    try {
+        table->edit();
+        ADD_FAILURE() << "edited";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("t.dbf je poškozená (záznam 3")))
+            << e.message().toStdString();
+    }
+    // the memo file back from the backup
+    writeFile(QStringLiteral("t.dbt"), dbt);
     table->edit();
     table->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("changed"));
     EXPECT_NO_THROW(table->post());
@@ -550,17 +560,27 @@ TEST_F(FileTest, ADamagedNumberReadsAsEmptyAndHidesNoRow)
         table.post();
         EXPECT_NE(readFile(QStringLiteral("g.dbf")).indexOf(damaged), -1);
 
-        // the damaged row saved: it stores what it showed
+        // the damaged row saved with another field changed: the damaged
+        // bytes stay, what can be made of them is not lost
         ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("2")));
         table.edit();
         table.fieldByName(inNumber ? QStringLiteral("DELKA1") : QStringLiteral("CISLO"))
-            .setAsString(inNumber ? QStringLiteral("91") : QStringLiteral("2"));
+            .setAsString(inNumber ? QStringLiteral("91") : QStringLiteral("4"));
         table.post();
         table.close();
         const QByteArray after = readFile(QStringLiteral("g.dbf"));
-        EXPECT_EQ(after.indexOf(damaged), -1);
-        EXPECT_NE(after.indexOf(inNumber ? QByteArray("        91") : QByteArray("    2     ")),
-                  -1);
+        EXPECT_EQ(after.mid(after.indexOf(inNumber ? QByteArray("   91") : QByteArray("    4")) +
+                                (inNumber ? -5 : 5),
+                            5),
+                  damaged);
+        // the user's own value replaces them
+        table.open();
+        ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("4")));
+        table.edit();
+        table.fieldByName(QString::fromLatin1(c.field)).setAsString(QStringLiteral("5"));
+        table.post();
+        table.close();
+        EXPECT_EQ(readFile(QStringLiteral("g.dbf")).indexOf(damaged), -1);
     }
 }
 

@@ -225,7 +225,10 @@ TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
     if (kind == "missing template") {
         QFile::remove(folder.filePath(QStringLiteral("Data/Zaloha/VideoI.dbf")));
     } else if (kind == "undeletable table") {
-        SetDeleteTableFilesForTesting([](const QString &) { return false; });
+        SetDeleteTableFilesForTesting([](const QString &, QString *failure) {
+            *failure = QStringLiteral("Soubor VideoI.dbf nelze odstranit.");
+            return false;
+        });
     } else if (kind == "engine error on post") {
         rows = RowMaker(
             [](const FilmSlot &film) {

@@ -67,6 +67,7 @@ bool Table::writeFlagInPlace(Field &field, bool value)
     if (field.asBoolean() == value)
         return false;
     d->checkWritable();
+    d->checkSound();
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
     // a flag is seldom a key: only an index on it is built again
     if (d->indexes.uses(field.m_column))
