@@ -120,11 +120,9 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
             terminated = true;
             break;
         }
-        if (at + 32 >= headerLength)
-            damaged(at + 32 == headerLength
-                        ? QStringLiteral("její hlavička nekončí značkou 0x0D za popisy polí, "
-                                         "takže nelze říci, kde začínají záznamy")
-                        : QStringLiteral("popisy jejích polí přesahují hlavičku"));
+        if (at + 32 > headerLength)
+            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku, nebo za nimi chybí "
+                                   "značka 0x0D"));
         const Column c = readDescriptor(h + at, *header.codePage, offset);
         if (c.name.isEmpty())
             damaged(QStringLiteral("pole č. %1 nemá jméno").arg(header.columns.size() + 1));
@@ -138,8 +136,8 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
         at += 32;
     }
     if (!terminated)
-        damaged(QStringLiteral("její hlavička nekončí značkou 0x0D za popisy polí, takže nelze "
-                               "říci, kde začínají záznamy"));
+        damaged(QStringLiteral("za popisy jejích polí chybí značka 0x0D, takže nelze říci, kde "
+                               "začínají záznamy"));
     // The rows start right after the mark (dBase III+, IV, FoxPro) or after
     // zeros that pad the header (dBase III put one, other writers more). Any
     // other byte there means a header length that misses the rows: each row
