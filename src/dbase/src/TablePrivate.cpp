@@ -207,20 +207,29 @@ void TablePrivate::setMemoText(int column, char *record, const QString &value, b
 
 void TablePrivate::refuseDamaged()
 {
-    // Both files are read again: a copy from the backup put back meanwhile
-    // (the memo file alone, perhaps) is what is checked. Rows of a bulk
-    // append not yet written stay.
-    if (!bulk && file.unflushedBytes() == 0)
-        reread();
+    // The damaged rows are read afresh from both files, by a table of
+    // their own: a copy from the backup put back meanwhile (the memo file
+    // alone, perhaps) is what is checked, and the controls of this table
+    // are not told about rows they show already.
+    Table probe;
+    probe.setDatabaseName(QFileInfo(file.path()).absolutePath());
+    probe.setTableName(QFileInfo(file.path()).fileName());
+    probe.setReadOnly(true);
+    probe.open();
     QStringList rows;
     for (const std::uint32_t record : file.damagedRows()) {
-        if (record < file.count() && !readsCleanly(record))
+        if (record < probe.d->file.count() && !probe.d->readsCleanly(record))
             rows << QString::number(record + 1);
         else
             file.damageGone(record);
     }
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        // sound again: this table reads the files as they are now (rows of
+        // a bulk append not yet written stay)
+        if (!bulk && file.unflushedBytes() == 0)
+            reread();
         return;
+    }
     const QString which =
         (rows.size() == 1 ? QStringLiteral("záznam ") : QStringLiteral("záznamy ")) +
         detail::listed(rows);
