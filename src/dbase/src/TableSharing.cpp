@@ -22,6 +22,7 @@ void TablePrivate::reread()
         // the pending row keeps its place; a new one its way back
         if (state == TableState::Edit)
             current = keep;
+        file.setEditedRow(editRow(), state == TableState::Edit ? current : -1);
         return;
     }
     if (keep >= 0 && keep < qint64(file.count()) && passes(keep))
