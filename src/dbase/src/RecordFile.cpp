@@ -467,9 +467,9 @@ void RecordFile::endSections()
 void RecordFile::showRows(std::uint32_t first, std::uint32_t end)
 {
     // read back and written again in pieces, each row with its own mark
-    const std::size_t length = std::size_t(recordLength());
-    const std::size_t perPiece = std::max<std::size_t>(1, kTailRoom / length);
-    try {
+    showMarks(first, end, [&] {
+        const std::size_t length = std::size_t(recordLength());
+        const std::size_t perPiece = std::max<std::size_t>(1, kTailRoom / length);
         for (std::size_t r = first; r < end; r += perPiece) {
             const std::size_t rows = std::min<std::size_t>(perPiece, end - r);
             m_tail.resize(rows * length);
@@ -481,22 +481,25 @@ void RecordFile::showRows(std::uint32_t first, std::uint32_t end)
                 m_tail.data()[i * length] = m_marks[r + i] == Mark::Deleted ? '*' : ' ';
             writeAt(rowOffset(r), m_tail.data(), rows * length);
         }
+    });
+}
+
+template <class F> void RecordFile::showMarks(std::uint32_t first, std::uint32_t end, F &&write)
+{
+    try {
+        write();
     } catch (...) {
+        // Counted but not shown: deleted rows for every reader, this one
+        // too. The pieces read may hold some of them shown already; they
+        // are read again.
         m_tail.resize(0);
-        stayHidden(first, end);
+        for (std::size_t r = first; r < end; ++r)
+            setMark(r, '*');
+        dropRows(first, end - 1);
+        noteWrite();
         throw;
     }
     m_tail.resize(0);
-    noteWrite();
-}
-
-void RecordFile::stayHidden(std::uint32_t first, std::uint32_t end)
-{
-    // Counted but not shown: deleted rows for every reader, this one too. The
-    // pieces read may hold some of them shown already; they are read again.
-    for (std::size_t r = first; r < end; ++r)
-        setMark(r, '*');
-    dropRows(first, end - 1);
     noteWrite();
 }
 
@@ -598,18 +601,10 @@ void RecordFile::writeTail()
     m_flushed = m_count;
     m_cache.setEnd(rowOffset(m_flushed));
     noteWrite();
-    try {
-        if (m_count - first == 1)
-            writeAt(rowOffset(first), m_tail.data(), 1);
-        else
-            writeAt(rowOffset(first), m_tail.data(), m_tail.size());
-    } catch (...) {
-        m_tail.resize(0);
-        stayHidden(first, m_count);
-        throw;
-    }
-    m_tail.resize(0);
-    noteWrite();
+    showMarks(first, m_count, [&] {
+        // one row's mark alone, or the rows again with theirs
+        writeAt(rowOffset(first), m_tail.data(), m_count - first == 1 ? 1 : m_tail.size());
+    });
 }
 
 void RecordFile::writeHeader(std::uint32_t count)

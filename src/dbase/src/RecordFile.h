@@ -180,10 +180,12 @@ private:
     const char *placedRow(std::size_t record) const;
     void writeWaiting();
     void writeTail();
-    // Writes the own marks of rows written hidden and counted now.
+    // Writes the own marks of rows written hidden and counted now, read
+    // back from the file.
     void showRows(std::uint32_t first, std::uint32_t end);
-    // Rows counted whose marks could not be written: deleted rows.
-    void stayHidden(std::uint32_t first, std::uint32_t end);
+    // Runs the write of the marks; rows whose marks it could not write
+    // stay deleted rows, in the file and here.
+    template <class F> void showMarks(std::uint32_t first, std::uint32_t end, F &&write);
     // After a failure: the file cut back to the rows the header counts.
     void cutBack();
     // Before new rows: bytes past the counted rows and one more (the end
