@@ -460,7 +460,6 @@ void RecordFile::endSections()
     m_count = m_flushed = end;
     m_cache.setEnd(rowOffset(m_flushed));
     m_sections.clear();
-    noteWrite();
     showRows(first, end);
 }
 
@@ -508,10 +507,10 @@ void RecordFile::dropUncounted()
     // What an interrupted append of this or another program left past the
     // rows the header counts goes before new rows come, so that none of it
     // stays behind their end mark.
-    std::size_t size = 0;
-    bool regular = false;
+    // The size as this table last read or wrote the file: another
+    // program's change makes a shared table read the file again first.
     const std::size_t end = rowOffset(m_flushed) + 1;
-    if (!m_inMemory && m_file.status(size, regular) && size > end && m_file.truncate(end))
+    if (!m_inMemory && m_seenSize > end && m_file.truncate(end))
         noteWrite();
 }
 
@@ -590,7 +589,6 @@ void RecordFile::writeTail()
             const HiddenRows hidden(m_tail.data(), m_tail.size(), length, m_savedMarks);
             writeAt(rowOffset(first), m_tail.data(), m_tail.size(), &EndMark, 1);
         }
-        noteWrite();
         writeHeader(m_count);
     } catch (...) {
         cutBack();
@@ -600,7 +598,6 @@ void RecordFile::writeTail()
     dropRows(first, m_count - 1);
     m_flushed = m_count;
     m_cache.setEnd(rowOffset(m_flushed));
-    noteWrite();
     showMarks(first, m_count, [&] {
         // one row's mark alone, or the rows again with theirs
         writeAt(rowOffset(first), m_tail.data(), m_count - first == 1 ? 1 : m_tail.size());
