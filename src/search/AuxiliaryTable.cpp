@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <array>
-#include <stdexcept>
 
 namespace {
 
@@ -170,15 +169,17 @@ void ReadCatalogue(dbase::Table &table, TInfoNajitDialog *window, const RowMaker
     });
 }
 
-std::function<bool(const QString &)> &DeleteFiles()
+std::function<bool(const QString &, QString *)> &DeleteFiles()
 {
-    static std::function<bool(const QString &)> remove;
+    static std::function<bool(const QString &, QString *)> remove;
     return remove;
 }
 
-void Fail(const char *message)
+// The table could not be made from its template: the reason the file
+// operation gave, which names the file.
+void CannotMake(const QString &reason)
 {
-    throw std::runtime_error(message);
+    throw dbase::Error(QStringLiteral("Pomocnou databázi VideoI nelze vytvořit: %1").arg(reason));
 }
 
 } // namespace
@@ -239,7 +240,7 @@ void ActorRows(const FilmSlot &film)
     InsertFilmRow(film, *film.actors2, *film.lent);
 }
 
-void SetDeleteTableFilesForTesting(std::function<bool(const QString &)> remove)
+void SetDeleteTableFilesForTesting(std::function<bool(const QString &, QString *)> remove)
 {
     DeleteFiles() = std::move(remove);
 }
@@ -262,11 +263,12 @@ void BuildAuxiliaryTable(TInfoNajitDialog *window, const QString &catalogue, con
         auxiliary->setDatabaseName(GetPath() + QStringLiteral("Data"));
         auxiliary->setFiltered(false);
         const QString base = QStringLiteral("VideoI");
-        if (!(DeleteFiles() ? DeleteFiles()(base) : DeleteTableFiles(base)))
-            Fail("Soubory pomocné databáze VideoI nelze odstranit.");
+        QString failure;
+        if (!(DeleteFiles() ? DeleteFiles()(base, &failure) : DeleteTableFiles(base, &failure)))
+            CannotMake(failure);
         window->Indikator->setPosition(20);
-        if (!CopyTableTemplate(base))
-            Fail("Pomocnou databázi VideoI nelze vytvořit ze vzoru ve složce Data/Zaloha.");
+        if (!CopyTableTemplate(base, &failure))
+            CannotMake(failure);
         for (int position : {30, 40, 50})
             window->Indikator->setPosition(position);
 

@@ -95,4 +95,6 @@ private:
 
 // Tests stand in for removing the table's files, a failure that file modes
 // cannot make for every user; an empty function restores DeleteTableFiles.
-void SetDeleteTableFilesForTesting(std::function<bool(const QString &baseName)> remove);
+// It says why it failed as DeleteTableFiles does.
+void SetDeleteTableFilesForTesting(
+    std::function<bool(const QString &baseName, QString *failure)> remove);

@@ -1,5 +1,6 @@
 #include "TestTables.h"
 
+#include "CzechWords.h"
 #include "SystemReason.h"
 #include "dbase/FileCalls.h"
 
@@ -397,7 +398,7 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
          "délka jejího záznamu", "t.dbf"},
         {"more rows than the file holds", [](QByteArray &f, QByteArray &) { f[4] = char(9); },
          "slibuje 9 záznamů", "t.dbf"},
-        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "slibuje 2 záznamů",
+        {"cut in the rows", [](QByteArray &f, QByteArray &) { f.chop(10); }, "slibuje 2 záznamy",
          "t.dbf"},
         {"a foreign file", [](QByteArray &f, QByteArray &) { f[0] = char(0x30); },
          "není tabulka dBase", "t.dbf"},
@@ -456,7 +457,8 @@ TEST_F(FileTest, DamagedOrForeignFilesFailClearlyNamingTheFile)
 
 // A note past the end of a memo file cut short: reading it fails naming the
 // file, the row and the field, the row's other fields and the other rows
-// still read, and the row cannot be edited.
+// still read, and nothing is written into the table until it reads
+// cleanly again.
 TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
 {
     Table::create(path(QStringLiteral("t.dbf")), {FieldDef::text(QStringLiteral("NAME"), 8),
@@ -466,7 +468,7 @@ TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
         addRows(*table, {{"one", "short"}, {"two", QString(600, u'x')}, {"three", "last"}});
     }
     // the third row's note starts in block 3: cut the file inside block 2
-    QByteArray dbt = readFile(QStringLiteral("t.dbt"));
+    const QByteArray dbt = readFile(QStringLiteral("t.dbt"));
     ASSERT_GE(dbt.size(), 4 * 512);
     writeFile(QStringLiteral("t.dbt"), dbt.left(3 * 512 - 100));
 
@@ -486,6 +488,15 @@ TEST_F(FileTest, ANoteThatCannotBeReadSpoilsOnlyItsOwnField)
 
     table->first();
     EXPECT_EQ(table->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("short"));
+    try {
+        table->edit();
+        ADD_FAILURE() << "edited";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("t.dbf je poškozená (záznam 3")))
+            << e.message().toStdString();
+    }
+    // the memo file back from the backup
+    writeFile(QStringLiteral("t.dbt"), dbt);
     table->edit();
     table->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("changed"));
     EXPECT_NO_THROW(table->post());
@@ -550,17 +561,27 @@ TEST_F(FileTest, ADamagedNumberReadsAsEmptyAndHidesNoRow)
         table.post();
         EXPECT_NE(readFile(QStringLiteral("g.dbf")).indexOf(damaged), -1);
 
-        // the damaged row saved: it stores what it showed
+        // the damaged row saved with another field changed: the damaged
+        // bytes stay, what can be made of them is not lost
         ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("2")));
         table.edit();
         table.fieldByName(inNumber ? QStringLiteral("DELKA1") : QStringLiteral("CISLO"))
-            .setAsString(inNumber ? QStringLiteral("91") : QStringLiteral("2"));
+            .setAsString(inNumber ? QStringLiteral("91") : QStringLiteral("4"));
         table.post();
         table.close();
         const QByteArray after = readFile(QStringLiteral("g.dbf"));
-        EXPECT_EQ(after.indexOf(damaged), -1);
-        EXPECT_NE(after.indexOf(inNumber ? QByteArray("        91") : QByteArray("    2     ")),
-                  -1);
+        EXPECT_EQ(after.mid(after.indexOf(inNumber ? QByteArray("   91") : QByteArray("    4")) +
+                                (inNumber ? -5 : 5),
+                            5),
+                  damaged);
+        // the user's own value replaces them
+        table.open();
+        ASSERT_TRUE(table.findKey(inNumber ? QString() : QStringLiteral("4")));
+        table.edit();
+        table.fieldByName(QString::fromLatin1(c.field)).setAsString(QStringLiteral("5"));
+        table.post();
+        table.close();
+        EXPECT_EQ(readFile(QStringLiteral("g.dbf")).indexOf(damaged), -1);
     }
 }
 
@@ -719,6 +740,220 @@ TEST_F(FileTest, DeclaredFieldsBindByNameAndLeaveOtherColumnsUntouched)
     EXPECT_THROW(table.open(), Error);
     table.setFieldDefs({FieldDef::number(QStringLiteral("PRIJMENI"))});
     EXPECT_THROW(table.open(), Error);
+}
+
+// The header ends with 0x0D after the field descriptors; the rows follow
+// at once or after zero padding. A header length that misses the rows, by
+// one byte or more, is damage: every row would be read shifted.
+TEST_F(FileTest, TheHeaderMustEndWithItsMarkRightBeforeTheRowsOrTheirPadding)
+{
+    const QVector<RawField> fields = {{"NAME", 'C', 6}, {"N", 'N', 4}};
+    const QVector<QByteArray> rows = {" first   1", " secon  22"};
+    const int markAt = 32 + 2 * 32;
+    // the header length, and bytes put between the mark and the rows
+    const auto made = [&](std::uint8_t version, int lengthChange, const QByteArray &padding) {
+        QByteArray dbf = rawDbf(version, 0xC8, fields, rows);
+        dbf.insert(markAt + 1, padding);
+        const int length = markAt + 1 + int(padding.size()) + lengthChange;
+        dbf[8] = char(length & 0xFF);
+        dbf[9] = char(length >> 8);
+        return dbf;
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray dbf;
+        const char *refusal; // nullptr: the table opens and reads right
+    };
+    QByteArray noMark = made(0x03, 0, {});
+    noMark[markAt] = '\0';
+    const Case cases[] = {
+        {"dBase III+, the rows right after the mark", made(0x03, 0, {}), nullptr},
+        {"dBase IV with notes", made(0x8B, 0, {}), nullptr},
+        {"dBase III, a zero after the mark", made(0x83, 0, QByteArray(1, '\0')), nullptr},
+        {"a header padded with zeros", made(0x03, 0, QByteArray(263, '\0')), nullptr},
+        {"one byte too long", made(0x03, 1, {}),
+         "udává délku 98 bajtů, ale končí značkou 0x0D už 97. bajtem"},
+        {"two bytes too long after a zero", made(0x03, 2, QByteArray(1, '\0')),
+         "udává délku 100 bajtů"},
+        {"one byte too short", made(0x03, -1, {}), "chybí značka 0x0D"},
+        {"no mark", noMark, "chybí značka 0x0D"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // no memo file: the notes of the dBase IV case are never read
+        writeFile(QStringLiteral("h.dbf"), c.dbf);
+        Table table;
+        table.setDatabaseName(folder());
+        table.setTableName(QStringLiteral("h.dbf"));
+        if (c.refusal) {
+            try {
+                table.open();
+                ADD_FAILURE() << "opened";
+            } catch (const Error &e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("h.dbf je poškozená")))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal)))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
+        if (c.dbf[0] == char(0x8B) || c.dbf[0] == char(0x83))
+            writeFile(QStringLiteral("h.dbt"), QByteArray(512, '\0'));
+        table.open();
+        EXPECT_EQ(column(table, QStringLiteral("NAME")), QStringList({"first", "secon"}));
+        EXPECT_EQ(column(table, QStringLiteral("N")), QStringList({"1", "22"}));
+        addRows(table, {{"third", "333"}});
+        table.close();
+        // the header as it was, the row where the header says
+        const QByteArray after = readFile(QStringLiteral("h.dbf"));
+        const int length = std::uint8_t(c.dbf[8]) | std::uint8_t(c.dbf[9]) << 8;
+        EXPECT_EQ(after.mid(8, length - 8), c.dbf.mid(8, length - 8));
+        EXPECT_EQ(after.mid(length + 2 * 11, 11), QByteArray(" third  333"));
+        table.open();
+        EXPECT_EQ(column(table, QStringLiteral("NAME")), QStringList({"first", "secon", "third"}));
+    }
+}
+
+TEST_F(FileTest, CountsInMessagesTakeTheCzechPlural)
+{
+    const std::pair<qint64, const char *> counts[] = {
+        {0, "0 záznamů"},   {1, "1 záznam"},   {2, "2 záznamy"},       {3, "3 záznamy"},
+        {4, "4 záznamy"},   {5, "5 záznamů"},  {11, "11 záznamů"},     {21, "21 záznamů"},
+        {22, "22 záznamů"}, {-1, "-1 záznam"}, {1000, "1000 záznamů"},
+    };
+    for (const auto &[count, text] : counts)
+        EXPECT_EQ(detail::counted(count, "záznam", "záznamy", "záznamů"), QString::fromUtf8(text))
+            << count;
+
+    // the header's promise, in the message of a table cut short
+    Table::create(path(QStringLiteral("t.dbf")), {FieldDef::text(QStringLiteral("NAME"), 3)});
+    addRows(*openTable(QStringLiteral("t.dbf")), {{"a"}});
+    QByteArray dbf = readFile(QStringLiteral("t.dbf"));
+    for (const auto &[count, text] :
+         {std::pair{1, "slibuje 1 záznam (69 bajtů), ale soubor má 66 bajtů"},
+          std::pair{3, "slibuje 3 záznamy (77 bajtů)"},
+          std::pair{5, "slibuje 5 záznamů (85 bajtů)"}}) {
+        dbf[4] = char(count);
+        writeFile(QStringLiteral("t.dbf"), dbf.left(66));
+        try {
+            openTable(QStringLiteral("t.dbf"));
+            ADD_FAILURE() << "opened";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(text))) << e.message().toStdString();
+        }
+    }
+}
+
+// Damage a read met in a row: no table of the program writes the file, in
+// any way, until every damaged row reads cleanly again (here, once a copy
+// from the backup is put back).
+TEST_F(FileTest, NothingIsWrittenIntoATableWhoseReadMetDamageUntilItReadsCleanly)
+{
+    const QVector<RawField> fields = {{"ID", 'C', 4}, {"X1", 'L', 1}, {"DATUM", 'D', 8}};
+    const QByteArray sound =
+        rawDbf(0x03, 0xC8, fields, {" a   F20240101", " b   F20240202", " c   F20240303"});
+    QByteArray damaged = sound;
+    damaged.replace(QByteArray("20240202"), QByteArray("2\x9Ax4o2o2"));
+    writeFile(QStringLiteral("p.dbf"), damaged);
+
+    auto reader = openTable(QStringLiteral("p.dbf"));
+    auto editing = openTable(QStringLiteral("p.dbf"));
+    editing->edit(); // begun before the damage is known
+    editing->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("aa"));
+    reader->next();
+    EXPECT_THROW(reader->fieldByName(QStringLiteral("DATUM")).asString(), Error);
+
+    auto other = openTable(QStringLiteral("p.dbf"));
+    const std::pair<const char *, std::function<void(Table &)>> writes[] = {
+        {"edit", [](Table &t) { t.edit(); }},
+        {"new row", [](Table &t) { t.append(); }},
+        {"delete", [](Table &t) { t.deleteRecord(); }},
+        {"flag in place",
+         [](Table &t) { t.writeFlagInPlace(t.fieldByName(QStringLiteral("X1")), true); }},
+        {"bulk append", [](Table &t) { t.beginBulkAppend(); }},
+    };
+    for (Table *table : {reader.get(), other.get()}) {
+        for (const auto &[name, write] : writes) {
+            SCOPED_TRACE(name);
+            try {
+                write(*table);
+                ADD_FAILURE() << "written";
+            } catch (const Error &e) {
+                EXPECT_TRUE(e.message().contains(
+                    QStringLiteral("p.dbf je poškozená (záznam 2 nelze přečíst bez chyby)")))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(table->state(), TableState::Browse);
+        }
+    }
+    EXPECT_THROW(editing->post(), Error);
+    EXPECT_EQ(readFile(QStringLiteral("p.dbf")), damaged);
+
+    // a copy from the backup: every table writes again
+    writeFile(QStringLiteral("p.dbf"), sound);
+    editing->post();
+    other->edit();
+    other->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("bb"));
+    other->post();
+    EXPECT_TRUE(reader->writeFlagInPlace(reader->fieldByName(QStringLiteral("X1")), true));
+    EXPECT_EQ(column(*openTable(QStringLiteral("p.dbf")), QStringLiteral("ID")),
+              QStringList({"bb", "b", "c"}));
+}
+
+// Every damaged value of a row, and every note of it past the end of the
+// memo file, in one message: the controls showing them report the row once.
+TEST_F(FileTest, ARowsDamageIsToldInOneMessage)
+{
+    Table::create(path(QStringLiteral("m.dbf")),
+                  {FieldDef::text(QStringLiteral("NAME"), 4), FieldDef::memo(QStringLiteral("A")),
+                   FieldDef::memo(QStringLiteral("B")), FieldDef::date(QStringLiteral("D")),
+                   FieldDef::memo(QStringLiteral("C"))});
+    {
+        auto table = openTable(QStringLiteral("m.dbf"));
+        addRows(*table, {{"one", "a", "", "", "c"}, {"two", "a2", "", "", "c2"}});
+    }
+    const QByteArray dbt = readFile(QStringLiteral("m.dbt"));
+    writeFile(QStringLiteral("m.dbt"), dbt.left(3 * 512)); // the second row's notes gone
+    const auto messageOf = [&](const QString &field) {
+        auto table = openTable(QStringLiteral("m.dbf"));
+        table->last();
+        try {
+            table->fieldByName(field).asString();
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(messageOf(QStringLiteral("A"))
+                    .contains(QStringLiteral("poznámky polí A a C záznamu 2 leží za jeho koncem")))
+        << messageOf(QStringLiteral("A")).toStdString();
+    EXPECT_EQ(messageOf(QStringLiteral("C")), messageOf(QStringLiteral("A")));
+    EXPECT_EQ(messageOf(QStringLiteral("B")), QString());
+
+    // a date and a note pointer of the first row damaged too
+    writeFile(QStringLiteral("m.dbt"), dbt);
+    QByteArray dbf = readFile(QStringLiteral("m.dbf"));
+    const int header = std::uint8_t(dbf[8]) | std::uint8_t(dbf[9]) << 8;
+    dbf.replace(header + 1 + 4, 10, "   x1     ");
+    dbf.replace(header + 1 + 24, 8, "2024x101");
+    writeFile(QStringLiteral("m.dbf"), dbf);
+    QString message;
+    for (const QString &field : {QStringLiteral("A"), QStringLiteral("D")}) {
+        auto table = openTable(QStringLiteral("m.dbf"));
+        try {
+            table->fieldByName(field).asString();
+            ADD_FAILURE() << "read";
+        } catch (const Error &e) {
+            if (message.isEmpty())
+                message = e.message();
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral(
+        "pole A záznamu 1 odkazuje na poznámku 'x1'; pole D záznamu 1 obsahuje '2024x101', což "
+        "není platné datum")))
+        << message.toStdString();
 }
 
 } // namespace

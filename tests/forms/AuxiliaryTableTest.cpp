@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 using AuxiliaryTableTest = SearchFixture;
@@ -225,7 +227,10 @@ TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
     if (kind == "missing template") {
         QFile::remove(folder.filePath(QStringLiteral("Data/Zaloha/VideoI.dbf")));
     } else if (kind == "undeletable table") {
-        SetDeleteTableFilesForTesting([](const QString &) { return false; });
+        SetDeleteTableFilesForTesting([](const QString &, QString *failure) {
+            *failure = QStringLiteral("Soubor VideoI.dbf nelze odstranit.");
+            return false;
+        });
     } else if (kind == "engine error on post") {
         rows = RowMaker(
             [](const FilmSlot &film) {
@@ -259,6 +264,48 @@ TEST_P(AuxiliaryFailureTest, FailedRunEndsCleanly)
     EXPECT_EQ(ProgressWindows(), 0);
     EXPECT_TRUE(FormEnabled(main.get()));
     EXPECT_EQ(Pomocna(), kind == "ini unwritable at the start" ? "2" : "0");
+}
+
+// A run that cannot make the table from its template says why and names
+// the file, instead of blaming the templates whatever happened.
+TEST_F(AuxiliaryFailureTest, AFailureToMakeTheTableNamesTheFileAndTheReason)
+{
+    WriteCatalogue(2, {{"1", {{1, "A"}}}});
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        QString told; // part of the message
+    };
+    const QString data = folder.filePath(QStringLiteral("Data"));
+    const Case cases[] = {
+        {"a folder where the memo file goes",
+         [&] { QDir().mkpath(data + QStringLiteral("/VideoI.dbt/kept")); },
+         QDir::toNativeSeparators(data + QStringLiteral("/VideoI.dbt"))},
+        {"the template missing",
+         [&] { QFile::remove(data + QStringLiteral("/Zaloha/VideoI.dbf")); },
+         QStringLiteral("Chybí prázdná šablona tabulky ") +
+             QDir::toNativeSeparators(data + QStringLiteral("/Zaloha/VideoI.dbf"))},
+        {"the old files not removed",
+         [] {
+             SetDeleteTableFilesForTesting([](const QString &, QString *failure) {
+                 *failure = QStringLiteral("Soubor VideoI.mdx nelze odstranit.");
+                 return false;
+             });
+         },
+         QStringLiteral("Soubor VideoI.mdx nelze odstranit.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        failures.clear();
+        EXPECT_FALSE(Build(QStringLiteral("2"), RowMaker(SearchRows, 1)));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Pomocnou databázi VideoI nelze "
+                                                          "vytvořit: ")))
+            << failures[0].toStdString();
+        EXPECT_TRUE(failures[0].contains(c.told)) << failures[0].toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, AuxiliaryFailureTest,

@@ -12,22 +12,36 @@ namespace {
 class DamagedRowsTest : public CommandsFixture
 {
 protected:
-    // Overwrites the bytes of one field of one row (from 0) in VideoS.dbf.
-    void Damage(int row, const QString &field, const QByteArray &bytes)
+    // Where a field of a row (from 0) lies in VideoS.dbf, and how wide it is.
+    static std::pair<qint64, int> Place(const QByteArray &header, int row, const QString &field)
     {
-        QFile file(DataPath(QStringLiteral("VideoS.dbf")));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const QByteArray header = file.read(12);
         const int headerLength = quint8(header[8]) | quint8(header[9]) << 8;
         const int recordLength = quint8(header[10]) | quint8(header[11]) << 8;
         int offset = 1;
         for (const dbase::FieldDef &def : layout::cassette()) {
             if (def.name == field)
-                break;
+                return {headerLength + qint64(row) * recordLength + offset, def.width};
             offset += def.width;
         }
-        file.seek(headerLength + row * recordLength + offset);
+        return {-1, 0};
+    }
+    // Overwrites the bytes of one number of one row (from 0) in VideoS.dbf.
+    void Damage(int row, const QString &field, const QByteArray &bytes)
+    {
+        QFile file(DataPath(QStringLiteral("VideoS.dbf")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(Place(file.read(12), row, field).first);
         file.write(bytes.rightJustified(dbase::NumberWidth, ' '));
+    }
+    // The stored bytes of a field of a row.
+    QByteArray Stored(int row, const QString &field) const
+    {
+        QFile file(DataPath(QStringLiteral("VideoS.dbf")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        const auto [at, width] = Place(bytes, row, field);
+        return bytes.mid(at, width);
     }
 
     // Notes for the cassettes 21 (block 1) and 31 (block 2), then the memo
@@ -104,6 +118,65 @@ TEST_F(DamagedRowsTest, ADamagedNumberShowsEmptyAndEveryRowStaysReachable)
         EXPECT_EQ(window->Table()->recordCount(), 3);
         CloseWindow(window);
     }
+}
+
+// A cassette number whose bytes are no number shows empty; saving another
+// field of its row keeps those bytes, and every other value not changed,
+// as they are: the recoverable "7" is not lost.
+TEST_F(DamagedRowsTest, ASaveOfAnotherFieldKeepsADamagedNumber)
+{
+    WriteCatalogue(QStringLiteral("VideoS"), {1, 2, 3, 4, 5, 6, 7, 8});
+    Damage(6, QStringLiteral("CISLO"), "7X000");
+    QStringList kept;
+    for (const dbase::FieldDef &def : layout::cassette())
+        if (def.name != u"FILM1" && def.name != u"DATUM" && def.name != u"ZBYTEK")
+            kept << def.name;
+    QList<QByteArray> before;
+    for (const QString &field : kept)
+        before << Stored(6, field);
+    ASSERT_EQ(Stored(6, QStringLiteral("CISLO")), QByteArray("         7X000"));
+
+    TDatabaze1Dialog *window = Open(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Shown(window, "C1"), QString()); // first in number order
+    EXPECT_EQ(Shown(window, "J1"), QStringLiteral("Film kazety 7"));
+    window->MP5Click();
+    Type(window, "J1", QStringLiteral("Nový název"));
+    Run([&] { window->MP6Click(); });
+    EXPECT_EQ(failures, QStringList());
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(Stored(6, QStringLiteral("FILM1")).trimmed(), QByteArray("Nov\xFD n\xE1zev"));
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(Stored(6, kept[i]), before[i]) << kept[i].toStdString();
+    CloseWindow(window);
+}
+
+// A cassette whose four notes all lie past the end of the cut memo file:
+// one message for the row, naming each note.
+TEST_F(DamagedRowsTest, NotesPastTheEndAreReportedOncePerRow)
+{
+    {
+        dbase::Table table;
+        OpenDataTable(table, QStringLiteral("VideoS.dbf"));
+        table.first(); // 31, the first row of the file
+        table.edit();
+        for (int film = 1; film <= 4; ++film)
+            table.fieldByName(QStringLiteral("POZNAMKA%1").arg(film))
+                .setAsString(QStringLiteral("Poznámka %1").arg(film));
+        table.post();
+    }
+    QFile memo(DataPath(QStringLiteral("VideoS.dbt")));
+    ASSERT_TRUE(memo.resize(512));
+    TDatabaze1Dialog *window = Open(1);
+    ASSERT_NE(window, nullptr);
+    window->MP11Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(window, "C1"), QStringLiteral("31"));
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures[0].contains(
+        QStringLiteral("poznámky polí POZNAMKA1, POZNAMKA2, POZNAMKA3 a POZNAMKA4 záznamu 1")))
+        << failures[0].toStdString();
+    CloseWindow(window);
 }
 
 // Moving to a row whose note lies past the end of the cut memo file: every

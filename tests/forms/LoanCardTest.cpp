@@ -1,5 +1,7 @@
 #include "LoanCardFixture.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 using State = TDatabaze1Dialog::CardState;
@@ -414,6 +416,64 @@ TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
     EXPECT_EQ(window->LoanCardState(), State::Card);
     EXPECT_FALSE(window->LoanCardEditing());
     EXPECT_EQ(Cards().size(), 1);
+}
+
+// Random bytes over a card's row, as a crash or another program leaves
+// them: showing the card says the table is damaged, and no card is
+// edited, saved, deleted or started in it until a copy from the backup is
+// back; then cards are saved again.
+TEST_F(LoanFaultTest, NoCardIsWrittenIntoALoanTableReportedDamaged)
+{
+    AddCard(QStringLiteral("23"), QStringLiteral("X2"), QStringLiteral("Dvořák"));
+    const QByteArray sound = ReadFile(QStringLiteral("Pujcovna.dbf"));
+    QByteArray damaged = sound;
+    const int header = quint8(damaged[8]) | quint8(damaged[9]) << 8;
+    QRandomGenerator random(7);
+    // every field up to the date; the card's ID and PROGRAM stay
+    for (int at = header + 1; at < header + 1 + 50 + 50 + 50 + 20 + 50 + 14 + 20 + 8; ++at)
+        damaged[at] = char(random.bounded(256));
+    WriteFile(QStringLiteral("Pujcovna.dbf"), damaged);
+
+    TDatabaze1Dialog *window = Open(3);
+    ASSERT_TRUE(window);
+    window->Table()->next(); // 23
+    Run([&] { window->RxLabel1Click(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->LoanCardState(), State::Card);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("Pujcovna.dbf je poškozená: pole DATUM "
+                                                    "záznamu 1")))
+        << failures[0].toStdString();
+    for (const auto &command : {&TDatabaze1Dialog::TD3Click, &TDatabaze1Dialog::TD2Click}) {
+        failures.clear();
+        Run([&] { (window->*command)(); });
+        ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+        EXPECT_TRUE(failures[0].contains(
+            QStringLiteral("Pujcovna.dbf je poškozená (záznam 1 nelze přečíst bez chyby)")))
+            << failures[0].toStdString();
+        EXPECT_EQ(window->LoanCardState(), State::Card);
+        EXPECT_FALSE(window->LoanCardEditing());
+        EXPECT_TRUE(FormEnabled(main.get()));
+    }
+    // a cassette without a card gets no new one either
+    window->TD7Click();
+    window->Table()->first();
+    failures.clear();
+    Run([&] { window->RxLabel1Click(); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(failures.join(u'\n').contains(QStringLiteral("nelze přečíst bez chyby")))
+        << failures.join(u'\n').toStdString();
+    EXPECT_FALSE(Shown(window->Panel10));
+    EXPECT_EQ(ReadFile(QStringLiteral("Pujcovna.dbf")), damaged);
+
+    // the backup back
+    WriteFile(QStringLiteral("Pujcovna.dbf"), sound);
+    failures.clear();
+    window->Table()->next();
+    SaveCard(window, QStringLiteral("Novák"), QString(), QString());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    ASSERT_EQ(Cards().size(), 1);
+    EXPECT_EQ(Cards()[0]["PRIJMENI"], QStringLiteral("Novák"));
 }
 
 TEST_F(LoanFaultTest, NoRecordCommandKeyActsWhileTheCardIsShown)

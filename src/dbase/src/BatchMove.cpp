@@ -237,6 +237,7 @@ void BatchMove::execute()
         s.checkBrowseMode();
         t.checkBrowseMode();
         t.checkWritable();
+        t.checkSound();
         appendRows(s, t);
     } catch (...) {
         finish();

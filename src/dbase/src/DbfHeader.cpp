@@ -1,5 +1,6 @@
 #include "DbfHeader.h"
 
+#include "CzechWords.h"
 #include "LittleEndian.h"
 #include "dbase/Error.h"
 
@@ -64,6 +65,11 @@ Column readDescriptor(const char *f, const CodePage &codePage, int offset)
     return c;
 }
 
+QString bytesCounted(std::uint64_t bytes)
+{
+    return counted(qint64(bytes), "bajt", "bajty", "bajtů");
+}
+
 } // namespace
 
 void throwDamaged(const QString &path, const QString &what)
@@ -102,12 +108,10 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
     if (headerLength < 33)
         damaged(QStringLiteral("délka její hlavičky %1 je příliš malá").arg(headerLength));
     if (headerLength > fileSize || headerLength > available)
-        damaged(QStringLiteral("její hlavička (%1 bajtů) je delší než soubor (%2 bajtů)")
-                    .arg(headerLength)
-                    .arg(fileSize));
+        damaged(QStringLiteral("její hlavička (%1) je delší než soubor (%2)")
+                    .arg(bytesCounted(headerLength), bytesCounted(fileSize)));
 
-    // descriptors follow until the 0x0D mark (or, for some writers, the
-    // header's end)
+    // descriptors follow until the 0x0D mark
     int offset = 0;
     std::size_t at = 32;
     bool terminated = false;
@@ -117,7 +121,8 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
             break;
         }
         if (at + 32 > headerLength)
-            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku"));
+            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku, nebo za nimi chybí "
+                                   "značka 0x0D"));
         const Column c = readDescriptor(h + at, *header.codePage, offset);
         if (c.name.isEmpty())
             damaged(QStringLiteral("pole č. %1 nemá jméno").arg(header.columns.size() + 1));
@@ -130,22 +135,32 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
         header.columns.push_back(c);
         at += 32;
     }
-    if (!terminated && at != headerLength)
-        damaged(QStringLiteral("popisy jejích polí přesahují hlavičku"));
+    if (!terminated)
+        damaged(QStringLiteral("za popisy jejích polí chybí značka 0x0D, takže nelze říci, kde "
+                               "začínají záznamy"));
+    // The rows start right after the mark (dBase III+, IV, FoxPro) or after
+    // zeros that pad the header (dBase III put one, other writers more). Any
+    // other byte there means a header length that misses the rows: each row
+    // would be read shifted by that many bytes.
+    for (std::size_t pad = at + 1; pad < headerLength; ++pad) {
+        if (h[pad] != 0)
+            damaged(QStringLiteral("její hlavička udává délku %1, ale končí značkou 0x0D už "
+                                   "%2. bajtem; záznamy by se četly posunuté")
+                        .arg(bytesCounted(headerLength))
+                        .arg(at + 1));
+    }
     if (header.columns.empty())
         damaged(QStringLiteral("nemá žádná pole"));
     if (offset + 1 != header.recordLength)
-        damaged(QStringLiteral("délka jejího záznamu %1 nesouhlasí s jejími poli (%2 bajtů)")
+        damaged(QStringLiteral("délka jejího záznamu %1 nesouhlasí s jejími poli (%2)")
                     .arg(header.recordLength)
-                    .arg(offset + 1));
+                    .arg(bytesCounted(offset + 1)));
     const std::uint64_t needed = std::uint64_t(headerLength) +
                                  std::uint64_t(header.count) * std::uint64_t(header.recordLength);
     if (needed > fileSize)
-        damaged(
-            QStringLiteral("její hlavička slibuje %1 záznamů (%2 bajtů), ale soubor má %3 bajtů")
-                .arg(header.count)
-                .arg(needed)
-                .arg(fileSize));
+        damaged(QStringLiteral("její hlavička slibuje %1 (%2), ale soubor má %3")
+                    .arg(counted(header.count, "záznam", "záznamy", "záznamů"),
+                         bytesCounted(needed), bytesCounted(fileSize)));
 
     for (const Column &c : header.columns) {
         if (c.supported && c.type == 'M')

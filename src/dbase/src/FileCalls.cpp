@@ -17,7 +17,7 @@ struct Plan
     std::atomic<long> calls{0};
     std::atomic<long> target{0};
     std::atomic<int> error{ENOSPC};
-    std::atomic<bool> kill{false};
+    std::atomic<Fault> fault{Fault::Fail};
 };
 
 Plan &plan()
@@ -33,8 +33,9 @@ Plan &plan()
         if (!ok || nth < 1)
             return;
         if (parts.at(0) == "kill") {
-            p.kill = true;
-        } else if (parts.at(0) == "fail") {
+            p.fault = Fault::Kill;
+        } else if (parts.at(0) == "fail" || parts.at(0) == "short") {
+            p.fault = parts.at(0) == "fail" ? Fault::Fail : Fault::Short;
             const int error = parts.size() > 2 ? parts.at(2).toInt() : 0;
             p.error = error > 0 ? error : ENOSPC;
         } else {
@@ -45,16 +46,31 @@ Plan &plan()
     return p;
 }
 
+// The fault planned for this call, if it is the armed one.
+bool armedNow(Plan &p)
+{
+    const long call = ++p.calls;
+    if (call != p.target.load())
+        return false;
+    if (p.fault == Fault::Kill)
+        ::kill(::getpid(), SIGKILL);
+    return true;
+}
+
 } // namespace
 
 int before()
 {
     Plan &p = plan();
-    const long call = ++p.calls;
-    if (call != p.target.load())
+    return armedNow(p) ? p.error.load() : 0;
+}
+
+int beforeWrite(std::size_t &size)
+{
+    Plan &p = plan();
+    if (!armedNow(p))
         return 0;
-    if (p.kill)
-        ::kill(::getpid(), SIGKILL);
+    size = p.fault == Fault::Short ? size / 2 : 0;
     return p.error;
 }
 
@@ -63,7 +79,7 @@ void arm(long nth, Fault fault, int error)
     Plan &p = plan();
     p.target = 0;
     p.calls = 0;
-    p.kill = fault == Fault::Kill;
+    p.fault = fault;
     p.error = error > 0 ? error : ENOSPC;
     p.target = nth;
 }

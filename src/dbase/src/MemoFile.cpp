@@ -1,5 +1,6 @@
 #include "MemoFile.h"
 
+#include "CzechWords.h"
 #include "FileNames.h"
 #include "LittleEndian.h"
 #include "dbase/Error.h"
@@ -20,12 +21,19 @@ constexpr std::size_t DBase4Head = 8;
 
 } // namespace
 
-void throwPastEnd(const QString &memoPath, const QString &owner)
+void throwPastEnd(const QString &memoPath, const QStringList &fields, qint64 row)
 {
-    throw Error(QStringLiteral("Soubor poznámek %1 je poškozený: poznámka %2 leží za jeho koncem. "
-                               "Poznámku nelze přečíst a záznam nelze upravit; obnovte soubory "
-                               "tabulky ze zálohy.")
-                    .arg(QDir::toNativeSeparators(memoPath), owner));
+    const bool one = fields.size() == 1;
+    const QString where =
+        row > 0 ? QStringLiteral("záznamu %1").arg(row) : QStringLiteral("nového záznamu");
+    const QString message =
+        one ? QStringLiteral("Soubor poznámek %1 je poškozený: poznámka pole %2 %3 leží za jeho "
+                             "koncem. Poznámku nelze přečíst a záznam nelze upravit; obnovte "
+                             "soubory tabulky ze zálohy.")
+            : QStringLiteral("Soubor poznámek %1 je poškozený: poznámky polí %2 %3 leží za jeho "
+                             "koncem. Poznámky nelze přečíst a záznam nelze upravit; obnovte "
+                             "soubory tabulky ze zálohy.");
+    throw Error(message.arg(QDir::toNativeSeparators(memoPath), listed(fields), where));
 }
 
 void MemoFile::open(const QString &tablePath, MemoFormat format, bool write)

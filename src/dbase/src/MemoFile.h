@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -18,9 +19,9 @@ namespace dbase::detail {
 // each text behind a length). Texts are read on demand through a bounded
 // cache of pieces of the file; new texts go after everything in it and
 // wait in memory until flush().
-// Throws the error of a memo that lies past the end of its file; 'owner'
-// names the field and the row that point to it.
-[[noreturn]] void throwPastEnd(const QString &memoPath, const QString &owner);
+// Throws the error of notes that lie past the end of their file: those of
+// the fields named, in the row (from 1; 0 for a new row).
+[[noreturn]] void throwPastEnd(const QString &memoPath, const QStringList &fields, qint64 row);
 
 class MemoFile
 {

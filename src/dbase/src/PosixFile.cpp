@@ -104,8 +104,11 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
 {
     if (m_fd < 0)
         return;
-    if (const int refused = filecalls::before())
+    std::size_t written = size;
+    if (const int refused = filecalls::beforeWrite(written)) {
+        writeAll(offset, bytes, written);
         throw writeFailure(refused);
+    }
     writeAll(offset, bytes, size);
 }
 
@@ -148,8 +151,13 @@ void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t first
 {
     if (m_fd < 0)
         return;
-    if (const int refused = filecalls::before())
+    std::size_t written = firstSize + secondSize;
+    if (const int refused = filecalls::beforeWrite(written)) {
+        writeAll(offset, first, std::min(written, firstSize));
+        if (written > firstSize)
+            writeAll(offset + firstSize, second, written - firstSize);
         throw writeFailure(refused);
+    }
     iovec parts[2] = {{const_cast<char *>(first), firstSize},
                       {const_cast<char *>(second), secondSize}};
     // a short or failed write is simply done again piece by piece, which

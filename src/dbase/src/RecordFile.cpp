@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace dbase::detail {
@@ -27,11 +29,89 @@ QHash<QString, quint64> &writeCounts()
     return counts;
 }
 
+// Rows past the header's count are written with the delete mark, whatever
+// their own mark: a reader that goes by the end mark rather than the count
+// (dbfread does) passes over them, so no reader sees a row the header does
+// not count. Their own marks go into the file once the header counts them.
+// For as long as it lives, this marks every row of the bytes deleted; then
+// it puts the rows' own marks back.
+class HiddenRows
+{
+public:
+    HiddenRows(char *rows, std::size_t size, std::size_t length, std::string &saved)
+        : m_rows(rows), m_size(size), m_length(length), m_saved(saved)
+    {
+        m_saved.clear();
+        for (std::size_t at = 0; at < m_size; at += m_length) {
+            m_saved.push_back(m_rows[at]);
+            m_rows[at] = '*';
+        }
+    }
+    ~HiddenRows()
+    {
+        std::size_t i = 0;
+        for (std::size_t at = 0; at < m_size; at += m_length)
+            m_rows[at] = m_saved[i++];
+    }
+    HiddenRows(const HiddenRows &) = delete;
+    HiddenRows &operator=(const HiddenRows &) = delete;
+
+private:
+    char *m_rows;
+    std::size_t m_size;
+    std::size_t m_length;
+    std::string &m_saved;
+};
+
+// The rows a read found damaged, per real path of the file.
+QHash<QString, std::set<std::uint32_t>> &damage()
+{
+    static QHash<QString, std::set<std::uint32_t>> rows;
+    return rows;
+}
+
 } // namespace
 
 QString RecordFile::nativePath() const
 {
     return QDir::toNativeSeparators(m_path);
+}
+
+void RecordFile::noteDamage(const char *record) const
+{
+    const qint64 number = numberOf(record);
+    if (m_key.isEmpty() || number <= 0)
+        return; // a table in memory, or a new row, which only setters fill
+    auto it = damage().find(m_key);
+    if (it == damage().end()) {
+        it = damage().insert(m_key, {});
+        ++s_damagedFiles;
+    }
+    it->insert(std::uint32_t(number - 1));
+}
+
+bool RecordFile::damageNoted() const
+{
+    return !m_key.isEmpty() && damage().contains(m_key);
+}
+
+std::vector<std::uint32_t> RecordFile::damagedRows() const
+{
+    const auto it = damage().constFind(m_key);
+    return it == damage().cend() ? std::vector<std::uint32_t>()
+                                 : std::vector<std::uint32_t>(it->begin(), it->end());
+}
+
+void RecordFile::damageGone(std::uint32_t record) const
+{
+    const auto it = damage().find(m_key);
+    if (it == damage().end())
+        return;
+    it->erase(record);
+    if (it->empty()) {
+        damage().erase(it);
+        --s_damagedFiles;
+    }
 }
 
 namespace {
@@ -125,6 +205,8 @@ void RecordFile::close()
     m_count = m_live = m_unknownMarks = m_flushed = 0;
     m_headerDirty = m_touched = false;
     m_key.clear();
+    m_editBuffer = nullptr;
+    m_editedRecord = -1;
     m_sections.clear();
     m_placedWaiting = 0;
     m_placedRead.clear();
@@ -228,6 +310,8 @@ void RecordFile::writeAt(std::size_t offset, const char *bytes, std::size_t size
 
 qint64 RecordFile::numberOf(const char *record) const
 {
+    if (record == m_editBuffer && record)
+        return m_editedRecord + 1;
     const std::size_t length = std::size_t(recordLength());
     if (record >= m_tail.data() && record < m_tail.data() + m_tail.size())
         return qint64(m_flushed + std::size_t(record - m_tail.data()) / length) + 1;
@@ -287,6 +371,7 @@ void RecordFile::beginSections(const std::vector<std::uint32_t> &sizes)
 {
     abandonSections(); // sections begun before and never ended
     flush();
+    dropUncounted();
     std::uint64_t first = m_count;
     for (const std::uint32_t size : sizes) {
         if (first + size > 0xFFFFFFFFu)
@@ -340,7 +425,11 @@ void RecordFile::writeWaiting()
     for (const auto &s : m_sections) {
         if (s->waiting.size() == 0)
             continue;
-        writeAt(rowOffset(s->written), s->waiting.data(), s->waiting.size());
+        {
+            const HiddenRows hidden(s->waiting.data(), s->waiting.size(),
+                                    std::size_t(recordLength()), m_savedMarks);
+            writeAt(rowOffset(s->written), s->waiting.data(), s->waiting.size());
+        }
         m_placedWaiting -= s->waiting.size();
         s->written = s->next;
         s->waiting.resize(0);
@@ -361,14 +450,87 @@ void RecordFile::endSections()
         }
     }
     flush(); // the rows of the sections, and any appended the usual way
+    const std::uint32_t first = m_count;
     const std::uint32_t end = m_sections.back()->end;
     writeAt(rowOffset(end), &EndMark, 1);
+    writeHeader(end);
+    // counted from here on: the rows stay, shown once their marks are in
     if (end > m_count)
         dropRows(m_count, end - 1); // the last piece read held fewer rows
     m_count = m_flushed = end;
     m_cache.setEnd(rowOffset(m_flushed));
     m_sections.clear();
-    m_headerDirty = true;
+    showRows(first, end);
+}
+
+void RecordFile::showRows(std::uint32_t first, std::uint32_t end)
+{
+    // read back and written again in pieces, each row with its own mark
+    showMarks(first, end, [&] {
+        const std::size_t length = std::size_t(recordLength());
+        const std::size_t perPiece = std::max<std::size_t>(1, kTailRoom / length);
+        for (std::size_t r = first; r < end; r += perPiece) {
+            const std::size_t rows = std::min<std::size_t>(perPiece, end - r);
+            m_tail.resize(rows * length);
+            iovec part = {m_tail.data(), rows * length};
+            errno = 0;
+            if (readAt(rowOffset(r), &part, 1) != rows * length)
+                cannotRead(r);
+            for (std::size_t i = 0; i < rows; ++i)
+                m_tail.data()[i * length] = m_marks[r + i] == Mark::Deleted ? '*' : ' ';
+            writeAt(rowOffset(r), m_tail.data(), rows * length);
+        }
+    });
+}
+
+template <class F> void RecordFile::showMarks(std::uint32_t first, std::uint32_t end, F &&write)
+{
+    try {
+        write();
+    } catch (...) {
+        // Counted but not shown: deleted rows for every reader, this one
+        // too. The pieces read may hold some of them shown already; they
+        // are read again.
+        m_tail.resize(0);
+        for (std::size_t r = first; r < end; ++r)
+            setMark(r, '*');
+        dropRows(first, end - 1);
+        noteWrite();
+        throw;
+    }
+    m_tail.resize(0);
+    noteWrite();
+}
+
+void RecordFile::dropUncounted()
+{
+    // What an interrupted append of this or another program left past the
+    // rows the header counts goes before new rows come, so that none of it
+    // stays behind their end mark.
+    // The size as this table last read or wrote the file: another
+    // program's change makes a shared table read the file again first.
+    const std::size_t end = rowOffset(m_flushed) + 1;
+    if (!m_inMemory && m_seenSize > end && m_file.truncate(end))
+        noteWrite();
+}
+
+void RecordFile::cutBack()
+{
+    // The file ends again after the rows the header counts, with the end
+    // mark. It is cut one byte past them first, so that the mark goes into
+    // a byte the file has, which even a full disk takes.
+    const std::size_t end = rowOffset(m_flushed);
+    if (m_inMemory) {
+        m_image.resize(std::min(m_image.size(), end));
+    } else if (!m_file.truncate(end + 1)) {
+        return; // what is past the count stays hidden
+    }
+    try {
+        writeAt(end, &EndMark, 1);
+    } catch (const Error &) {
+        // the rows past the count are hidden; readers do without the mark
+    }
+    noteWrite();
 }
 
 void RecordFile::abandonSections()
@@ -385,63 +547,69 @@ void RecordFile::abandonSections()
     m_placedRead.clear();
     // rows already written past the last counted one go, and the end mark
     // comes back; a file that cannot be cut keeps them past the count,
-    // where no reader looks
-    if (m_inMemory) {
-        m_image.resize(std::min(m_image.size(), rowOffset(m_flushed)));
-    } else if (!m_file.truncate(rowOffset(m_flushed))) {
-        return;
-    }
-    try {
-        writeAt(rowOffset(m_flushed), &EndMark, 1);
-        noteWrite();
-    } catch (const Error &) {
-        // the rows are out already; readers do without the mark
-    }
+    // hidden
+    cutBack();
 }
 
 void RecordFile::dropLast()
 {
     const std::size_t last = m_count - 1;
+    if (last < m_flushed)
+        return; // counted already: it stays, as a deleted row
     if (m_marks[last] == Mark::Unknown)
         --m_unknownMarks;
     else if (m_marks[last] == Mark::Live)
         --m_live;
     m_marks.pop_back();
-    if (last >= m_flushed) {
-        m_tail.resize(m_tail.size() - std::size_t(recordLength()));
-    } else {
-        // the row is in the file already, with only the header unwritten
-        m_flushed = std::uint32_t(last);
-        dropRows(last, last);
-        m_cache.setEnd(rowOffset(m_flushed));
-    }
+    m_tail.resize(m_tail.size() - std::size_t(recordLength()));
     --m_count;
 }
 
 void RecordFile::flush()
 {
-    if (m_count > m_flushed) {
-        writeAt(rowOffset(m_flushed), m_tail.data(), m_tail.size(), &EndMark, 1);
-        // pieces read before hold fewer rows than the file now has
-        dropRows(m_flushed, m_count - 1);
-        m_flushed = m_count;
-        m_cache.setEnd(rowOffset(m_flushed));
-        m_tail.resize(0);
-        m_headerDirty = true;
-    }
+    if (m_count > m_flushed)
+        writeTail();
     writeWaiting();
     if (m_headerDirty) {
-        writeHeader();
+        writeHeader(m_flushed);
         noteWrite();
     }
 }
 
-void RecordFile::writeHeader()
+void RecordFile::writeTail()
+{
+    // The rows hidden and the end mark after them, then the header's count,
+    // then the rows' own marks. A failure before the count cuts the file
+    // back; a kill leaves rows that no reader shows, counted or not.
+    const std::size_t length = std::size_t(recordLength());
+    const std::uint32_t first = m_flushed;
+    dropUncounted();
+    try {
+        {
+            const HiddenRows hidden(m_tail.data(), m_tail.size(), length, m_savedMarks);
+            writeAt(rowOffset(first), m_tail.data(), m_tail.size(), &EndMark, 1);
+        }
+        writeHeader(m_count);
+    } catch (...) {
+        cutBack();
+        throw;
+    }
+    // pieces read before hold fewer rows than the file now has
+    dropRows(first, m_count - 1);
+    m_flushed = m_count;
+    m_cache.setEnd(rowOffset(m_flushed));
+    showMarks(first, m_count, [&] {
+        // one row's mark alone, or the rows again with theirs
+        writeAt(rowOffset(first), m_tail.data(), m_count - first == 1 ? 1 : m_tail.size());
+    });
+}
+
+void RecordFile::writeHeader(std::uint32_t count)
 {
     char head[8];
     head[0] = char(m_header.version);
     stampToday(head + 1);
-    writeLe32(head + 4, m_flushed);
+    writeLe32(head + 4, count);
     writeAt(0, head, sizeof head);
     m_headerDirty = false;
     m_touched = true;

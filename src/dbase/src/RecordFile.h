@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dbase::detail {
@@ -77,9 +78,29 @@ public:
         const Mark mark = m_marks[std::size_t(record)];
         return mark == Mark::Unknown ? row(record)[0] != '*' : mark == Mark::Live;
     }
-    // The number (from 1) of the row 'record' points into, or 0 when it
-    // points elsewhere (an edit buffer).
+    // The number (from 1) of the row 'record' points into, the row being
+    // edited included, or 0 when it points elsewhere (a new row).
     qint64 numberOf(const char *record) const;
+    // The copy of a row being edited (record from 0), or of a new row
+    // (record -1), so that messages about its values name the row.
+    void setEditedRow(const char *buffer, qint64 record)
+    {
+        m_editBuffer = buffer;
+        m_editedRecord = record;
+    }
+
+    // Damage a read met in a row (bytes that are not the value their column
+    // holds, a note that is not there). It is kept for the file, not for
+    // this table alone, for the whole run: no table of the program writes
+    // the file while a row of it is known damaged. noteDamage() takes the
+    // row's bytes (a row of the file or the copy being edited).
+    void noteDamage(const char *record) const;
+    static bool anyDamage() { return s_damagedFiles > 0; }
+    bool damageNoted() const;
+    // The rows known damaged (from 0), in order.
+    std::vector<std::uint32_t> damagedRows() const;
+    // A row that reads cleanly now.
+    void damageGone(std::uint32_t record) const;
     // The memory the cache of rows takes, and the most it may take.
     std::size_t cacheHeld() const { return m_cache.heldBytes(); }
     std::size_t cacheBound() const { return m_cache.bound(); }
@@ -89,7 +110,8 @@ public:
     void store(qint64 record, const char *bytes);
     // Adds a row in memory; flush() writes it.
     void append(const char *bytes);
-    // Takes back the last append() when its flush failed.
+    // Takes back the last append() when its flush failed; a row the header
+    // counts already stays, as a deleted row.
     void dropLast();
     // Room for that many more rows, made once before a long run of appends.
     // A long run is written in pieces as it goes, so the rows waiting get
@@ -124,7 +146,11 @@ public:
     // Leaves the rows of the sections out, the file as before.
     void abandonSections();
     // Writes the rows not yet in the file and, when anything changed, the
-    // header with today's date and the row count.
+    // header with today's date and the row count. New rows are written so
+    // that no reader sees one the header does not count: hidden as deleted
+    // rows until it counts them. A failed write cuts the file back to the
+    // rows it counts and its end mark; a failure once they are counted
+    // leaves them as deleted rows.
     void flush();
     // Clears the header's claim of a production index, which the other
     // programs' index files stop matching once keys change.
@@ -153,6 +179,18 @@ private:
     // A row of a section: waiting in memory, or read back from the file.
     const char *placedRow(std::size_t record) const;
     void writeWaiting();
+    void writeTail();
+    // Writes the own marks of rows written hidden and counted now, read
+    // back from the file.
+    void showRows(std::uint32_t first, std::uint32_t end);
+    // Runs the write of the marks; rows whose marks it could not write
+    // stay deleted rows, in the file and here.
+    template <class F> void showMarks(std::uint32_t first, std::uint32_t end, F &&write);
+    // After a failure: the file cut back to the rows the header counts.
+    void cutBack();
+    // Before new rows: bytes past the counted rows and one more (the end
+    // mark) go.
+    void dropUncounted();
     // Throws Error for a row of a section: it is changed only by its post.
     void checkCounted(std::size_t record) const;
     [[noreturn]] void full() const;
@@ -172,14 +210,18 @@ private:
     void writeAt(std::size_t offset, const char *bytes, std::size_t size,
                  const char *second = nullptr, std::size_t secondSize = 0);
     void takeHeader(DbfHeader header);
-    void writeHeader();
+    void writeHeader(std::uint32_t count);
     // After every write: what the file now is, and one more write of this
     // program to it.
     void noteWrite();
     void noteRead();
 
+    static inline int s_damagedFiles = 0; // files with a row known damaged
+
     PosixFile m_file;
     QString m_path;
+    const char *m_editBuffer = nullptr;
+    qint64 m_editedRecord = -1;
     DbfHeader m_header;
     bool m_inMemory = false;
     ByteBuffer m_image; // the whole file of a table in memory
@@ -189,7 +231,8 @@ private:
     mutable std::size_t m_lastFirst = 0;
     mutable std::size_t m_lastRows = 0;
     mutable const char *m_lastBytes = nullptr;
-    ByteBuffer m_tail; // rows appended and not yet in the file
+    ByteBuffer m_tail;        // rows appended and not yet in the file
+    std::string m_savedMarks; // the own marks of rows being written hidden
     // The delete mark of each row, known once seen: live rows are counted
     // without a pass of their own over the file.
     mutable std::vector<Mark> m_marks;

@@ -231,6 +231,7 @@ bool Table::controlsDisabled() const
 void Table::beginBulkAppend(qint64 expectedRows)
 {
     d->checkActive();
+    d->checkSound();
     d->bulk = true;
     if (expectedRows > 0)
         d->file.reserve(std::size_t(expectedRows));
@@ -240,6 +241,7 @@ void Table::beginBulkAppend(const QList<qint64> &sectionRows)
 {
     d->checkActive();
     d->checkBrowseMode();
+    d->checkSound();
     std::vector<std::uint32_t> sizes;
     sizes.reserve(std::size_t(sectionRows.size()));
     for (const qint64 size : sectionRows)

@@ -3,6 +3,7 @@
 #include "dbase/Table.h"
 
 #include "CodePage.h"
+#include "CzechWords.h"
 #include "DbfHeader.h"
 #include "LittleEndian.h"
 #include "SystemReason.h"
@@ -35,16 +36,17 @@ int columnWidth(const FieldDef &def, const QString &name)
     switch (def.type) {
     case FieldType::Character:
         if (def.width < 1 || def.width > 254)
-            throw Error(
-                QStringLiteral("Pole %1 nemůže mít šířku %2 znaků.").arg(name).arg(def.width));
+            throw Error(QStringLiteral("Pole %1 nemůže mít šířku %2.")
+                            .arg(name, detail::counted(def.width, "znak", "znaky", "znaků")));
         return def.width;
     case FieldType::Numeric:
         if (def.width < 1 || def.width > 20 || def.decimals < 0 ||
             (def.decimals > 0 && def.decimals > def.width - 2))
-            throw Error(QStringLiteral("Pole %1 nemůže mít šířku %2 a %3 desetinných míst.")
+            throw Error(QStringLiteral("Pole %1 nemůže mít šířku %2 a %3.")
                             .arg(name)
                             .arg(def.width)
-                            .arg(def.decimals));
+                            .arg(detail::counted(def.decimals, "desetinné místo", "desetinná místa",
+                                                 "desetinných míst")));
         return def.width;
     case FieldType::Logical:
         return 1;
@@ -109,11 +111,9 @@ void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
         recordLength += width;
     }
     if (recordLength > MaxRecordLength)
-        throw Error(
-            QStringLiteral("Záznam tabulky %1 by měl %2 bajtů; záznam dBase jich má nejvýše %3.")
-                .arg(shownPath)
-                .arg(recordLength)
-                .arg(MaxRecordLength));
+        throw Error(QStringLiteral("Záznam tabulky %1 by měl %2; záznam dBase jich má nejvýše %3.")
+                        .arg(shownPath, detail::counted(recordLength, "bajt", "bajty", "bajtů"))
+                        .arg(MaxRecordLength));
 
     QByteArray file(32, '\0');
     file[0] = char(hasMemo ? 0x83 : 0x03);

@@ -16,6 +16,7 @@ void Table::edit()
         return;
     }
     d->checkWritable();
+    d->checkSound();
     // A row whose note cannot be read is not edited: saving it would keep
     // a pointer to nothing. The read says which file, row and field.
     const char *row = d->file.row(d->current);
@@ -24,6 +25,7 @@ void Table::edit()
             d->storedMemo(column, row);
     }
     d->edit.start(row, d->file.recordLength());
+    d->file.setEditedRow(d->editRow(), d->current);
     d->state = TableState::Edit;
     d->emitStateChanged();
 }
@@ -33,8 +35,10 @@ void Table::insert()
     d->checkActive();
     d->checkWritable();
     d->checkBrowseMode();
+    d->checkSound();
     d->beforeInsert = {d->current, d->bof, d->eof};
     d->edit.startBlank(d->file.recordLength());
+    d->file.setEditedRow(d->editRow(), -1);
     d->state = TableState::Insert;
     d->bof = d->eof = false;
     d->emitStateChanged();
@@ -52,15 +56,16 @@ void Table::post()
     d->emitUpdateRecord();
     d->checkWritable();
     d->refreshBeforeWrite();
+    d->checkSound();
+    // Every value the user did not change keeps its stored bytes, also
+    // bytes that read as empty because they are no number: what can still
+    // be made of them is not lost by a save of another field.
     char *record = d->editRow(); // memo pointers are filled in here
-    // Damaged numbers come only from a stored row being edited: a new row
-    // starts blank and every setter writes numbers in their stored form.
-    if (d->state == TableState::Edit)
-        d->values.blankDamagedNumbers(record);
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
-        const std::uint32_t r = d->appendRecord(record);
+        // the other programs' index stops matching before the row is in
         d->changedRows(true);
+        const std::uint32_t r = d->appendRecord(record);
         d->indexInsert(r);
         d->invalidateCount();
         d->leaveEditing();
@@ -104,6 +109,7 @@ void Table::deleteRecord()
     d->checkWritable();
     const qint64 r = d->current;
     d->refreshBeforeWrite();
+    d->checkSound();
     if (d->current != r)
         throw Error(QStringLiteral("Record not found in the table %1: another user deleted it.")
                         .arg(d->file.nativePath()));

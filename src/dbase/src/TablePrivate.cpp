@@ -1,5 +1,6 @@
 #include "TablePrivate.h"
 
+#include "CzechWords.h"
 #include "FileNames.h"
 #include "SystemReason.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaMethod>
+#include <QStringList>
 
 namespace dbase {
 
@@ -153,8 +155,30 @@ std::optional<std::string_view> TablePrivate::storedMemo(int column, const char 
     // the owner's name is made only for the message
     const auto stored = block > 0xFFFFFFFFu ? std::nullopt : memo.read(std::uint32_t(block));
     if (!stored)
-        detail::throwPastEnd(memo.path(), fieldOfRow(column, record));
+        notesPastEnd(record);
     return *stored;
+}
+
+void TablePrivate::notesPastEnd(const char *record)
+{
+    file.noteDamage(record);
+    // Every note of the row that is not there, in one message: the
+    // controls that show them then report the row once.
+    QStringList fields;
+    for (int c = 0; c < int(file.columns().size()); ++c) {
+        const Column &column = file.column(c);
+        if (column.type != 'M' || !column.supported)
+            continue;
+        std::uint64_t block = 0;
+        try {
+            block = values.memoBlock(c, record);
+        } catch (const Error &) {
+            continue; // not a pointer: a damage of the table, told on its own
+        }
+        if (block != 0 && (block > 0xFFFFFFFFu || !memo.read(std::uint32_t(block))))
+            fields << column.name;
+    }
+    detail::throwPastEnd(memo.path(), fields, rowNumber(record));
 }
 
 qint64 TablePrivate::rowNumber(const char *record) const
@@ -180,6 +204,58 @@ void TablePrivate::setMemoText(int column, char *record, const QString &value, b
 }
 
 // ---------------------------------------------------------------- checks
+
+void TablePrivate::refuseDamaged()
+{
+    // The damaged rows are read afresh from both files, by a table of
+    // their own: a copy from the backup put back meanwhile (the memo file
+    // alone, perhaps) is what is checked, and the controls of this table
+    // are not told about rows they show already.
+    Table probe;
+    probe.setDatabaseName(QFileInfo(file.path()).absolutePath());
+    probe.setTableName(QFileInfo(file.path()).fileName());
+    probe.setReadOnly(true);
+    probe.open();
+    QStringList rows;
+    for (const std::uint32_t record : file.damagedRows()) {
+        if (record < probe.d->file.count() && !probe.d->readsCleanly(record))
+            rows << QString::number(record + 1);
+        else
+            file.damageGone(record);
+    }
+    if (rows.isEmpty()) {
+        // sound again: this table reads the files as they are now (rows of
+        // a bulk append not yet written stay)
+        if (!bulk && file.unflushedBytes() == 0)
+            reread();
+        return;
+    }
+    const QString which =
+        (rows.size() == 1 ? QStringLiteral("záznam ") : QStringLiteral("záznamy ")) +
+        detail::listed(rows);
+    throw Error(QStringLiteral("Tabulka %1 je poškozená (%2 nelze přečíst bez chyby), a proto do "
+                               "ní program nic nezapíše, dokud ji neobnovíte ze zálohy.")
+                    .arg(file.nativePath(), which));
+}
+
+bool TablePrivate::readsCleanly(std::uint32_t record)
+{
+    // the values a read can find damaged: dates and notes
+    try {
+        for (int c = 0; c < int(file.columns().size()); ++c) {
+            const Column &column = file.column(c);
+            if (!column.supported)
+                continue;
+            if (column.type == 'M')
+                storedMemo(c, file.row(record));
+            else if (column.type == 'D')
+                values.text(c, file.row(record));
+        }
+    } catch (const Error &) {
+        return false;
+    }
+    return true;
+}
 
 void TablePrivate::throwClosed()
 {

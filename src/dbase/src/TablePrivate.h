@@ -122,8 +122,10 @@ public:
     }
     QString memoText(int column, const char *record);
     // The stored bytes of a row's note, nothing when the row has none; a
-    // block past the end of the memo file throws, naming the field and row.
+    // block past the end of the memo file throws, naming the row and every
+    // note of it that lies past the end.
     std::optional<std::string_view> storedMemo(int column, const char *record);
+    [[noreturn]] void notesPastEnd(const char *record);
     // The row's number from 1 (the row being edited included), 0 for a new
     // row; and "pole X záznamu N" for messages about one of its fields.
     qint64 rowNumber(const char *record) const;
@@ -157,6 +159,16 @@ public:
         if (!editing())
             throwNotEditing();
     }
+    // Before a change: a file in which a read met damage is not written
+    // until every damaged row reads cleanly (a copy from the backup put
+    // back meanwhile is read first).
+    void checkSound()
+    {
+        if (detail::RecordFile::anyDamage() && file.damageNoted())
+            refuseDamaged();
+    }
+    void refuseDamaged();
+    bool readsCleanly(std::uint32_t record);
     [[noreturn]] static void throwClosed();
     [[noreturn]] void throwReadOnly() const;
     [[noreturn]] static void throwNotEditing();

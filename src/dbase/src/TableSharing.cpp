@@ -22,6 +22,7 @@ void TablePrivate::reread()
         // the pending row keeps its place; a new one its way back
         if (state == TableState::Edit)
             current = keep;
+        file.setEditedRow(editRow(), state == TableState::Edit ? current : -1);
         return;
     }
     if (keep >= 0 && keep < qint64(file.count()) && passes(keep))
@@ -67,6 +68,7 @@ bool Table::writeFlagInPlace(Field &field, bool value)
     if (field.asBoolean() == value)
         return false;
     d->checkWritable();
+    d->checkSound();
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
     // a flag is seldom a key: only an index on it is built again
     if (d->indexes.uses(field.m_column))

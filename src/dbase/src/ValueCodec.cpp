@@ -3,6 +3,8 @@
 #include "NumberText.h"
 #include "dbase/Error.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,11 @@ namespace {
 bool isEmptyDate(const char *p)
 {
     return trimmedLength(p, 8) == 0 || std::memcmp(p, "00000000", 8) == 0;
+}
+
+QDate storedDate(const char *p)
+{
+    return QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
 }
 
 // The user's date: the short form, the same without leading zeros, the
@@ -125,7 +132,7 @@ QString ValueCodec::otherText(const Column &c, int column, const char *record) c
     case 'D': {
         if (isEmptyDate(p))
             return QString();
-        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        const QDate date = storedDate(p);
         if (!date.isValid())
             badValue(column, record);
         return date.toString(shortDateFormat());
@@ -373,11 +380,7 @@ std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
     std::uint64_t block = 0;
     for (int i = b; i < e; ++i) {
         if (p[i] < '0' || p[i] > '9')
-            throw Error(
-                QStringLiteral("Tabulka %1 je poškozená: %2 odkazuje na poznámku '%3'. Obnovte ji "
-                               "ze zálohy.")
-                    .arg(m_file.nativePath(), fieldOfRow(column, record),
-                         QString::fromLatin1(p + b, e - b)));
+            damagedRow(record);
         block = block * 10 + std::uint64_t(p[i] - '0');
         if (block > 0xFFFFFFFFu)
             break; // past any memo file; the caller says so
@@ -460,23 +463,36 @@ QByteArray ValueCodec::memoBytes(int column, const QString &text) const
     return bytes;
 }
 
-void ValueCodec::badValue(int column, const char *record) const
+void ValueCodec::badValue(int, const char *record) const
 {
-    const Column &c = m_file.column(column);
-    const QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2 obsahuje '%3', což není platné datum. "
-                               "Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), fieldOfRow(column, record), bytes));
+    damagedRow(record);
 }
 
-void ValueCodec::blankDamagedNumbers(char *record) const
+void ValueCodec::damagedRow(const char *record) const
 {
-    for (const Column &c : m_file.columns()) {
-        double value = 0;
-        if ((c.type == 'N' || c.type == 'F') &&
-            parseStoredNumber(c.in(record), c.width, value) == Parsed::Invalid)
-            std::memset(c.in(record), ' ', std::size_t(c.width));
+    m_file.noteDamage(record);
+    // Every value of the row that its column cannot hold, in one message:
+    // the controls that show them then report the row once.
+    QStringList damaged;
+    for (int column = 0; column < int(m_file.columns().size()); ++column) {
+        const Column &c = m_file.column(column);
+        const char *p = c.in(record);
+        if (!c.supported)
+            continue;
+        if (c.type == 'D' && !isEmptyDate(p) && !storedDate(p).isValid()) {
+            damaged << QStringLiteral("%1 obsahuje '%2', což není platné datum")
+                           .arg(fieldOfRow(column, record),
+                                m_file.codePage().decode(p, c.width).trimmed());
+        } else if (c.type == 'M') {
+            const int e = trimmedLength(p, c.width);
+            const int b = leadingBlanks(p, e);
+            if (std::any_of(p + b, p + e, [](char d) { return d < '0' || d > '9'; }))
+                damaged << QStringLiteral("%1 odkazuje na poznámku '%2'")
+                               .arg(fieldOfRow(column, record), QString::fromLatin1(p + b, e - b));
+        }
     }
+    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
+                    .arg(m_file.nativePath(), damaged.join(QStringLiteral("; "))));
 }
 
 QString ValueCodec::fieldOfRow(int column, const char *record) const

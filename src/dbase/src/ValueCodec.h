@@ -77,17 +77,16 @@ public:
     // The text as the memo file holds it.
     QByteArray memoBytes(int column, const QString &text) const;
 
-    // Empties every number column whose bytes are not a number (they read as
-    // empty; a saved row stores what was shown).
-    void blankDamagedNumbers(char *record) const;
     // Lets go of the columns' buffers (the table closes).
     void releaseTexts() { m_texts.clear(); }
-    // A date column whose bytes are not a date.
+    // A date column whose bytes are not a date: throws the damage of the
+    // row, every value of it that is not what its column holds.
     [[noreturn]] void badValue(int column, const char *record) const;
     // "pole X záznamu N" for a message about one field of a stored row.
     QString fieldOfRow(int column, const char *record) const;
 
 private:
+    [[noreturn]] void damagedRow(const char *record) const;
     // text() of the columns other than text.
     QString otherText(const Column &c, int column, const char *record) const;
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;

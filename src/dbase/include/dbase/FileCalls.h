@@ -1,25 +1,31 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 
 // Every call that changes a file on disk, in the engine and in the program's
 // own moves of whole files, first asks here. Ordinarily that only counts the
 // call. A test arms it to make the N-th such call fail as a full disk would,
-// or to end the process just before it, as a kill or a power cut would, and
-// then checks what is left behind. The environment variable
-// KAZETOVNA_FILE_FAULT arms it for a whole run: "fail:N", "fail:N:errno" or
-// "kill:N" (N counts from 1).
+// to make a write stop half-way and then fail as a disk that fills up during
+// it does, or to end the process just before the call, as a kill or a power
+// cut would, and then checks what is left behind. The environment variable
+// KAZETOVNA_FILE_FAULT arms it for a whole run: "fail:N", "fail:N:errno",
+// "short:N", "short:N:errno" or "kill:N" (N counts from 1).
 namespace dbase::filecalls {
 
-enum class Fault { Fail, Kill };
+enum class Fault { Fail, Short, Kill };
 
 // Called just before a file-changing system call. Returns 0 when the call is
 // to go ahead, or the errno value it is to fail with instead (the call is
 // then not made). Does not return when the process is to end here.
 int before();
+// The same before a write of 'size' bytes. When it returns an errno value,
+// 'size' is set to how many of the bytes are written before the write
+// fails: none for a failed call, about half for a short one.
+int beforeWrite(std::size_t &size);
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
-// first. Fail makes that call alone fail.
+// first. Fail and Short make that call alone fail.
 void arm(long nth, Fault fault, int error = ENOSPC);
 void disarm();
 // The file-changing calls since the process started or since the last arm.
