@@ -465,22 +465,26 @@ void RecordFile::endSections()
 
 void RecordFile::showRows(std::uint32_t first, std::uint32_t end)
 {
-    // read back and written again in pieces, each row with its own mark
-    showMarks(first, end, [&] {
-        const std::size_t length = std::size_t(recordLength());
-        const std::size_t perPiece = std::max<std::size_t>(1, kTailRoom / length);
-        for (std::size_t r = first; r < end; r += perPiece) {
-            const std::size_t rows = std::min<std::size_t>(perPiece, end - r);
-            m_tail.resize(rows * length);
-            iovec part = {m_tail.data(), rows * length};
-            errno = 0;
-            if (readAt(rowOffset(r), &part, 1) != rows * length)
-                cannotRead(r);
-            for (std::size_t i = 0; i < rows; ++i)
-                m_tail.data()[i * length] = m_marks[r + i] == Mark::Deleted ? '*' : ' ';
-            writeAt(rowOffset(r), m_tail.data(), rows * length);
-        }
-    });
+    showMarks(first, end, [&] { rewriteMarks(first, end, true); });
+}
+
+void RecordFile::rewriteMarks(std::uint32_t first, std::uint32_t end, bool shown)
+{
+    // read back and written again in pieces, each row with its own mark or
+    // the delete mark
+    const std::size_t length = std::size_t(recordLength());
+    const std::size_t perPiece = std::max<std::size_t>(1, kTailRoom / length);
+    for (std::size_t r = first; r < end; r += perPiece) {
+        const std::size_t rows = std::min<std::size_t>(perPiece, end - r);
+        m_tail.resize(rows * length);
+        iovec part = {m_tail.data(), rows * length};
+        errno = 0;
+        if (readAt(rowOffset(r), &part, 1) != rows * length)
+            cannotRead(r);
+        for (std::size_t i = 0; i < rows; ++i)
+            m_tail.data()[i * length] = shown && m_marks[r + i] != Mark::Deleted ? ' ' : '*';
+        writeAt(rowOffset(r), m_tail.data(), rows * length);
+    }
 }
 
 template <class F> void RecordFile::showMarks(std::uint32_t first, std::uint32_t end, F &&write)
@@ -489,8 +493,15 @@ template <class F> void RecordFile::showMarks(std::uint32_t first, std::uint32_t
         write();
     } catch (...) {
         // Counted but not shown: deleted rows for every reader, this one
-        // too. The pieces read may hold some of them shown already; they
+        // too. A write that stopped half-way may have shown some of them;
+        // they are hidden again (bytes the file has, which even a full disk
+        // takes). The pieces read may hold some of them shown already; they
         // are read again.
+        try {
+            rewriteMarks(first, end, false);
+        } catch (const Error &) {
+            // the rows that were shown stay shown; the next open reads them
+        }
         m_tail.resize(0);
         for (std::size_t r = first; r < end; ++r)
             setMark(r, '*');

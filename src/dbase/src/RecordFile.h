@@ -183,6 +183,7 @@ private:
     // Writes the own marks of rows written hidden and counted now, read
     // back from the file.
     void showRows(std::uint32_t first, std::uint32_t end);
+    void rewriteMarks(std::uint32_t first, std::uint32_t end, bool shown);
     // Runs the write of the marks; rows whose marks it could not write
     // stay deleted rows, in the file and here.
     template <class F> void showMarks(std::uint32_t first, std::uint32_t end, F &&write);
