@@ -385,8 +385,7 @@ namespace {
 
 // The child window's frame menu as a Czech system has it. Qt's own items
 // keep their work and their enabled states and take Czech captions; "Stay on
-// Top" goes, and "Další" activates the next child. Ctrl+F4 is the main
-// menu's key, which closes the active child the same way.
+// Top" goes, and "Další" activates the next child.
 void CzechFrameMenu(QMdiSubWindow *sub, QMdiArea *area)
 {
     QMenu *menu = sub->systemMenu();
@@ -422,6 +421,10 @@ QMdiSubWindow *THlavniDialog::AddRecordWindow(QWidget *window)
 {
     QMdiSubWindow *sub = MdiArea->addSubWindow(window);
     CzechFrameMenu(sub, MdiArea);
+    // Ctrl+F4 is the windowing system's key: with the focus inside the child
+    // it closes the child whatever the menus' states (a shown loan card
+    // disables "Soubor", whose "Zavřít" has the key for the focus elsewhere).
+    menukeys::SetScopeKey(sub, QKeySequence(Qt::CTRL | Qt::Key_F4), [sub] { sub->close(); });
     return sub;
 }
 

@@ -462,6 +462,7 @@ TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
     Type(window, "DBEdit2", QStringLiteral("Dvořák"));
     EXPECT_FALSE(CloseWindow(window));
     ASSERT_EQ(RecordWindow(2), window);
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->Kontrola->text(), QStringLiteral("2"));
     EXPECT_EQ(notice->Label3->text(), QStringLiteral("Filmy & seriály"));
@@ -475,18 +476,56 @@ TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
     QTest::keyClick(notice.get(), Qt::Key_Escape);
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(FormEnabled(main.get()));
+    // the window stays minimised with the card in edit
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(IniKey(2), 1);
 
     // the main window's close asks the window, which shows the notice again
+    window->ShowWindow();
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
     QTest::mouseClick(notice->OfficeButton1, Qt::LeftButton);
     EXPECT_FALSE(notice->isVisible());
 
     // saved, the card no longer holds the window; closing from the shown
     // card gives the main window's bars back
+    window->ShowWindow();
     Run([&] { window->TD4Click(); });
     EXPECT_TRUE(CloseWindow(window));
     EXPECT_FALSE(RecordWindow(2));
+    EXPECT_EQ(SixItems(), QList<bool>(6, true));
+}
+
+// Ctrl+F4 inside the window closes it as its frame's close button does,
+// though the shown card has disabled the main menu's "Soubor".
+TEST_F(LoanCloseTest, CtrlF4ActsWhileTheCardDisablesTheFileMenu)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    EditCard(window);
+    ASSERT_FALSE(Item("Soubor")->isEnabled());
+    QWidget *surname = CardEdit(window, 2);
+    ASSERT_EQ(QApplication::focusWidget(), surname);
+    QTest::keyClick(surname, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(RecordWindow(2), window);
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->LoanCardEditing());
+    QTest::keyClick(notice.get(), Qt::Key_Return);
+
+    // The card only shown: the window closes for good.
+    window->ShowWindow();
+    window->TD5Click();
+    ASSERT_TRUE(window->LoanCardShown());
+    ASSERT_FALSE(Item("Soubor")->isEnabled());
+    window->SubWindow()->setFocus();
+    QTest::keyClick(window->SubWindow(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(RecordWindow(2));
+    EXPECT_EQ(IniKey(2), 0);
+    EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(SixItems(), QList<bool>(6, true));
 }
 
