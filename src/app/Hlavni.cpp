@@ -291,11 +291,6 @@ void THlavniDialog::BuildDocks()
     DBEdit1->setFixedHeight(21);
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());
     widgets::setHint(DBEdit1, QStringLiteral("Tipy dne"));
-    // A tip longer than the box shows its beginning after every move, also
-    // when the next tip reads the same.
-    if (DataModule1)
-        connect(DataModule1->DataSource6, &dbase::DataSource::dataChanged, DBEdit1,
-                [this] { DBEdit1->setCursorPosition(0); });
     TipyDneL->addWidget(DBEdit1);
 
     for (const ToolButton &row : ToolButtons()) {
