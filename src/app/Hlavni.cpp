@@ -539,16 +539,6 @@ void THlavniDialog::FormShow()
         if (QWidget *command = welcome->findChild<QWidget *>(QStringLiteral("OfficeLabel3")))
             command->setEnabled(manual);
 
-    // The tips table, when its file is there.
-    // A damaged tips table says so and leaves the buttons off; the rest of
-    // the first showing goes on.
-    bool tipsTable =
-        !FindFile(QStringLiteral("TipyX.dbf"), path + QStringLiteral("Data")).isEmpty();
-    if (tipsTable)
-        tipsTable = errorboundary::Run([this] { OpenTipsTable(); });
-    Button(u"TT1")->setEnabled(tipsTable);
-    Button(u"TT2")->setEnabled(tipsTable);
-
     const IniFile family = IniFile::family();
     const QString assistantOn =
         family.readString(QStringLiteral("Nastaveni"), QStringLiteral("Pomocnik"));
@@ -558,8 +548,28 @@ void THlavniDialog::FormShow()
 
     QWidget *tipsDialog = FindForm<QWidget>(u"TipyDialog");
     QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog");
+    const bool tipsFollow = tips == 1 && tipsDialog;
 
-    if (tips == 1 && tipsDialog) {
+    // The tips table, when its file is there.
+    // A damaged tips table says so and leaves the buttons off; the rest of
+    // the first showing goes on. When the tips dialog follows, it opens the
+    // table again at once and says so itself, beside its notice: the
+    // message comes once.
+    bool tipsTable =
+        !FindFile(QStringLiteral("TipyX.dbf"), path + QStringLiteral("Data")).isEmpty();
+    if (tipsTable && tipsFollow) {
+        try {
+            OpenTipsTable();
+        } catch (...) {
+            tipsTable = false;
+        }
+    } else if (tipsTable) {
+        tipsTable = errorboundary::Run([this] { OpenTipsTable(); });
+    }
+    Button(u"TT1")->setEnabled(tipsTable);
+    Button(u"TT2")->setEnabled(tipsTable);
+
+    if (tipsFollow) {
         ShowCentred(tipsDialog);
         return;
     }
