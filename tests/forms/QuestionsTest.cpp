@@ -297,6 +297,28 @@ TEST_F(QuestionsTest, StoreThatFailsLeavesTheWindowEditing)
     EXPECT_EQ(Stored("Video3", "ZBYTEK").value(14), QStringLiteral("435"));
 }
 
+// The window minimised behind the question does not write the value still
+// in its edit: the answer does, and a value its field refuses is reported
+// once.
+TEST_F(QuestionsTest, AValueTheFieldRefusesIsReportedOnceByTheAnswer)
+{
+    TDatabaze1Dialog *window = Open(4);
+    ASSERT_TRUE(window);
+    window->MP5Click();
+    Type(window, "DE2", "1-2");
+    QTest::keyClick(Edit(window, "DE2"), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(konec->isVisible());
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    QTest::mouseClick(konec->OfficeButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures, QStringList{"'1-2' is not a valid floating point value"});
+    ASSERT_EQ(RecordWindow(4), window);
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_FALSE(window->SubWindow()->isMinimized());
+}
+
 TEST_F(QuestionsTest, SaveQuestionNamesTheCatalogue)
 {
     // The standard database's fixed name, whatever the open dialog shows.

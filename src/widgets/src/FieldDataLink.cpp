@@ -131,8 +131,8 @@ void FieldDataLink::controlLeft(const QFocusEvent *event)
     // Another window taking the focus (a menu, a dialog) does not leave the
     // control, nor does its window's frame taking it for a click on a part
     // that takes none (a toolbar button), nor the control going out of sight
-    // with its window: its value is written before a post anyway, and a
-    // value the field refuses is reported once, by that post.
+    // (its window minimised): its value is written before a post anyway, and
+    // a value the field refuses is reported once, by that post.
     if (!m_modified || event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason || !m_control->isVisible())
         return;
