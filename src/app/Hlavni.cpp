@@ -291,11 +291,6 @@ void THlavniDialog::BuildDocks()
     DBEdit1->setFixedHeight(21);
     widgets::setBackgroundColor(DBEdit1, widgets::balloonColor());
     widgets::setHint(DBEdit1, QStringLiteral("Tipy dne"));
-    // A tip longer than the box shows its beginning after every move, also
-    // when the next tip reads the same.
-    if (DataModule1)
-        connect(DataModule1->DataSource6, &dbase::DataSource::dataChanged, DBEdit1,
-                [this] { DBEdit1->setCursorPosition(0); });
     TipyDneL->addWidget(DBEdit1);
 
     for (const ToolButton &row : ToolButtons()) {
@@ -385,8 +380,7 @@ namespace {
 
 // The child window's frame menu as a Czech system has it. Qt's own items
 // keep their work and their enabled states and take Czech captions; "Stay on
-// Top" goes, and "Další" activates the next child. Ctrl+F4 is the main
-// menu's key, which closes the active child the same way.
+// Top" goes, and "Další" activates the next child.
 void CzechFrameMenu(QMdiSubWindow *sub, QMdiArea *area)
 {
     QMenu *menu = sub->systemMenu();
@@ -422,6 +416,10 @@ QMdiSubWindow *THlavniDialog::AddRecordWindow(QWidget *window)
 {
     QMdiSubWindow *sub = MdiArea->addSubWindow(window);
     CzechFrameMenu(sub, MdiArea);
+    // Ctrl+F4 is the windowing system's key: with the focus inside the child
+    // it closes the child whatever the menus' states (a shown loan card
+    // disables "Soubor", whose "Zavřít" has the key for the focus elsewhere).
+    menukeys::SetScopeKey(sub, QKeySequence(Qt::CTRL | Qt::Key_F4), [sub] { sub->close(); });
     return sub;
 }
 
@@ -541,16 +539,6 @@ void THlavniDialog::FormShow()
         if (QWidget *command = welcome->findChild<QWidget *>(QStringLiteral("OfficeLabel3")))
             command->setEnabled(manual);
 
-    // The tips table, when its file is there.
-    // A damaged tips table says so and leaves the buttons off; the rest of
-    // the first showing goes on.
-    bool tipsTable =
-        !FindFile(QStringLiteral("TipyX.dbf"), path + QStringLiteral("Data")).isEmpty();
-    if (tipsTable)
-        tipsTable = errorboundary::Run([this] { OpenTipsTable(); });
-    Button(u"TT1")->setEnabled(tipsTable);
-    Button(u"TT2")->setEnabled(tipsTable);
-
     const IniFile family = IniFile::family();
     const QString assistantOn =
         family.readString(QStringLiteral("Nastaveni"), QStringLiteral("Pomocnik"));
@@ -560,8 +548,28 @@ void THlavniDialog::FormShow()
 
     QWidget *tipsDialog = FindForm<QWidget>(u"TipyDialog");
     QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog");
+    const bool tipsFollow = tips == 1 && tipsDialog;
 
-    if (tips == 1 && tipsDialog) {
+    // The tips table, when its file is there.
+    // A damaged tips table says so and leaves the buttons off; the rest of
+    // the first showing goes on. When the tips dialog follows, it opens the
+    // table again at once and says so itself, beside its notice: the
+    // message comes once.
+    bool tipsTable =
+        !FindFile(QStringLiteral("TipyX.dbf"), path + QStringLiteral("Data")).isEmpty();
+    if (tipsTable && tipsFollow) {
+        try {
+            OpenTipsTable();
+        } catch (...) {
+            tipsTable = false;
+        }
+    } else if (tipsTable) {
+        tipsTable = errorboundary::Run([this] { OpenTipsTable(); });
+    }
+    Button(u"TT1")->setEnabled(tipsTable);
+    Button(u"TT2")->setEnabled(tipsTable);
+
+    if (tipsFollow) {
         ShowCentred(tipsDialog);
         return;
     }

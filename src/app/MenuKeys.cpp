@@ -22,6 +22,7 @@ struct Routing
 {
     QHash<QWidget *, QPointer<QMenuBar>> mainMenus;
     QHash<QWidget *, QPointer<QMenu>> scopeMenus;
+    QHash<QWidget *, QHash<QKeySequence, std::function<void()>>> scopeKeys;
     QHash<QMenu *, std::function<void()>> clicks;
     // Widgets whose window lends its keys to an owner's main menu.
     QHash<QWidget *, QPointer<QWidget>> sharers;
@@ -88,7 +89,22 @@ QMenuBar *MainMenuOf(QWidget *window)
     return window ? State().mainMenus.value(window) : nullptr;
 }
 
-bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
+// What a key does: a scope's own key, or the menu path to an item.
+struct Route
+{
+    std::function<void()> scopeKey;
+    Path path;
+
+    void run() const
+    {
+        if (scopeKey)
+            scopeKey();
+        else
+            RunPath(path);
+    }
+};
+
+bool Handles(QWidget *focus, const QKeySequence &key, Route *route)
 {
     if (!focus)
         return false;
@@ -97,11 +113,19 @@ bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
         return false;
     Routing &routing = State();
     for (QWidget *w = focus; w; w = w->parentWidget()) {
+        const auto keys = routing.scopeKeys.constFind(w);
+        if (keys != routing.scopeKeys.constEnd()) {
+            const auto run = keys.value().constFind(key);
+            if (run != keys.value().constEnd()) {
+                route->scopeKey = run.value();
+                return true;
+            }
+        }
         const auto it = routing.scopeMenus.constFind(w);
         if (it != routing.scopeMenus.constEnd() && it.value()) {
             Path found;
             if (FindIn(it.value()->actions(), key, found)) {
-                *path = found;
+                route->path = found;
                 return true;
             }
         }
@@ -111,7 +135,7 @@ bool Handles(QWidget *focus, const QKeySequence &key, Path *path)
     if (QMenuBar *bar = MainMenuOf(MenuWindow(window))) {
         Path found;
         if (FindIn(bar->actions(), key, found)) {
-            *path = found;
+            route->path = found;
             return true;
         }
     }
@@ -167,8 +191,8 @@ public:
         if (key.isEmpty())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        Path path;
-        if (!Handles(widget, key, &path)) {
+        Route route;
+        if (!Handles(widget, key, &route)) {
             return type == QEvent::KeyPress && OpensSharedMenu(widget, key);
         }
         if (type == QEvent::ShortcutOverride) {
@@ -177,7 +201,7 @@ public:
             event->accept();
             return true;
         }
-        RunPath(path);
+        route.run();
         return true;
     }
 };
@@ -277,12 +301,23 @@ void SetScopeMenu(QWidget *scope, QMenu *popup)
                          [scope] { State().scopeMenus.remove(scope); });
 }
 
+void SetScopeKey(QWidget *scope, const QKeySequence &key, std::function<void()> run)
+{
+    EnsureRouter();
+    Routing &routing = State();
+    const bool known = routing.scopeKeys.contains(scope);
+    routing.scopeKeys[scope].insert(key, std::move(run));
+    if (!known)
+        QObject::connect(scope, &QObject::destroyed, qApp,
+                         [scope] { State().scopeKeys.remove(scope); });
+}
+
 bool RouteKey(QWidget *focus, const QKeySequence &key)
 {
-    Path path;
-    if (!Handles(focus, key, &path))
+    Route route;
+    if (!Handles(focus, key, &route))
         return false;
-    RunPath(path);
+    route.run();
     return true;
 }
 

@@ -45,6 +45,10 @@ void ShareMainMenu(QWidget *widget, QWidget *owner);
 // A popup whose keys win while the focus is inside scope. A null popup
 // removes the scope's menu.
 void SetScopeMenu(QWidget *scope, QMenu *popup);
+// A key of the windowing system that scope (a child window) answers itself
+// while the focus is inside it, whatever the menus' states: it wins over
+// the scope's popup and the main menu.
+void SetScopeKey(QWidget *scope, const QKeySequence &key, std::function<void()> run);
 
 // Check marks as the menus show them: an unchecked item shows no box, and
 // choosing an item never checks it by itself: its handler decides.

@@ -385,9 +385,9 @@ void TDatabaze1Dialog::showEvent(QShowEvent *event)
 
 void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
 {
-    // FormClose. A window that edits a record or a loan card stays open and
-    // unchanged while the question or the notice is shown; their answers
-    // close it again.
+    // FormClose. A window that edits a record or a loan card stays, minimised
+    // in its state, while the question or the notice is shown; the question's
+    // answers close it again.
     event->ignore();
     errorboundary::Run([&] {
         SetIndicator(10, false);
@@ -397,6 +397,7 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
                 SetLabelText(question, "Kontrola", number);
                 PlaceBubbleBesideAssistant(question, placement::BubbleKind::Question);
             }
+            Minimise();
             return;
         }
         if (LoanCardEditing()) {
@@ -404,11 +405,20 @@ void TDatabaze1Dialog::closeEvent(QCloseEvent *event)
                 SetLabelText(notice, "Kontrola", number);
                 PlaceBubbleBesideAssistant(notice, placement::BubbleKind::LoanNotice);
             }
+            Minimise();
             return;
         }
         Release();
         event->accept();
     });
+}
+
+void TDatabaze1Dialog::Minimise()
+{
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->showMinimized();
+    else
+        showMinimized();
 }
 
 void TDatabaze1Dialog::Release()

@@ -220,6 +220,9 @@ private:
     void RequestRefresh();
     // The close that ends the window: a failure leaves it open.
     void Release();
+    // The close refused while the question or the notice asks: the default
+    // close of a child window.
+    void Minimise();
     void SetMainBarsEnabled(bool enabled);
     // The tape refresh and the clipboard target's parts (Databaze1Bars.cpp).
     void SetUpTapeAndClipboard();

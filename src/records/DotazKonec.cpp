@@ -69,9 +69,11 @@ void TDotazKonecDialog::Answer(bool store)
         return;
     }
     if (store) {
-        // Refused: the window keeps editing with the user's values.
+        // Refused: the window keeps editing with the user's values, back
+        // from its minimised state so that they can be mended.
         if (!errorboundary::Run([&] { StoreEditedRecord(window); })) {
             close();
+            window->ShowWindow();
             return;
         }
     } else {

@@ -374,10 +374,10 @@ TEST_F(LoanFaultTest, NoCardWithoutACassetteNumber)
     Run([&] { window->TD4Click(); });
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.first(), QStringLiteral("Vyplňte číslo videokazety."));
-    Type(window, "C1", QStringLiteral("x7"));
+    Type(window, "C1", QStringLiteral("7-"));
     Run([&] { window->TD4Click(); });
     ASSERT_EQ(failures.size(), 2);
-    EXPECT_TRUE(failures.last().contains(QStringLiteral("x7")));
+    EXPECT_TRUE(failures.last().contains(QStringLiteral("7-")));
     EXPECT_TRUE(window->LoanCardEditing());
     EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
     EXPECT_TRUE(Cards().isEmpty());
@@ -522,6 +522,7 @@ TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
     Type(window, "DBEdit2", QStringLiteral("Dvořák"));
     EXPECT_FALSE(CloseWindow(window));
     ASSERT_EQ(RecordWindow(2), window);
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->Kontrola->text(), QStringLiteral("2"));
     EXPECT_EQ(notice->Label3->text(), QStringLiteral("Filmy & seriály"));
@@ -535,19 +536,100 @@ TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
     QTest::keyClick(notice.get(), Qt::Key_Escape);
     EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(FormEnabled(main.get()));
+    // the window stays minimised with the card in edit
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(IniKey(2), 1);
 
     // the main window's close asks the window, which shows the notice again
+    window->ShowWindow();
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
     QTest::mouseClick(notice->OfficeButton1, Qt::LeftButton);
     EXPECT_FALSE(notice->isVisible());
 
     // saved, the card no longer holds the window; closing from the shown
     // card gives the main window's bars back
+    window->ShowWindow();
     Run([&] { window->TD4Click(); });
     EXPECT_TRUE(CloseWindow(window));
     EXPECT_FALSE(RecordWindow(2));
     EXPECT_EQ(SixItems(), QList<bool>(6, true));
+}
+
+// Ctrl+F4 inside the window closes it as its frame's close button does,
+// though the shown card has disabled the main menu's "Soubor".
+TEST_F(LoanCloseTest, CtrlF4ActsWhileTheCardDisablesTheFileMenu)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    EditCard(window);
+    ASSERT_FALSE(Item("Soubor")->isEnabled());
+    QWidget *surname = CardEdit(window, 2);
+    ASSERT_EQ(QApplication::focusWidget(), surname);
+    QTest::keyClick(surname, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(RecordWindow(2), window);
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->LoanCardEditing());
+    QTest::keyClick(notice.get(), Qt::Key_Return);
+
+    // The card only shown: the window closes for good.
+    window->ShowWindow();
+    window->TD5Click();
+    ASSERT_TRUE(window->LoanCardShown());
+    ASSERT_FALSE(Item("Soubor")->isEnabled());
+    window->SubWindow()->setFocus();
+    QTest::keyClick(window->SubWindow(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(RecordWindow(2));
+    EXPECT_EQ(IniKey(2), 0);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(SixItems(), QList<bool>(6, true));
+}
+
+// A number the postcode cannot hold is refused key by key; one that is
+// still no number is reported once for each save tried, and a revert drops
+// it without a word. After a save the long values show from their start.
+TEST_F(LoanCloseTest, PostcodeKeysAndOneMessagePerSave)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    EditCard(window);
+    QWidget *postcode = CardEdit(window, 7);
+    Type(postcode, QStringLiteral("602 00 Brno"));
+    EXPECT_EQ(Text(postcode), QStringLiteral("60200"));
+
+    Type(postcode, QStringLiteral("602-00"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTest::mouseClick(window->TD4, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(failures, QStringList(attempt, "'602-00' is not a valid floating point value"));
+        EXPECT_TRUE(window->LoanCardEditing());
+    }
+    QTest::mouseClick(window->TD5, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures.size(), 2);
+    EXPECT_FALSE(window->LoanCardEditing());
+    EXPECT_EQ(Text(postcode), QString());
+    EXPECT_TRUE(Cards().isEmpty());
+
+    failures.clear();
+    window->TD3Click();
+    const QString town = QStringLiteral("KOUŘIM, NÁMĚSTÍ MÍRU, U SCÉNY SKUPINY ČECHOMOR");
+    auto *townEdit = window->Component<QLineEdit>(u"DBEdit6");
+    ASSERT_GT(townEdit->fontMetrics().horizontalAdvance(town), townEdit->width());
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    Type(townEdit, town);
+    Type(postcode, QStringLiteral("60200"));
+    QTest::mouseClick(window->TD4, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    ASSERT_FALSE(window->LoanCardEditing());
+    EXPECT_EQ(townEdit->text(), town);
+    EXPECT_EQ(townEdit->cursorPosition(), 0);
+    EXPECT_EQ(Cards().value(0).value("PSC"), QStringLiteral("60200"));
 }
 
 TEST_F(LoanCloseTest, ActivationFollowsEachWindowsCard)

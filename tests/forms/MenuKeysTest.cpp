@@ -128,6 +128,27 @@ TEST_F(MenuKeysTest, RecordWindowsPopupWinsWhileFocusIsInside)
     EXPECT_TRUE(log.isEmpty());
 }
 
+// The windowing system's key of a child window wins over its popup and the
+// main menu whatever their states; outside the child the main menu has it.
+TEST_F(MenuKeysTest, AScopesOwnKeyWinsWhateverTheMenusSay)
+{
+    menukeys::SetScopeKey(record, QKeySequence(Qt::CTRL | Qt::Key_F4),
+                          [this] { log << "child closed"; });
+    soubor->menuAction()->setEnabled(false);
+    Press(field, Qt::ControlModifier | Qt::Key_F4);
+    EXPECT_EQ(log, QStringList{"child closed"});
+    log.clear();
+    soubor->menuAction()->setEnabled(true);
+    Press(memo, Qt::ControlModifier | Qt::Key_F4);
+    Press(outside, Qt::ControlModifier | Qt::Key_F4);
+    EXPECT_EQ(log, (QStringList{"child closed", "SouborClick", "MS3"}));
+    // A disabled form takes no key at all.
+    log.clear();
+    SetFormEnabled(&window, false);
+    Press(field, Qt::ControlModifier | Qt::Key_F4);
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(MenuKeysTest, DisabledFormIgnoresEveryMenuKey)
 {
     SetFormEnabled(&window, false);

@@ -401,7 +401,7 @@ TEST_F(OpenCatalogueTest, ClosingFromTheShownLoanCardGivesTheBarsBack)
     EXPECT_TRUE(Item("Upravy")->isEnabled());
 }
 
-TEST_F(OpenCatalogueTest, EditingWindowStaysOpenAndUnchangedOnClose)
+TEST_F(OpenCatalogueTest, EditingWindowStaysMinimisedInItsStateOnClose)
 {
     TDatabaze1Dialog *window = Open(3);
     ASSERT_TRUE(window);
@@ -409,13 +409,16 @@ TEST_F(OpenCatalogueTest, EditingWindowStaysOpenAndUnchangedOnClose)
     EXPECT_FALSE(CloseWindow(window));
     ASSERT_EQ(RecordWindow(3), window);
     EXPECT_TRUE(window->EditMode());
-    EXPECT_FALSE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
     EXPECT_EQ(IniKey(3), 1);
     EXPECT_TRUE(window->Table()->isActive());
+    window->ShowWindow();
     window->LeaveEditMode();
     EditCard(window); // the loan card in edit
     EXPECT_FALSE(CloseWindow(window));
     EXPECT_EQ(RecordWindow(3), window);
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(window->LoanCardEditing());
     RevertCard(window);
     EXPECT_TRUE(CloseWindow(window));
     EXPECT_FALSE(RecordWindow(3));

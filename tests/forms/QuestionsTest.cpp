@@ -193,9 +193,14 @@ TEST_F(QuestionsTest, SaveQuestionAnsweredByButtonAndByKey)
         Type(window, "J1", "Pelíšky");
         Type(window, "DE1", "110");
         ChooseSpeed(window, 1, true);
-        // The frame's close button: the window stays while the question asks.
+        // The frame's close button: the window stays, minimised in edit mode,
+        // while the question asks.
         EXPECT_FALSE(CloseWindow(window));
         ASSERT_TRUE(konec->isVisible());
+        EXPECT_TRUE(window->SubWindow()->isMinimized());
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(table->state(), dbase::TableState::Edit);
+        EXPECT_EQ(IniKey(2), 1);
         EXPECT_EQ(konec->Kontrola->text(), QStringLiteral("2"));
         EXPECT_EQ(konec->Label3->text(), QStringLiteral("Filmy & seriály"));
         EXPECT_TRUE(Shown(main->Indicator(6)));
@@ -253,7 +258,11 @@ TEST_F(QuestionsTest, WithTheLoanCardInEditTheAnswerKeepsTableAndWindow)
         EXPECT_FALSE(window->EditMode()) << NameOf(answer);
         EXPECT_TRUE(window->Table()->isActive()) << NameOf(answer);
         EXPECT_EQ(IniKey(3), 1);
+        // Still minimised, now for the loan card.
+        EXPECT_TRUE(window->SubWindow()->isMinimized()) << NameOf(answer);
+        EXPECT_TRUE(window->LoanCardEditing()) << NameOf(answer);
         RevertCard(window);
+        window->ShowWindow();
     }
     EXPECT_EQ(Stored("Video2", "FILM1").value(13), QStringLiteral("Kolja"));
 }
@@ -274,6 +283,8 @@ TEST_F(QuestionsTest, StoreThatFailsLeavesTheWindowEditing)
     EXPECT_FALSE(konec->isVisible());
     ASSERT_EQ(RecordWindow(4), window);
     EXPECT_TRUE(window->EditMode());
+    // Back from its minimised state, to be mended.
+    EXPECT_FALSE(window->SubWindow()->isMinimized());
     EXPECT_TRUE(window->Table()->isActive());
     EXPECT_TRUE(FormEnabled(main.get()));
     EXPECT_EQ(Stored("Video3", "DATUM").value(14), QString());
@@ -284,6 +295,28 @@ TEST_F(QuestionsTest, StoreThatFailsLeavesTheWindowEditing)
     QTest::mouseClick(konec->OfficeButton1, Qt::LeftButton);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_EQ(Stored("Video3", "ZBYTEK").value(14), QStringLiteral("435"));
+}
+
+// The window minimised behind the question does not write the value still
+// in its edit: the answer does, and a value its field refuses is reported
+// once.
+TEST_F(QuestionsTest, AValueTheFieldRefusesIsReportedOnceByTheAnswer)
+{
+    TDatabaze1Dialog *window = Open(4);
+    ASSERT_TRUE(window);
+    window->MP5Click();
+    Type(window, "DE2", "1-2");
+    QTest::keyClick(Edit(window, "DE2"), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(konec->isVisible());
+    EXPECT_TRUE(window->SubWindow()->isMinimized());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    QTest::mouseClick(konec->OfficeButton1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures, QStringList{"'1-2' is not a valid floating point value"});
+    ASSERT_EQ(RecordWindow(4), window);
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_FALSE(window->SubWindow()->isMinimized());
 }
 
 TEST_F(QuestionsTest, SaveQuestionNamesTheCatalogue)

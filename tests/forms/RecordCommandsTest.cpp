@@ -491,7 +491,7 @@ TEST_F(RecordCommandsTest, FailedSaveKeepsTheWindowEditingWithTheUsersText)
     } cases[] = {
         {"DE3", "90.5", "'%1' is not a valid integer value"},
         {"DELKA1", "240.5", "'%1' is not a valid integer value"},
-        {"C1", "abc", "'%1' is not a valid floating point value"},
+        {"C1", "1-2", "'%1' is not a valid floating point value"},
     };
     for (const Case &c : cases) {
         failures.clear();
@@ -510,6 +510,37 @@ TEST_F(RecordCommandsTest, FailedSaveKeepsTheWindowEditingWithTheUsersText)
         EXPECT_EQ(Stored("VideoS", "FILM1").value(11), QStringLiteral("Film kazety 11"));
         window->MP13Click();
     }
+}
+
+// Titles left selected while a refused save showed its message are
+// disabled by the revert without a selection to show.
+TEST_F(RecordCommandsTest, RevertedAfterARefusedSaveTheTitlesShowNoSelection)
+{
+    TDatabaze1Dialog *window = Open(1);
+    ASSERT_TRUE(window);
+    dbase::Table *table = window->Table();
+    table->edit();
+    table->fieldByName(QStringLiteral("FILM2")).setAsString(QStringLiteral("Kolja"));
+    table->fieldByName(QStringLiteral("FILM3")).setAsString(QStringLiteral("Pelíšky"));
+    table->post();
+    window->MP5Click();
+    Tick();
+    Type(window, "DE3", "1-2");
+    QTest::keyClick(Edit(window, "DE3"), Qt::Key_Return);
+    ASSERT_EQ(failures.size(), 1);
+    ASSERT_TRUE(window->EditMode());
+    for (const char *name : {"J2", "J3"}) {
+        Edit(window, name)->selectAll();
+        ASSERT_TRUE(Edit(window, name)->hasSelectedText());
+    }
+    main->TD10Click();
+    ASSERT_FALSE(window->EditMode());
+    for (QWidget *control : window->EditModeSet()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            EXPECT_FALSE(edit->hasSelectedText()) << edit->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(failures.size(), 1);
 }
 
 TEST_F(RecordCommandsTest, FreeTimeThatDoesNotFitItsColumnIsRefused)

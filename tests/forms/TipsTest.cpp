@@ -80,7 +80,7 @@ TEST_F(TipsTest, MissingEmptyAndDamagedTables)
     } cases[] = {
         {"no file", -1, true, 0},
         {"no rows", 0, false, 0},
-        {"damaged file", -2, true, 2},
+        {"damaged file", -2, true, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +106,32 @@ TEST_F(TipsTest, MissingEmptyAndDamagedTables)
         Main()->TT1Click();
         EXPECT_TRUE(Tip().isEmpty());
         EXPECT_EQ(failures.size(), c.failures);
+    }
+}
+
+// A damaged table says so once at start, whether the tips dialog follows the
+// main window's first showing or not; opening the dialog later tries again.
+TEST_F(TipsTest, ADamagedTableIsReportedOnceAtStart)
+{
+    for (const int tipsOn : {1, 0}) {
+        SCOPED_TRACE(tipsOn);
+        DestroyForms();
+        failures.clear();
+        QFile file(folder.filePath("Data/TIPYX.DBF"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no table at all");
+        file.close();
+        Product().writeInteger("Zobrazit", "Tipy", tipsOn);
+        Start();
+        EXPECT_EQ(Tips()->isVisible(), tipsOn == 1);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_FALSE(Main()->Button(u"TT1")->isEnabled());
+        if (tipsOn == 0) {
+            Main()->MN4Click();
+            EXPECT_TRUE(Tips()->Label5->isVisible());
+            EXPECT_EQ(failures.size(), 2);
+            EXPECT_EQ(failures[1], failures[0]);
+        }
     }
 }
 

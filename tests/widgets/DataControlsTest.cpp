@@ -162,12 +162,21 @@ TEST_F(DataControls, ShowTheCurrentRowAndNothingForAClosedTableOrDisabledSource)
 
 TEST_F(DataControls, ALongValueShowsFromItsBeginning)
 {
+    const QString cast =
+        QStringLiteral("Miroslav Donutil, Jiří Kodet, Emília Vášáryová, Boleslav Polívka");
     table.edit();
-    table.fieldByName(QStringLiteral("FILM1"))
-        .setAsString(
-            QStringLiteral("Miroslav Donutil, Jiří Kodet, Emília Vášáryová, Boleslav Polívka"));
+    table.fieldByName(QStringLiteral("FILM1")).setAsString(cast);
     table.post();
     title->resize(80, title->height());
+    EXPECT_EQ(title->cursorPosition(), 0);
+    // Typed to its end and stored, it reads as it did: shown from the
+    // beginning all the same.
+    title->setFocus();
+    title->selectAll();
+    testing_helpers::typeText(title, cast + QStringLiteral(" a Čechomor"));
+    ASSERT_EQ(title->cursorPosition(), title->text().size());
+    table.post();
+    EXPECT_EQ(title->text(), cast + QStringLiteral(" a Čechomor"));
     EXPECT_EQ(title->cursorPosition(), 0);
 }
 
@@ -218,15 +227,14 @@ TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMess
 {
     length->setFocus();
     length->selectAll();
-    testing_helpers::typeText(length, QStringLiteral("dvě hodiny"));
+    testing_helpers::typeText(length, QStringLiteral("2-30"));
     leaveTo(title);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), length);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first().first, length);
-    EXPECT_TRUE(errors.first().second.contains(QStringLiteral("dvě hodiny")))
-        << errors.first().second.toStdString();
-    EXPECT_EQ(length->text(), QStringLiteral("dvě hodiny"));
+    EXPECT_EQ(errors.first().second, QStringLiteral("'2-30' is not a valid floating point value"));
+    EXPECT_EQ(length->text(), QStringLiteral("2-30"));
     EXPECT_EQ(stored("DELKA"), QStringLiteral("116"));
     // Nor can a post store the row while the control holds the value.
     EXPECT_THROW(table.post(), dbase::Error);
@@ -238,6 +246,84 @@ TEST_F(DataControls, AValueTheFieldCannotTakeKeepsTheFocusAndShowsTheEnginesMess
     EXPECT_EQ(stored("DELKA"), QStringLiteral("90"));
     EXPECT_EQ(length->text(), QStringLiteral("90"));
     EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(DataControls, NumberFieldsTakeOnlyWhatANumberHolds)
+{
+    TDBEdit *year = add(new TDBEdit(&window), QStringLiteral("ROK1"));
+    struct Case
+    {
+        const char *what;
+        TDBEdit *edit;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"a postcode as it is written", length, "602 00", "60200"},
+        {"letters and a blank", length, "dvě hodiny", ""},
+        {"sign, fraction, exponent", length, "-1.5E+3e", "-1.5E+3e"},
+        {"a whole number takes no fraction", year, "+19.5e1", "+1951"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        table.cancel();
+        c.edit->setFocus();
+        c.edit->selectAll();
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
+        testing_helpers::typeText(c.edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.shown));
+    }
+    // A refused key changes nothing: the row is not put into edit by it.
+    table.cancel();
+    length->setFocus();
+    testing_helpers::typeText(length, QStringLiteral("h "));
+    EXPECT_EQ(length->text(), QStringLiteral("116"));
+    EXPECT_EQ(table.state(), dbase::TableState::Browse);
+    // Text fields take every key.
+    title->setFocus();
+    title->end(false);
+    testing_helpers::typeText(title, QStringLiteral(" 2"));
+    EXPECT_EQ(title->text(), QStringLiteral("Pelíšky 2"));
+}
+
+// A value the field refuses is reported once per attempt: leaving the
+// control for another is one; the focus going to the window itself (a click
+// on a part that takes none) or the control going out of sight is none, and
+// the post that follows reports it.
+TEST_F(DataControls, OnlyLeavingForAnotherControlWritesTheValue)
+{
+    window.setFocusPolicy(Qt::ClickFocus);
+    length->setFocus();
+    length->selectAll();
+    testing_helpers::typeText(length, QStringLiteral("2-30"));
+    window.setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(length->dataLink()->isModified());
+
+    length->setFocus();
+    length->hide();
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), length);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_THROW(table.post(), dbase::Error);
+
+    // Reverted, it is dropped without a word.
+    table.cancel();
+    length->show();
+    length->setFocus();
+    leaveTo(title);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(length->text(), QStringLiteral("116"));
+}
+
+TEST_F(DataControls, ADisabledEditShowsNoSelection)
+{
+    // A selection the edit keeps without the focus.
+    length->setFocus();
+    title->selectAll();
+    ASSERT_TRUE(title->hasSelectedText());
+    title->setEnabled(false);
+    EXPECT_FALSE(title->hasSelectedText());
 }
 
 TEST_F(DataControls, RevertingTheRowDropsUnwrittenChanges)

@@ -3,9 +3,28 @@
 #include "dbase/Table.h"
 #include "widgets/CommandKeys.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
 
 namespace widgets {
+
+namespace {
+
+// Whether a number field takes the character: digits and a sign, and where
+// the field holds more than whole numbers the decimal separator (the
+// system's, or the point the engine reads as well) and the exponent.
+bool TakesCharacter(const dbase::Field &field, QChar c)
+{
+    if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-')
+        return true;
+    if (field.isSmallInt())
+        return false;
+    return c == u'.' || c == QLocale().decimalPoint().front() || c == u'e' || c == u'E';
+}
+
+} // namespace
 
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -31,18 +50,38 @@ void TDBEdit::showField()
     if (maxLength() != wanted)
         QLineEdit::setMaxLength(wanted);
     const QString value = m_link->text();
-    if (value != text()) {
+    if (value != text())
         setText(value);
-        // A value longer than the box shows from its beginning, as a title
-        // or a list of actors is read.
-        setCursorPosition(0);
+    // A value longer than the box shows from its beginning, as a title or a
+    // list of actors is read, also when it reads as what was typed into it.
+    setCursorPosition(0);
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent *event)
+{
+    const dbase::Field *field = m_link->field();
+    if (field && field->dataType() == dbase::FieldType::Numeric && !isReadOnly()) {
+        for (const QChar c : event->text())
+            if (c.isPrint() && !TakesCharacter(*field, c)) {
+                QApplication::beep();
+                event->accept();
+                return;
+            }
     }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_link->controlLeft(event);
+}
+
+void TDBEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        deselect();
 }
 
 } // namespace widgets

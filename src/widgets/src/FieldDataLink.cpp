@@ -4,6 +4,7 @@
 #include "dbase/Table.h"
 #include "widgets/ErrorReport.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -128,9 +129,14 @@ void FieldDataLink::updateRecord()
 void FieldDataLink::controlLeft(const QFocusEvent *event)
 {
     // Another window taking the focus (a menu, a dialog) does not leave the
-    // control; its value is written before a post anyway.
+    // control, nor does its window's frame taking it for a click on a part
+    // that takes none (a toolbar button), nor the control going out of sight
+    // (its window minimised): its value is written before a post anyway, and
+    // a value the field refuses is reported once, by that post.
     if (!m_modified || event->reason() == Qt::ActiveWindowFocusReason ||
-        event->reason() == Qt::PopupFocusReason)
+        event->reason() == Qt::PopupFocusReason || !m_control->isVisible())
+        return;
+    if (const QWidget *now = QApplication::focusWidget(); now && now->isAncestorOf(m_control))
         return;
     try {
         updateRecord();

@@ -23,11 +23,12 @@ namespace widgets {
 // DataSource::edit(); when that refuses, the control shows the field again.
 // A changed control is "modified" until its value is written: when focus
 // leaves it for another control of the window (a value the field cannot
-// take is reported with the engine's message and the focus comes back), or
-// when the table posts (then the engine's error ends the post). Every
-// control bound to the field shows the value once it is written. A value
-// that cannot be read shows as nothing; its error is reported once the
-// whole window shows the row.
+// take is reported with the engine's message and the focus comes back; a
+// container of the control taking the focus, or the control going out of
+// sight, is no leaving), or when the table posts (then the engine's error
+// ends the post). Every control bound to the field shows the value once it
+// is written. A value that cannot be read shows as nothing; its error is
+// reported once the whole window shows the row.
 class FieldDataLink : public QObject
 {
     Q_OBJECT
