@@ -14,8 +14,8 @@ TEST_F(VysledekTest, EqualTitlesMergeAndLetterCaseSplits)
     WriteCatalogue(1, {{"1", {{1, "Kolja"}, {2, "kolja"}}}, {"2", {{1, "Kolja"}}}});
     ShowResult("1", "1");
     EXPECT_EQ(Tree().size(), 2);
-    EXPECT_TRUE(Node({"Kolja"}));
-    EXPECT_TRUE(Node({"kolja"}));
+    EXPECT_TRUE(Node({"Kolja"}).isValid());
+    EXPECT_TRUE(Node({"kolja"}).isValid());
 }
 
 TEST_F(VysledekTest, ActorsAndTheirFilmsInCzechOrder)
@@ -30,6 +30,27 @@ TEST_F(VysledekTest, ActorsAndTheirFilmsInCzechOrder)
     ShowResult("2", "1", RowMaker(ActorRows, kActorRowsPerFilm));
     EXPECT_EQ(Tree(), QStringList({"Cyril", "  Alej", "  Cesta", "Čeněk", "  Hora", "  Chata",
                                    "hugo", "  Zima", "Hugo", "  Alej", "Chrudoš", "  Hry"}));
+}
+
+TEST_F(VysledekTest, DirectorsAndTheirFilmsInCzechOrder)
+{
+    // The films of a director lie in the table against their order: slot 3
+    // of cassette 1 after slot 1 of cassette 2.
+    WriteCatalogue(1, {{"1",
+                        {{1, "Vesničko má středisková", "", "", "Menzel"},
+                         {2, "Sedmikrásky", "", "", "Chytilová"},
+                         {3, "Ostře sledované vlaky", "", "", "Menzel"},
+                         {4, "Vlak dětství a naděje", "", "", "Čáp"},
+                         {5, "Bez režiséra"}}},
+                       {"2",
+                        {{1, "Rozmarné léto", "", "", "Menzel"},
+                         {2, "Hoří, má panenko", "", "", "Forman"},
+                         {3, "Až přijde kocour", "", "", "Cikán"}}}});
+    ShowResult("3", "1");
+    EXPECT_EQ(Tree(), QStringList({"Cikán", "  Až přijde kocour", "Čáp", "  Vlak dětství a naděje",
+                                   "Forman", "  Hoří, má panenko", "Chytilová", "  Sedmikrásky",
+                                   "Menzel", "  Ostře sledované vlaky", "  Rozmarné léto",
+                                   "  Vesničko má středisková"}));
 }
 
 TEST_F(VysledekTest, CassetteNumbersInNumericOrderAndFreeSpaceOncePerCassette)
@@ -63,7 +84,7 @@ TEST_F(VysledekTest, ZobrazitFollowsTheSelectedRow)
 {
     WriteCatalogue(1, {{"1", {{1, "Kolja", "Andrej Chalimon"}}}});
     ShowResult("2", "1");
-    EXPECT_EQ(vysledek->TreeView1->selectedItems().size(), 0);
+    EXPECT_EQ(vysledek->TreeView1->selectionModel()->selectedIndexes().size(), 0);
     EXPECT_FALSE(vysledek->OfficeButton1->isEnabled());
     Select({"Andrej Chalimon", "Kolja"});
     EXPECT_TRUE(vysledek->OfficeButton1->isEnabled());
@@ -77,6 +98,23 @@ TEST_F(VysledekTest, ZobrazitFollowsTheSelectedRow)
     EXPECT_FALSE(vysledek->isVisible());
     EXPECT_EQ(vysledek->Kontrola->text(), "0");
     EXPECT_TRUE(FormEnabled(main.get()));
+}
+
+TEST_F(VysledekTest, ClosingGivesTheNodesBackAndKeepsTheChosenRow)
+{
+    WriteCatalogue(1,
+                   {{"1", {{1, "Kolja", "Zdeněk Svěrák"}, {2, "Vratné lahve", "Zdeněk Svěrák"}}}});
+    ShowResult("2", "1");
+    const auto *nodes = static_cast<const TTreeModel *>(vysledek->TreeView1->model());
+    EXPECT_GT(nodes->HeldBytes(), 0u);
+    Select({"Zdeněk Svěrák", "Kolja"});
+    QTest::keyClick(vysledek->TreeView1, Qt::Key_Escape);
+    ASSERT_FALSE(vysledek->isVisible());
+    EXPECT_EQ(nodes->rowCount(), 0);
+    EXPECT_EQ(nodes->HeldBytes(), 0u);
+    // What the last selection left stays: the row display and its row.
+    EXPECT_TRUE(module->DataSource5->isEnabled());
+    EXPECT_EQ(vysledek->DBEdit1->text(), "Kolja");
 }
 
 // Positioning goes to the cassette of the chosen row.
@@ -107,6 +145,20 @@ TEST_F(PositioningTest, TheChosenCassetteOfATitleStoredTwice)
     ASSERT_TRUE(Show());
     EXPECT_EQ(Current(1), "7");
     EXPECT_FALSE(vysledek->isVisible());
+}
+
+TEST_F(PositioningTest, ALeafOfSeveralRowsLeadsToTheFirstRowsCassette)
+{
+    // Slot 1 of cassette 7 comes before slot 2 of cassette 3 in the table.
+    WriteCatalogue(1, {{"3", {{2, "Kolja", "Zdeněk Svěrák", "", "Jan Svěrák"}}},
+                       {"7", {{1, "Kolja", "Zdeněk Svěrák", "", "Jan Svěrák"}}}});
+    for (const auto &[key, top] : {std::pair{"2", "Zdeněk Svěrák"}, std::pair{"3", "Jan Svěrák"}}) {
+        ShowResult(key, "1");
+        EXPECT_EQ(Tree(), QStringList({top, "  Kolja"})) << key;
+        Select({top, "Kolja"});
+        ASSERT_TRUE(Show());
+        EXPECT_EQ(Current(1), "7") << key;
+    }
 }
 
 TEST_F(PositioningTest, TheChosenCassetteOfAFreeSpace)
