@@ -190,6 +190,8 @@ void TVysledekDialog::FormShow()
     TDataModule1 &data = *DataModule1;
     dbase::Table *auxiliary = data.Table5;
     m_nodes->Clear();
+    // A new tree starts at its top, wherever the last one was scrolled.
+    TreeView1->scrollToTop();
     data.DataSource5->setEnabled(false);
     FitTitle(Label1);
 

@@ -5,6 +5,8 @@
 #include "widgets/DBEdit.h"
 #include "widgets/OfficeButton.h"
 
+#include <QScrollBar>
+
 namespace {
 
 using VysledekTest = SearchFixture;
@@ -98,6 +100,23 @@ TEST_F(VysledekTest, ZobrazitFollowsTheSelectedRow)
     EXPECT_FALSE(vysledek->isVisible());
     EXPECT_EQ(vysledek->Kontrola->text(), "0");
     EXPECT_TRUE(FormEnabled(main.get()));
+}
+
+TEST_F(VysledekTest, ANewTreeStartsAtItsTop)
+{
+    QList<TestCassette> cassettes;
+    for (int n = 1; n <= 40; ++n)
+        cassettes.append(
+            {QString::number(n), {{1, QStringLiteral("Film %1").arg(n, 2, 10, QLatin1Char('0'))}}});
+    WriteCatalogue(1, cassettes);
+    ShowResult("1", "1");
+    QScrollBar *scroll = vysledek->TreeView1->verticalScrollBar();
+    vysledek->TreeView1->scrollToBottom();
+    ASSERT_GT(scroll->value(), 0);
+    vysledek->close();
+    ShowResult("1", "1");
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(vysledek->TreeView1->indexAt(QPoint(5, 5)).data().toString(), "Film 01");
 }
 
 TEST_F(VysledekTest, ClosingGivesTheNodesBackAndKeepsTheChosenRow)
