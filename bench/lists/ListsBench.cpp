@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -346,6 +347,9 @@ TreeFigures MeasureTree(const QString &folder, const QString &key, bool floor)
     figures.nodes = CountNodes(*result.TreeView1->model());
     result.close();
     Settle();
+    // The floor gets fresh memory, as in a process that made no tree before:
+    // what making ours freed is given back first, not handed to the floor.
+    malloc_trim(0);
 
     QWidget window;
     window.resize(252, 284);

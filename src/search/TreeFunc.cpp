@@ -184,12 +184,14 @@ Qt::ItemFlags TTreeModel::flags(const QModelIndex &index) const
 
 void TTreeModel::Clear()
 {
+    const bool held = HeldBytes() > 0;
     beginResetModel();
     m_texts = TTextTable();
     Release(m_top);
     Release(m_children);
     endResetModel();
-    ReturnFreedMemory();
+    if (held)
+        ReturnFreedMemory();
 }
 
 std::size_t TTreeModel::HeldBytes() const
