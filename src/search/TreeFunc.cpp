@@ -4,7 +4,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 
 #if defined(__GLIBC__)
@@ -85,10 +84,9 @@ const char16_t *TTextTable::Store(QStringView text)
 
 void TTextTable::Reserve(std::size_t texts)
 {
-    // Room asked for is only touched as it is used.
-    m_places.reserve(2 * texts);
-    if (2 * texts > m_slots.size())
-        Rehash(std::bit_ceil(std::max<std::size_t>(1024, 2 * texts)));
+    // Room that is asked for is only touched as it is used; the look-up
+    // grows with the texts instead, since it is touched all over.
+    m_places.reserve(texts);
 }
 
 void TTextTable::Rehash(std::size_t slotCount)
@@ -202,7 +200,7 @@ std::size_t TTreeModel::HeldBytes() const
 TTreePaths::TTreePaths(std::size_t expectedPaths)
 {
     m_paths.reserve(expectedPaths);
-    m_texts.Reserve(expectedPaths);
+    m_texts.Reserve(2 * expectedPaths); // at most two texts a path
 }
 
 void TTreePaths::AddTreePath(QStringView text, qint64 bookmark)

@@ -30,7 +30,7 @@ public:
     }
     void Swap(TTextTable &other) noexcept;
 
-    // Makes room for about that many texts at once.
+    // Makes room for about that many texts.
     void Reserve(std::size_t texts);
     // The number of the text, adding it when it is new.
     qint32 Intern(QStringView text);
