@@ -136,6 +136,24 @@ TEST_F(VysledekTest, ClosingGivesTheNodesBackAndKeepsTheChosenRow)
     EXPECT_EQ(vysledek->DBEdit1->text(), "Kolja");
 }
 
+// Many texts, more than one block holds and more than the first look-up
+// has room for, each found again under its number; the empty text too.
+TEST(TextTableTest, TextsAcrossBlocksStayFound)
+{
+    TTextTable texts;
+    const auto text = [](int i) { return QStringLiteral("Žluťoučký kůň %1 ").repeated(3).arg(i); };
+    const qint32 empty = texts.Intern(u"");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(texts.Intern(text(i)), i + 1);
+    for (int i = 0; i < 20000; i += 997) {
+        EXPECT_EQ(texts.Intern(text(i)), i + 1);
+        EXPECT_EQ(texts.Text(i + 1), text(i));
+    }
+    EXPECT_EQ(texts.Intern(u""), empty);
+    EXPECT_TRUE(texts.Text(empty).isEmpty());
+    EXPECT_EQ(texts.Count(), 20001);
+}
+
 // Positioning goes to the cassette of the chosen row.
 class PositioningTest : public SearchFixture
 {
