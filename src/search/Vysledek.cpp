@@ -20,9 +20,10 @@
 #include <QCollator>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <stdexcept>
 
@@ -98,11 +99,12 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     Label1 = balloonlook::MakeHeading(
         Panel2, "Label1", QStringLiteral("Vyhledávání podle názvu filmu"), {8, 3, 270, 15}, false);
 
-    TreeView1 = new QTreeWidget(Panel2);
+    TreeView1 = new QTreeView(Panel2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setGeometry(5, 21, 273, 215);
     TreeView1->setHeaderHidden(true);
-    TreeView1->setColumnCount(1);
+    m_nodes = new TTreeModel(this);
+    TreeView1->setModel(m_nodes);
     TreeView1->setIndentation(19);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -115,9 +117,9 @@ TVysledekDialog::TVysledekDialog(QWidget *parent) : QWidget(parent)
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     TreeView1->setPalette(palette);
-    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this,
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { errorboundary::RunHandler(this, "TreeView1Change"); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+    connect(TreeView1, &QTreeView::doubleClicked, this,
             [this] { errorboundary::RunHandler(this, "TreeView1DblClick"); });
 
     Bevel1 = balloonlook::MakeBevel(Panel2, "Bevel1", {4, 245}, 278);
@@ -176,7 +178,9 @@ void TVysledekDialog::FormShow()
 {
     TDataModule1 &data = *DataModule1;
     dbase::Table *auxiliary = data.Table5;
-    TreeView1->clear();
+    m_nodes->Clear();
+    // A new tree starts at its top, wherever the last one was scrolled.
+    TreeView1->scrollToTop();
     data.DataSource5->setEnabled(false);
 
     const KeyRow *key = FindKey(Kontrola->text());
@@ -188,44 +192,43 @@ void TVysledekDialog::FormShow()
     if (!key)
         return;
 
-    TTreePaths tree;
+    TTreePaths paths(std::size_t(auxiliary->recordCount()));
     {
         ControlsHeld held(auxiliary);
-        auxiliary->setIndexFieldNames(QLatin1String(key->index));
-        dbase::Field &keyField = auxiliary->fieldByName(QLatin1String(key->index));
-        dbase::Field *path[2] = {&auxiliary->fieldByName(QLatin1String(key->path[0])),
-                                 key->path[1] ? &auxiliary->fieldByName(QLatin1String(key->path[1]))
-                                              : nullptr};
-        QStringList texts;
+        // A sorted tree takes its order from the collator alone, so its rows
+        // are read as they are stored, the quickest way through the table.
+        auxiliary->setIndexFieldNames(key->sorted ? QString() : QLatin1String(key->index));
+        const dbase::Field &keyField = auxiliary->fieldByName(QLatin1String(key->index));
+        const dbase::Field &top = auxiliary->fieldByName(QLatin1String(key->path[0]));
+        const dbase::Field *child =
+            key->path[1] ? &auxiliary->fieldByName(QLatin1String(key->path[1])) : nullptr;
         for (auxiliary->first(); !auxiliary->eof(); auxiliary->next()) {
-            if (keyField.asString().isEmpty())
+            if (keyField.isNull())
                 continue;
-            texts.clear();
-            for (dbase::Field *field : path)
-                if (field)
-                    texts.append(field->asString());
-            AddTreePath(tree, texts, QVariant::fromValue(auxiliary->bookmark()));
+            if (child)
+                paths.AddTreePath(top.asString(), child->asString(), auxiliary->bookmark());
+            else
+                paths.AddTreePath(top.asString(), auxiliary->bookmark());
         }
     }
-    if (key->sorted)
-        tree.Sort(CzechCollator());
-    tree.MoveInto(TreeView1);
-    TreeView1->setCurrentItem(nullptr);
-    TreeView1->clearSelection();
+    const QCollator collator = CzechCollator();
+    paths.MoveInto(*m_nodes, key->sorted ? &collator : nullptr);
 }
 
 void TVysledekDialog::FormClose()
 {
     Kontrola->setText(QStringLiteral("0"));
     K1->setText(QStringLiteral("0"));
+    // The next showing builds its own tree; a large catalogue's nodes take
+    // tens of megabytes that the program gives back now.
+    m_nodes->Clear();
 }
 
 void TVysledekDialog::TreeView1Change()
 {
     TDataModule1 &data = *DataModule1;
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
-    const QVariant bookmark =
-        selected.isEmpty() ? QVariant() : selected.first()->data(0, NodeDataRole);
+    const QModelIndexList selected = TreeView1->selectionModel()->selectedIndexes();
+    const QVariant bookmark = selected.isEmpty() ? QVariant() : selected.first().data(NodeDataRole);
     if (!bookmark.isValid()) {
         data.DataSource5->setEnabled(false);
         return;

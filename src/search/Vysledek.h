@@ -4,8 +4,9 @@
 
 class QFrame;
 class QLabel;
-class QTreeWidget;
+class QTreeView;
 class TShape;
+class TTreeModel;
 namespace widgets {
 class TDBEdit;
 class TOfficeButton;
@@ -29,7 +30,9 @@ public:
     QFrame *Panel1;
     QWidget *Panel2;
     QLabel *Label1;
-    QTreeWidget *TreeView1;
+    // Shows the nodes of a model that makes nothing of a row before it is
+    // shown: a catalogue's tree holds a node for nearly every film.
+    QTreeView *TreeView1;
     TShape *Bevel1;
     widgets::TOfficeButton *OfficeButton1, *OfficeButton2;
     QLabel *Kontrola, *K1;
@@ -49,4 +52,7 @@ public slots:
 protected:
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TTreeModel *m_nodes;
 };

@@ -21,9 +21,10 @@
 #include "widgets/GradProgress.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 
@@ -157,34 +158,32 @@ protected:
     // The tree as lines of texts, children indented by two blanks.
     QStringList Tree() const
     {
+        const QAbstractItemModel &nodes = *vysledek->TreeView1->model();
         QStringList lines;
-        const std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *item,
-                                                                    int depth) {
-            lines.append(QString(2 * depth, u' ') + item->text(0));
-            for (int i = 0; i < item->childCount(); ++i)
-                add(item->child(i), depth + 1);
+        const std::function<void(const QModelIndex &, int)> add = [&](const QModelIndex &parent,
+                                                                      int depth) {
+            for (int row = 0; row < nodes.rowCount(parent); ++row) {
+                const QModelIndex node = nodes.index(row, 0, parent);
+                lines.append(QString(2 * depth, u' ') + node.data().toString());
+                add(node, depth + 1);
+            }
         };
-        for (int i = 0; i < vysledek->TreeView1->topLevelItemCount(); ++i)
-            add(vysledek->TreeView1->topLevelItem(i), 0);
+        add(QModelIndex(), 0);
         return lines;
     }
 
-    // The node at that path of texts, or null.
-    QTreeWidgetItem *Node(const QStringList &path) const
+    // The node at that path of texts, or an invalid index.
+    QModelIndex Node(const QStringList &path) const
     {
-        QTreeWidgetItem *found = nullptr;
+        const QAbstractItemModel &nodes = *vysledek->TreeView1->model();
+        QModelIndex found;
         for (const QString &text : path) {
-            const int count =
-                found ? found->childCount() : vysledek->TreeView1->topLevelItemCount();
-            QTreeWidgetItem *next = nullptr;
-            for (int i = 0; i < count && !next; ++i) {
-                QTreeWidgetItem *item =
-                    found ? found->child(i) : vysledek->TreeView1->topLevelItem(i);
-                if (item->text(0) == text)
-                    next = item;
-            }
-            if (!next)
-                return nullptr;
+            QModelIndex next;
+            for (int row = 0; row < nodes.rowCount(found) && !next.isValid(); ++row)
+                if (nodes.index(row, 0, found).data().toString() == text)
+                    next = nodes.index(row, 0, found);
+            if (!next.isValid())
+                return {};
             found = next;
         }
         return found;
@@ -192,9 +191,9 @@ protected:
 
     void Select(const QStringList &path)
     {
-        QTreeWidgetItem *item = Node(path);
-        ASSERT_TRUE(item) << path.join(u'/').toStdString();
-        vysledek->TreeView1->setCurrentItem(item);
+        const QModelIndex node = Node(path);
+        ASSERT_TRUE(node.isValid()) << path.join(u'/').toStdString();
+        vysledek->TreeView1->setCurrentIndex(node);
     }
 
     std::unique_ptr<TDataModule1> module;

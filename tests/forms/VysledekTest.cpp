@@ -5,6 +5,8 @@
 #include "widgets/DBEdit.h"
 #include "widgets/OfficeButton.h"
 
+#include <QScrollBar>
+
 namespace {
 
 using VysledekTest = SearchFixture;
@@ -14,8 +16,8 @@ TEST_F(VysledekTest, EqualTitlesMergeAndLetterCaseSplits)
     WriteCatalogue(1, {{"1", {{1, "Kolja"}, {2, "kolja"}}}, {"2", {{1, "Kolja"}}}});
     ShowResult("1", "1");
     EXPECT_EQ(Tree().size(), 2);
-    EXPECT_TRUE(Node({"Kolja"}));
-    EXPECT_TRUE(Node({"kolja"}));
+    EXPECT_TRUE(Node({"Kolja"}).isValid());
+    EXPECT_TRUE(Node({"kolja"}).isValid());
 }
 
 TEST_F(VysledekTest, ActorsAndTheirFilmsInCzechOrder)
@@ -30,6 +32,27 @@ TEST_F(VysledekTest, ActorsAndTheirFilmsInCzechOrder)
     ShowResult("2", "1", RowMaker(ActorRows, kActorRowsPerFilm));
     EXPECT_EQ(Tree(), QStringList({"Cyril", "  Alej", "  Cesta", "Čeněk", "  Hora", "  Chata",
                                    "hugo", "  Zima", "Hugo", "  Alej", "Chrudoš", "  Hry"}));
+}
+
+TEST_F(VysledekTest, DirectorsAndTheirFilmsInCzechOrder)
+{
+    // The films of a director lie in the table against their order: slot 3
+    // of cassette 1 after slot 1 of cassette 2.
+    WriteCatalogue(1, {{"1",
+                        {{1, "Vesničko má středisková", "", "", "Menzel"},
+                         {2, "Sedmikrásky", "", "", "Chytilová"},
+                         {3, "Ostře sledované vlaky", "", "", "Menzel"},
+                         {4, "Vlak dětství a naděje", "", "", "Čáp"},
+                         {5, "Bez režiséra"}}},
+                       {"2",
+                        {{1, "Rozmarné léto", "", "", "Menzel"},
+                         {2, "Hoří, má panenko", "", "", "Forman"},
+                         {3, "Až přijde kocour", "", "", "Cikán"}}}});
+    ShowResult("3", "1");
+    EXPECT_EQ(Tree(), QStringList({"Cikán", "  Až přijde kocour", "Čáp", "  Vlak dětství a naděje",
+                                   "Forman", "  Hoří, má panenko", "Chytilová", "  Sedmikrásky",
+                                   "Menzel", "  Ostře sledované vlaky", "  Rozmarné léto",
+                                   "  Vesničko má středisková"}));
 }
 
 TEST_F(VysledekTest, CassetteNumbersInNumericOrderAndFreeSpaceOncePerCassette)
@@ -63,7 +86,7 @@ TEST_F(VysledekTest, ZobrazitFollowsTheSelectedRow)
 {
     WriteCatalogue(1, {{"1", {{1, "Kolja", "Andrej Chalimon"}}}});
     ShowResult("2", "1");
-    EXPECT_EQ(vysledek->TreeView1->selectedItems().size(), 0);
+    EXPECT_EQ(vysledek->TreeView1->selectionModel()->selectedIndexes().size(), 0);
     EXPECT_FALSE(vysledek->OfficeButton1->isEnabled());
     Select({"Andrej Chalimon", "Kolja"});
     EXPECT_TRUE(vysledek->OfficeButton1->isEnabled());
@@ -77,6 +100,58 @@ TEST_F(VysledekTest, ZobrazitFollowsTheSelectedRow)
     EXPECT_FALSE(vysledek->isVisible());
     EXPECT_EQ(vysledek->Kontrola->text(), "0");
     EXPECT_TRUE(FormEnabled(main.get()));
+}
+
+TEST_F(VysledekTest, ANewTreeStartsAtItsTop)
+{
+    QList<TestCassette> cassettes;
+    for (int n = 1; n <= 40; ++n)
+        cassettes.append(
+            {QString::number(n), {{1, QStringLiteral("Film %1").arg(n, 2, 10, QLatin1Char('0'))}}});
+    WriteCatalogue(1, cassettes);
+    ShowResult("1", "1");
+    QScrollBar *scroll = vysledek->TreeView1->verticalScrollBar();
+    vysledek->TreeView1->scrollToBottom();
+    ASSERT_GT(scroll->value(), 0);
+    vysledek->close();
+    ShowResult("1", "1");
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(vysledek->TreeView1->indexAt(QPoint(5, 5)).data().toString(), "Film 01");
+}
+
+TEST_F(VysledekTest, ClosingGivesTheNodesBackAndKeepsTheChosenRow)
+{
+    WriteCatalogue(1,
+                   {{"1", {{1, "Kolja", "Zdeněk Svěrák"}, {2, "Vratné lahve", "Zdeněk Svěrák"}}}});
+    ShowResult("2", "1");
+    const auto *nodes = static_cast<const TTreeModel *>(vysledek->TreeView1->model());
+    EXPECT_GT(nodes->HeldBytes(), 0u);
+    Select({"Zdeněk Svěrák", "Kolja"});
+    QTest::keyClick(vysledek->TreeView1, Qt::Key_Escape);
+    ASSERT_FALSE(vysledek->isVisible());
+    EXPECT_EQ(nodes->rowCount(), 0);
+    EXPECT_EQ(nodes->HeldBytes(), 0u);
+    // What the last selection left stays: the row display and its row.
+    EXPECT_TRUE(module->DataSource5->isEnabled());
+    EXPECT_EQ(vysledek->DBEdit1->text(), "Kolja");
+}
+
+// Many texts, more than one block holds and more than the first look-up
+// has room for, each found again under its number; the empty text too.
+TEST(TextTableTest, TextsAcrossBlocksStayFound)
+{
+    TTextTable texts;
+    const auto text = [](int i) { return QStringLiteral("Žluťoučký kůň %1 ").repeated(3).arg(i); };
+    const qint32 empty = texts.Intern(u"");
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(texts.Intern(text(i)), i + 1);
+    for (int i = 0; i < 20000; i += 997) {
+        EXPECT_EQ(texts.Intern(text(i)), i + 1);
+        EXPECT_EQ(texts.Text(i + 1), text(i));
+    }
+    EXPECT_EQ(texts.Intern(u""), empty);
+    EXPECT_TRUE(texts.Text(empty).isEmpty());
+    EXPECT_EQ(texts.Count(), 20001);
 }
 
 // Positioning goes to the cassette of the chosen row.
@@ -107,6 +182,20 @@ TEST_F(PositioningTest, TheChosenCassetteOfATitleStoredTwice)
     ASSERT_TRUE(Show());
     EXPECT_EQ(Current(1), "7");
     EXPECT_FALSE(vysledek->isVisible());
+}
+
+TEST_F(PositioningTest, ALeafOfSeveralRowsLeadsToTheFirstRowsCassette)
+{
+    // Slot 1 of cassette 7 comes before slot 2 of cassette 3 in the table.
+    WriteCatalogue(1, {{"3", {{2, "Kolja", "Zdeněk Svěrák", "", "Jan Svěrák"}}},
+                       {"7", {{1, "Kolja", "Zdeněk Svěrák", "", "Jan Svěrák"}}}});
+    for (const auto &[key, top] : {std::pair{"2", "Zdeněk Svěrák"}, std::pair{"3", "Jan Svěrák"}}) {
+        ShowResult(key, "1");
+        EXPECT_EQ(Tree(), QStringList({top, "  Kolja"})) << key;
+        Select({top, "Kolja"});
+        ASSERT_TRUE(Show());
+        EXPECT_EQ(Current(1), "7") << key;
+    }
 }
 
 TEST_F(PositioningTest, TheChosenCassetteOfAFreeSpace)
