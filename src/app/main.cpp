@@ -1,8 +1,10 @@
 #include "app/ErrorBoundary.h"
+#include "app/FolderUse.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
+#include "app/SingleInstance.h"
 #include "app/Spusteni.h"
 #include "app/StartMarks.h"
 #include "app/StartupProbe.h"
@@ -48,7 +50,9 @@ int RunSecondCopy(TApplication &app)
     return app.exec();
 }
 
-int RunFirstCopy(TApplication &app)
+// problems: what the start could not settle after an interrupted run, shown
+// once the main window exists.
+int RunFirstCopy(TApplication &app, const QStringList &problems)
 {
     auto *startup = new TSpusteniDialog;
     startup->show();
@@ -71,6 +75,14 @@ int RunFirstCopy(TApplication &app)
         main->SetEndsRun(true);
         InstallStartupProbe(main);
         main->showMaximized();
+        if (!problems.isEmpty())
+            QMetaObject::invokeMethod(
+                main,
+                [problems] {
+                    for (const QString &problem : problems)
+                        errorboundary::ShowFailure(problem);
+                },
+                Qt::QueuedConnection);
         result = app.exec();
     }
     DestroyForms();
@@ -96,7 +108,11 @@ int main(int argc, char **argv)
     // The forms' own font, and the menus' as on the system the program knew.
     QApplication::setFont(widgets::formFont());
 
-    if (!StartAsFirstCopy())
+    // Both are held for the whole run, and let go only by its end.
+    TSingleInstance display;
+    TFolderUse folder;
+    QStringList problems;
+    if (!StartAsFirstCopy(display, folder, &problems))
         return RunSecondCopy(app);
-    return RunFirstCopy(app);
+    return RunFirstCopy(app, problems);
 }

@@ -1,11 +1,14 @@
 #include "dbase/FileCalls.h"
 
+#include "SystemReason.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
 
 #include <atomic>
 #include <csignal>
+#include <limits>
 #include <mutex>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@ struct Plan
 {
     std::atomic<long> calls{0};
     std::atomic<long> target{0};
+    std::atomic<long> last{0}; // the last call that fails
     std::atomic<int> error{ENOSPC};
     std::atomic<bool> kill{false};
 };
@@ -41,6 +45,7 @@ Plan &plan()
             return;
         }
         p.target = nth;
+        p.last = nth;
     });
     return p;
 }
@@ -51,20 +56,24 @@ int before()
 {
     Plan &p = plan();
     const long call = ++p.calls;
-    if (call != p.target.load())
+    const long target = p.target.load();
+    if (target < 1 || call < target || call > p.last.load())
         return 0;
     if (p.kill)
         ::kill(::getpid(), SIGKILL);
     return p.error;
 }
 
-void arm(long nth, Fault fault, int error)
+void arm(long nth, Fault fault, int error, long calls)
 {
     Plan &p = plan();
     p.target = 0;
     p.calls = 0;
     p.kill = fault == Fault::Kill;
     p.error = error > 0 ? error : ENOSPC;
+    const long more = calls > 1 ? calls - 1 : 0;
+    p.last = nth > std::numeric_limits<long>::max() - more ? std::numeric_limits<long>::max()
+                                                           : nth + more;
     p.target = nth;
 }
 
@@ -78,6 +87,11 @@ void disarm()
 long count()
 {
     return plan().calls;
+}
+
+QString reason(int error)
+{
+    return detail::systemReason(error);
 }
 
 } // namespace dbase::filecalls

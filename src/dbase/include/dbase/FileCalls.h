@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cerrno>
 
 // Every call that changes a file on disk, in the engine and in the program's
@@ -19,10 +21,15 @@ enum class Fault { Fail, Kill };
 int before();
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
-// first. Fail makes that call alone fail.
-void arm(long nth, Fault fault, int error = ENOSPC);
+// first. Fail makes that call fail, and the calls after it up to 'calls' in
+// all (a disk that stops taking writes: every call from the N-th on).
+void arm(long nth, Fault fault, int error = ENOSPC, long calls = 1);
 void disarm();
 // The file-changing calls since the process started or since the last arm.
 long count();
+
+// Why a file call failed with that errno value, in the user's words, with
+// what the user can do about it where there is something to do.
+QString reason(int error);
 
 } // namespace dbase::filecalls
