@@ -227,8 +227,8 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         // swap done: a journal that stays would be taken back.
         const int error = filemoves::Remove(journalPath);
         if (error && !m_last)
-            refusal = QStringLiteral("Soubor %1 nelze odstranit: %2.")
-                          .arg(Native(journalPath), Reason(error));
+            refusal = QStringLiteral("Do složky %1 nelze zapisovat: %2.")
+                          .arg(Native(m_data), Reason(error));
         else
             filemoves::Sync(aside.path());
     }
