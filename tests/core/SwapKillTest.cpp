@@ -135,8 +135,7 @@ protected:
         const QString top = path("");
         for (auto [file, bytes] : tree(top, "/Zaloha").asKeyValueRange()) {
             const QString name = QFileInfo(file).fileName();
-            if (name.endsWith(".lock") || name == "Kazetovna2000.ini" ||
-                QFileInfo(file).isDir() ||
+            if (name.endsWith(".lock") || name == "Kazetovna2000.ini" || QFileInfo(file).isDir() ||
                 std::any_of(std::begin(kCatalogues), std::end(kCatalogues), [&](const char *b) {
                     return QFileInfo(name).completeBaseName().compare(b, Qt::CaseInsensitive) == 0;
                 }))
@@ -177,8 +176,8 @@ protected:
     // The hidden folders in Data and the ini writer's temporaries.
     QStringList leftovers() const
     {
-        QStringList found = QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden |
-                                                         QDir::NoDotAndDotDot);
+        QStringList found =
+            QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         found.removeAll("Zaloha");
         found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files);
         return found;
@@ -197,8 +196,8 @@ protected:
                 << base << ": " << qPrintable(QStringList(files.keys()).join(' '));
         }
         for (int k = 1; k <= 3; ++k) {
-            const QString name = IniFile::product().readString(
-                "Volitelne", QStringLiteral("Data%1").arg(k));
+            const QString name =
+                IniFile::product().readString("Volitelne", QStringLiteral("Data%1").arg(k));
             EXPECT_EQ(name == OptionalDatabaseDefaultName,
                       !now.catalogues[kCatalogues[k]].contains("dbf"))
                 << kCatalogues[k] << " named " << qPrintable(name);
@@ -234,9 +233,9 @@ protected:
             QStringList lengths;
             for (const QString &note : notes)
                 lengths << QString::number(note.size());
-            EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n',
-                                                                              Qt::SkipEmptyParts),
-                      lengths);
+            EXPECT_EQ(
+                QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                lengths);
         }
     }
 
@@ -260,7 +259,8 @@ protected:
             {"clear", {}, [](QString *why) { return CopyTableTemplate("VideoS", why); }},
             {"convert 4.0", {}, convert(4)},
             {"convert 3.0", {}, convert(3)},
-            {"cancel", {},
+            {"cancel",
+             {},
              [cancelled](QString *why) { return DeleteTableFiles("Video2", why, &cancelled); }},
             {"create",
              [cancelled] {
@@ -379,6 +379,49 @@ TEST_F(SwapKillTest, AFailureAtAnyFileCallLeavesEverythingOldAndSaysWhy)
         }
         EXPECT_GT(failures, 5);
     }
+}
+
+// A start that cannot settle an interrupted swap (a rename back fails) says
+// so, naming the folder that keeps the old files, and keeps it while it
+// clears the rest away; the next start settles it.
+TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    // the first kill that leaves the standard database without its files
+    long nth = 1;
+    for (;; ++nth) {
+        ASSERT_LT(nth, 100);
+        restore(before);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+            QString why;
+            _exit(clear.run(&why) ? 0 : 1);
+        }
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        if (!files("VideoS").contains("dbf"))
+            break;
+    }
+    SCOPED_TRACE(nth);
+    const QStringList left = leftovers();
+    ASSERT_EQ(left.filter(".puvodni-").size(), 1);
+
+    // the first file call of the start is the first rename back
+    dbase::filecalls::arm(1, dbase::filecalls::Fault::Fail, EROFS);
+    const QStringList problems = startAlone();
+    dbase::filecalls::disarm();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(left.filter(".puvodni-").first()))
+        << qPrintable(problems.first());
+    EXPECT_TRUE(problems.first().contains(dbase::filecalls::reason(EROFS)))
+        << qPrintable(problems.first());
+    EXPECT_EQ(leftovers(), left);
+
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(state().catalogues, before.catalogues);
 }
 
 } // namespace

@@ -249,8 +249,7 @@ TEST_F(DatabaseToolsTest, ANameThatCannotBeStoredMakesNoDatabase)
     Product().writeString(QStringLiteral("Volitelne"), QStringLiteral("Data2"),
                           OptionalDatabaseDefaultName);
     const QString ini = folder.filePath(QStringLiteral("Kazetovna2000.ini"));
-    ASSERT_TRUE(
-        QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray before = Bytes(QStringLiteral("Kazetovna2000.ini"));
     const QByteArray video1 = Bytes(QStringLiteral("Data/Video1.dbf"));
 
