@@ -291,6 +291,22 @@ protected:
         return {before, after};
     }
 
+    // Runs the command in a process of its own that is killed just before
+    // its nth file call; the process's wait status.
+    static int runKilledAt(const Command &command, long nth)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+            QString why;
+            _exit(command.run(&why) ? 0 : 1);
+        }
+        int status = 0;
+        EXPECT_GT(child, 0);
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return status;
+    }
+
     olddata::Environment environment;
     std::unique_ptr<TDataModule1> module;
 
@@ -309,15 +325,7 @@ TEST_F(SwapKillTest, AKillAtAnyFileCallIsSettledByTheNextStart)
         for (long nth = 1;; ++nth) {
             SCOPED_TRACE(nth);
             restore(before);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
-                QString why;
-                _exit(command.run(&why) ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const int status = runKilledAt(command, nth);
             if (!WIFSIGNALED(status)) {
                 // The command ran to its end before the nth call.
                 EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -393,14 +401,7 @@ TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
     for (;; ++nth) {
         ASSERT_LT(nth, 100);
         restore(before);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
-            QString why;
-            _exit(clear.run(&why) ? 0 : 1);
-        }
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        runKilledAt(clear, nth);
         if (!files("VideoS").contains("dbf"))
             break;
     }
