@@ -183,12 +183,8 @@ constexpr Ending kEndings[] = {{".Dbt", ".dbt"}, {".Mdx", ".mdx"}, {".dbf", ".db
 bool copyFile(const QString &from, const QString &to, const QString &shownAs, QString *failure)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        say(failure, QStringLiteral("Soubor %1 nelze přečíst.").arg(nativeName(from)));
-        return false;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    if (!source.isOpen() || source.error() != QFileDevice::NoError) {
         say(failure, QStringLiteral("Soubor %1 nelze přečíst.").arg(nativeName(from)));
         return false;
     }

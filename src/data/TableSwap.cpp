@@ -317,7 +317,7 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
 {
     const QDir data(dataFolder);
     QStringList problems;
-    QSet<QString> kept;
+    QSet<QString> keep;
     const QStringList journals =
         data.entryList({QStringLiteral(".puvodni-*")}, QDir::Dirs | QDir::Hidden, QDir::Name);
     for (const QString &folder : journals) {
@@ -326,28 +326,36 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
         if (!file.exists())
             continue;
         Journal journal;
-        QString failure;
         const bool read = file.open(QIODevice::ReadOnly);
         const Journal::Read state = read ? journal.decode(file.readAll()) : Journal::Read::Damaged;
         if (state == Journal::Read::Unfinished)
             continue;
-        if (state == Journal::Read::Damaged)
-            failure = QStringLiteral("Záznam přerušeného přesunu souborů %1 nelze přečíst.")
-                          .arg(Native(path));
-        else if (Settle(dataFolder, journal, &failure) && filemoves::Remove(path) == 0)
-            continue;
-        if (failure.isEmpty())
-            failure = QStringLiteral("Soubor %1 nelze odstranit.").arg(Native(path));
-        problems.append(failure + QStringLiteral(" Soubory ve složce %1 zůstávají, jak jsou; "
-                                                 "program se o to pokusí znovu při příštím "
-                                                 "spuštění.")
-                                      .arg(Native(data.filePath(folder))));
-        kept.insert(folder);
+        const QString kept = Native(data.filePath(folder));
+        if (state == Journal::Read::Damaged) {
+            problems.append(QStringLiteral("Záznam přerušeného přesunu souborů %1 nelze přečíst. "
+                                           "Složku %2 program nechává, jak je; najdete v ní "
+                                           "původní soubory tabulek.")
+                                .arg(Native(path), kept));
+        } else {
+            QString failure;
+            if (Settle(dataFolder, journal, &failure)) {
+                const int error = filemoves::Remove(path);
+                if (error == 0)
+                    continue;
+                failure = QStringLiteral("Soubor %1 nelze odstranit: %2.")
+                              .arg(Native(path), Reason(error));
+            }
+            problems.append(failure + QStringLiteral(" Soubory ve složce %1 zůstávají, jak jsou; "
+                                                     "program se o to pokusí znovu při příštím "
+                                                     "spuštění.")
+                                          .arg(kept));
+        }
+        keep.insert(folder);
         for (const QString &other : journal.folders())
-            kept.insert(other);
+            keep.insert(other);
     }
     for (const QString &folder : data.entryList(kSwapFolders, QDir::Dirs | QDir::Hidden)) {
-        if (!kept.contains(folder))
+        if (!keep.contains(folder))
             filemoves::RemoveFolder(data.filePath(folder));
     }
     return problems;

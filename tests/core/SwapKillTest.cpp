@@ -423,6 +423,15 @@ TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
     EXPECT_EQ(startAlone(), QStringList());
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_EQ(state().catalogues, before.catalogues);
+
+    // A journal that cannot be read is never acted on: its folder stays.
+    writeFile("Data/.puvodni-Ab12Cd/denik", "Kazetovna 2000: presun souboru\n?\nkonec\n");
+    writeFile("Data/.puvodni-Ab12Cd/VideoS.dbf", "old");
+    writeFile("Data/.sablona-Ef34Gh/VideoS.dbf", "new");
+    const QStringList damaged = startAlone();
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged.first().contains(".puvodni-Ab12Cd/denik")) << qPrintable(damaged.first());
+    EXPECT_EQ(leftovers(), QStringList{".puvodni-Ab12Cd"});
 }
 
 } // namespace
