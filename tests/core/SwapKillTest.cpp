@@ -208,35 +208,33 @@ protected:
     // Both states read by our engine and by python3-dbfread, row for row.
     void expectReadable(const State &s)
     {
+        // per table: its name, then the length of each row's first note
+        QStringList ours, tables;
         for (const char *base : kCatalogues) {
             if (!s.catalogues[base].contains("dbf"))
                 continue;
-            SCOPED_TRACE(base);
             dbase::Table table;
             table.setReadOnly(true);
             table.setDatabaseName(path("Data"));
             table.setTableName(QStringLiteral("%1.dbf").arg(base));
             table.open();
-            QStringList notes;
+            ours << base;
             for (table.first(); !table.eof(); table.next())
-                notes << table.fieldByName("POZNAMKA1").asString();
-
-            QProcess python;
-            python.start(QStringLiteral(KAZETOVNA_PYTHON3),
-                         {"-c",
-                          "import sys\nfrom dbfread import DBF\n"
-                          "for r in DBF(sys.argv[1], char_decode_errors='strict'):\n"
-                          "    print(len(r['POZNAMKA1'] or ''))",
-                          path(QStringLiteral("Data/%1.dbf").arg(base))});
-            ASSERT_TRUE(python.waitForFinished(60000));
-            ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-            QStringList lengths;
-            for (const QString &note : notes)
-                lengths << QString::number(note.size());
-            EXPECT_EQ(
-                QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-                lengths);
+                ours << QString::number(table.fieldByName("POZNAMKA1").asString().size());
+            tables << path(QStringLiteral("Data/%1.dbf").arg(base));
         }
+        QProcess python;
+        python.start(QStringLiteral(KAZETOVNA_PYTHON3),
+                     QStringList{"-c", "import os, sys\nfrom dbfread import DBF\n"
+                                       "for t in sys.argv[1:]:\n"
+                                       "    print(os.path.basename(t)[:-4])\n"
+                                       "    for r in DBF(t, char_decode_errors='strict'):\n"
+                                       "        print(len(r['POZNAMKA1'] or ''))"} +
+                         tables);
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                  ours);
     }
 
     // The commands under test, each from the state SetUp made (and its own
