@@ -115,7 +115,6 @@ THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
     eventrefresh::SetUp(Timer1, [this] { Timer1Timer(); });
     FollowCommandStates();
 
-    m_instance.Acquire();
     RegisterForm(this);
     FormCreate();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/SingleInstance.h"
-
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -239,6 +237,4 @@ private:
     widgets::HintTracker *m_hints = nullptr;
     bool m_shown = false;
     bool m_endsRun = false;
-    // Marks to a second start that this copy's main window exists.
-    TSingleInstance m_instance;
 };

@@ -1,11 +1,13 @@
 #include "app/IniFile.h"
 
 #include "app/AppPath.h"
+#include "app/FileMoves.h"
 #include "app/FindFile.h"
+#include "dbase/FileCalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -152,29 +154,25 @@ std::optional<mode_t> modeOf(const QString &path)
     return st.st_mode & 07777;
 }
 
-bool save(const QString &filePath, const Lines &content)
+// Writes the lines over the file in one step: 0, or the errno value of the
+// failure.
+int save(const QString &filePath, const Lines &content)
 {
-    const QString path = existingPath(filePath);
+    QString path = existingPath(filePath);
+    // A link is followed: the file it names is replaced, and the link stays.
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        path = info.canonicalFilePath();
     // A file nobody may write is read-only for everyone, root included,
     // who would otherwise replace it with a writable one.
     const std::optional<mode_t> mode = modeOf(path);
     if (mode && !(*mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return EACCES;
     QString text;
     for (const QString &line : content.lines)
         text += line + content.lineEnd;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    if (!file.commit())
-        return false;
     // The replacement keeps the mode the user gave the file.
-    if (mode && modeOf(path) != mode)
-        ::chmod(QFile::encodeName(path).constData(), *mode);
-    return true;
+    return filemoves::Replace(path, text.toUtf8(), mode);
 }
 
 } // namespace
@@ -232,7 +230,12 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         content.lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         content.lines.append(key + QLatin1Char('=') + oneLine);
     }
-    return save(m_filePath, content);
+    const int error = save(m_filePath, content);
+    m_failure = error ? QStringLiteral("Soubor %1 nelze zapsat: %2.")
+                            .arg(QDir::toNativeSeparators(existingPath(m_filePath)),
+                                 dbase::filecalls::reason(error))
+                      : QString();
+    return error == 0;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -9,7 +9,8 @@
 // their surrounding blanks removed and written as given (a line break in a
 // value becomes a blank), with no quoting or escaping. Writing keeps every
 // other section, key, comment and line where it was and replaces the file
-// in one step, so that a crash never leaves half a file behind.
+// in one step, so that a crash never leaves half a file behind (at most a
+// temporary file beside it, "<name>.XXXXXX").
 //
 // Each line is read as UTF-8, or as code page 1250 when it is not valid
 // UTF-8 (lines written by the Windows programs of the family), and the file
@@ -37,7 +38,11 @@ public:
     // False when the file could not be written; it is then left as it was.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
+    // Why the last write of this object failed, naming the file; empty when
+    // it succeeded.
+    const QString &failure() const { return m_failure; }
 
 private:
     QString m_filePath;
+    QString m_failure;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -28,8 +29,9 @@ int TryLock(const QString &path)
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         ::close(fd);
-        return Busy;
+        return held ? Busy : -1;
     }
     return fd;
 }
@@ -72,19 +74,6 @@ QString TSingleInstance::LockPath()
     return OverridePath().isEmpty() ? DefaultLockPath() : OverridePath();
 }
 
-bool TSingleInstance::OtherCopyRunning()
-{
-    const QString path = LockPath();
-    if (!QFile::exists(path))
-        return false;
-    const int fd = TryLock(path);
-    if (fd == Busy)
-        return true;
-    if (fd >= 0)
-        ::close(fd); // closing drops the probe's own lock at once
-    return false;
-}
-
 TSingleInstance::~TSingleInstance()
 {
     Release();
@@ -92,15 +81,19 @@ TSingleInstance::~TSingleInstance()
 
 bool TSingleInstance::Acquire()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 || m_unlockable)
         return true;
     const int fd = TryLock(LockPath());
-    m_fd = fd >= 0 ? fd : -1;
-    return m_fd >= 0;
+    if (fd == Busy)
+        return false;
+    m_fd = fd;
+    m_unlockable = fd < 0;
+    return true;
 }
 
 void TSingleInstance::Release()
 {
+    m_unlockable = false;
     if (m_fd < 0)
         return;
     ::close(m_fd);

@@ -2,11 +2,13 @@
 
 #include <QString>
 
-// The mark that a copy of the program has its main window open. Linux offers
-// no search for a window by class and title, so the first copy holds an
-// exclusive lock on a per-user file while its main window exists. The kernel
-// drops the lock when the holder ends, so a copy that crashed leaves nothing
-// behind that would keep the next start out.
+// One copy of the program per user and desktop. Linux offers no search for a
+// window by class and title, so a copy takes an exclusive lock on a per-user
+// file of its display as the first thing it does, in one step, and holds it
+// for its whole run: of two copies started at once exactly one gets it, and
+// the other is the second copy. The kernel drops the lock when the holder
+// ends, so a copy that crashed leaves nothing behind that would keep the next
+// start out.
 class TSingleInstance
 {
 public:
@@ -20,19 +22,19 @@ public:
     static void SetLockPath(const QString &path);
     static QString LockPath();
 
-    // True when another holder has the lock now. Does not take it.
-    static bool OtherCopyRunning();
-
     TSingleInstance() = default;
     ~TSingleInstance();
     TSingleInstance(const TSingleInstance &) = delete;
     TSingleInstance &operator=(const TSingleInstance &) = delete;
 
     // Takes the lock; false when another holder has it (then nothing is held).
+    // When the lock file cannot be made, no copy can be told apart, and this
+    // one counts as the first.
     bool Acquire();
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
+    bool m_unlockable = false;
 };

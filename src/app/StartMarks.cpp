@@ -1,14 +1,41 @@
 #include "app/StartMarks.h"
 
+#include "app/AppPath.h"
+#include "app/FileMoves.h"
+#include "app/FolderUse.h"
 #include "app/IniFile.h"
 #include "app/SingleInstance.h"
+#include "data/TableSwap.h"
 
-bool StartAsFirstCopy()
+#include <QDir>
+#include <QFileInfo>
+
+bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList *problems)
 {
-    if (TSingleInstance::OtherCopyRunning())
+    if (!display.Acquire()) {
+        folder.Join(GetPath());
         return false;
-    ClearStaleOpenMarks();
+    }
+    folder.Join(GetPath(), [&] {
+        const QStringList found = CleanUpAfterInterruptedRuns();
+        if (problems)
+            *problems = found;
+    });
     return true;
+}
+
+QStringList CleanUpAfterInterruptedRuns()
+{
+    const QStringList problems = SettleInterruptedSwaps(GetPath() + QStringLiteral("Data"));
+    const QDir program(GetPath());
+    for (const QString &file : program.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {
+            if (filemoves::IsReplaceTemporary(file, QFileInfo(ini.fileName()).fileName()))
+                filemoves::Remove(program.filePath(file));
+        }
+    }
+    ClearStaleOpenMarks();
+    return problems;
 }
 
 void ClearStaleOpenMarks()

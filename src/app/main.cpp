@@ -1,8 +1,10 @@
 #include "app/ErrorBoundary.h"
+#include "app/FolderUse.h"
 #include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
+#include "app/SingleInstance.h"
 #include "app/Spusteni.h"
 #include "app/StartMarks.h"
 #include "app/StartupProbe.h"
@@ -38,7 +40,9 @@ int RunSecondCopy(TApplication &app)
     return app.exec();
 }
 
-int RunFirstCopy(TApplication &app)
+// problems: what the start could not settle after an interrupted run, shown
+// once the main window exists.
+int RunFirstCopy(TApplication &app, const QStringList &problems)
 {
     auto *startup = new TSpusteniDialog;
     startup->show();
@@ -61,6 +65,14 @@ int RunFirstCopy(TApplication &app)
         main->SetEndsRun(true);
         InstallStartupProbe(main);
         main->showMaximized();
+        if (!problems.isEmpty())
+            QMetaObject::invokeMethod(
+                main,
+                [problems] {
+                    for (const QString &problem : problems)
+                        errorboundary::ShowFailure(problem);
+                },
+                Qt::QueuedConnection);
         result = app.exec();
     }
     DestroyForms();
@@ -84,7 +96,11 @@ int main(int argc, char **argv)
     widgets::setErrorReporter(
         [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
 
-    if (!StartAsFirstCopy())
+    // Both are held for the whole run, and let go only by its end.
+    TSingleInstance display;
+    TFolderUse folder;
+    QStringList problems;
+    if (!StartAsFirstCopy(display, folder, &problems))
         return RunSecondCopy(app);
-    return RunFirstCopy(app);
+    return RunFirstCopy(app, problems);
 }

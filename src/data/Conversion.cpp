@@ -1,14 +1,15 @@
 #include "data/Conversion.h"
 
 #include "app/AppPath.h"
+#include "app/FileMoves.h"
 #include "data/Data.h"
 #include "data/Layouts.h"
 #include "data/OldData.h"
+#include "dbase/FileCalls.h"
 #include "dbase/Table.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace conversion {
 
@@ -142,7 +143,10 @@ void Move(int version, const Source &source, const QString &staging)
         move->execute();
     } catch (const dbase::Error &error) {
         table->setDatabaseName(home);
-        throw Refusal{EngineMessage(error)};
+        // The table being built is the catalogue the user knows.
+        QString message = EngineMessage(error);
+        message.replace(Native(QDir::cleanPath(staging)), Native(QDir::cleanPath(home)));
+        throw Refusal{message};
     }
     table->setDatabaseName(home);
 }
@@ -181,10 +185,11 @@ QString Convert(const Request &request, const std::function<void(int)> &setBar, 
         for (int catalogue : request.catalogues)
             sources.append(Check(request, root, catalogue, setBar));
 
-        QTemporaryDir staging(GetPath() + QStringLiteral("Data/.prevod-XXXXXX"));
+        filemoves::TemporaryFolder staging(GetPath() + QStringLiteral("Data/.prevod-XXXXXX"));
         if (!staging.isValid())
-            throw Refusal{QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku.")
-                              .arg(Native(GetPath() + QStringLiteral("Data")))};
+            throw Refusal{QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
+                              .arg(Native(GetPath() + QStringLiteral("Data")),
+                                   dbase::filecalls::reason(staging.error()))};
         for (const Source &source : sources) {
             int step = 0;
             QString failure;
@@ -206,8 +211,14 @@ QString Convert(const Request &request, const std::function<void(int)> &setBar, 
         for (const Source &source : sources)
             bases.append(BaseName(source.catalogue));
         QString failure;
-        if (!MoveTablesInto(bases, staging.path(), &failure, unchanged))
+        bool settled = true;
+        if (!MoveTablesInto(bases, staging.path(), &failure, &settled)) {
+            if (!settled)
+                staging.keep(); // the next start needs the new files to settle the swap
+            if (unchanged)
+                *unchanged = settled;
             throw Refusal{failure};
+        }
     } catch (const Refusal &refusal) {
         return refusal.reason;
     }

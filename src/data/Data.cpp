@@ -1,13 +1,12 @@
 #include "data/Data.h"
 
+#include "app/FileMoves.h"
 #include "app/FindFile.h"
+#include "dbase/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <cstdio>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -161,20 +160,6 @@ QString nativeName(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// Removes every spelling of the file in the folder.
-bool removeVariants(const QString &folder, const QString &name, QString *failure)
-{
-    bool removed = true;
-    for (const QString &variant : FileNameVariants(folder, name)) {
-        const QString path = QDir(folder).filePath(variant);
-        if (!QFile::remove(path)) {
-            say(failure, QStringLiteral("Soubor %1 nelze odstranit.").arg(nativeName(path)));
-            removed = false;
-        }
-    }
-    return removed;
-}
-
 // Whether a table file's header announces a memo file.
 bool hasMemoFile(const QString &dbfPath)
 {
@@ -193,23 +178,28 @@ struct Ending
 };
 constexpr Ending kEndings[] = {{".Dbt", ".dbt"}, {".Mdx", ".mdx"}, {".dbf", ".dbf"}};
 
-bool copyFile(const QString &from, const QString &to, QString *failure)
+// Copies a template into the staging folder; a failure names the working
+// file the copy is made for, which is the one the user knows.
+bool copyFile(const QString &from, const QString &to, const QString &shownAs, QString *failure)
 {
     QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    if (!source.isOpen() || source.error() != QFileDevice::NoError) {
         say(failure, QStringLiteral("Soubor %1 nelze přečíst.").arg(nativeName(from)));
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || !target.open(QIODevice::WriteOnly) ||
-        target.write(bytes) != bytes.size() || !target.flush()) {
-        say(failure, QStringLiteral("Soubor %1 nelze zapsat.").arg(nativeName(to)));
-        target.close();
-        QFile::remove(to);
+    if (const int error = filemoves::WriteNew(to, bytes)) {
+        say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
+                         .arg(nativeName(shownAs), dbase::filecalls::reason(error)));
         return false;
     }
     return true;
+}
+
+QString stagingFailure(int error)
+{
+    return QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
+        .arg(nativeName(dataFolder()), dbase::filecalls::reason(error));
 }
 
 } // namespace
@@ -261,9 +251,9 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
     for (const Ending &ending : kEndings) {
         const QString from =
             FilePathNoCase(templateFolder(), baseName + QLatin1String(ending.templateEnding));
-        if (QFile::exists(from) &&
-            !copyFile(from, QDir(folder).filePath(baseName + QLatin1String(ending.workingEnding)),
-                      failure))
+        const QString name = baseName + QLatin1String(ending.workingEnding);
+        if (QFile::exists(from) && !copyFile(from, QDir(folder).filePath(name),
+                                             QDir(dataFolder()).filePath(name), failure))
             return false;
         if (afterFile)
             afterFile();
@@ -271,147 +261,52 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
     return true;
 }
 
-namespace {
-
-std::function<bool(const QString &, const QString &)> &renameForTesting()
-{
-    static std::function<bool(const QString &, const QString &)> rename;
-    return rename;
-}
-
-bool renameFile(const QString &from, const QString &to)
-{
-    if (renameForTesting())
-        return renameForTesting()(from, to);
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// The renames of a replacement so far, to be taken back in reverse order
-// when a later one fails.
-class Renames
-{
-public:
-    // An old file put aside, or a new file brought in.
-    bool rename(const QString &from, const QString &to, bool old)
-    {
-        if (!renameFile(from, to))
-            return false;
-        m_done.append({from, to, old});
-        return true;
-    }
-    // The working files that are not as they were, empty when all are: an
-    // old file that could not go back, or a new one that could neither go
-    // back nor be removed. (A new file that stays a moment before an old
-    // one of its name comes back is replaced by it.)
-    QStringList undo()
-    {
-        QStringList stuck;
-        for (auto it = m_done.crbegin(); it != m_done.crend(); ++it) {
-            if (renameFile(it->to, it->from) || (!it->old && QFile::remove(it->to)))
-                continue;
-            stuck.append(nativeName(it->old ? it->from : it->to));
-        }
-        m_done.clear();
-        return stuck;
-    }
-
-private:
-    struct Done
-    {
-        QString from;
-        QString to;
-        bool old;
-    };
-    QList<Done> m_done;
-};
-
-} // namespace
-
-void SetRenameForTesting(std::function<bool(const QString &from, const QString &to)> rename)
-{
-    renameForTesting() = std::move(rename);
-}
-
 bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
-                    bool *unchanged)
+                    bool *unchanged, const IniChange *last)
 {
-    if (unchanged)
-        *unchanged = true;
-    // Every working file is first put aside, so that nothing is removed
-    // before every new file is in: a rename that fails half-way takes back
-    // the others, whichever table it is at.
-    QTemporaryDir aside(QDir(dataFolder()).filePath(QStringLiteral(".puvodni-XXXXXX")));
-    if (!aside.isValid()) {
-        say(failure, QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku.")
-                         .arg(nativeName(dataFolder())));
-        return false;
-    }
-    Renames renames;
-    QList<std::pair<QString, QString>> incoming;
-    QString refusal;
+    TableSwap swap(dataFolder());
     for (const QString &baseName : baseNames) {
         for (const Ending &ending : kEndings) {
             const QString name = baseName + QLatin1String(ending.workingEnding);
             // Keep the spelling already there (a table copied from Windows
             // in capitals); other spellings go.
             const QStringList variants = FileNameVariants(dataFolder(), name);
-            const QString from = QDir(folder).filePath(name);
-            if (QFile::exists(from))
-                incoming.append(
-                    {from,
-                     QDir(dataFolder()).filePath(variants.isEmpty() ? name : variants.first())});
-            for (const QString &variant : variants) {
-                const QString path = QDir(dataFolder()).filePath(variant);
-                if (refusal.isEmpty() && !renames.rename(path, aside.filePath(variant), true))
-                    refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(path));
-            }
+            const QString from = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+            if (!from.isEmpty() && QFile::exists(from))
+                swap.BringIn(from, variants.isEmpty() ? name : variants.first());
+            for (const QString &variant : variants)
+                swap.PutAside(variant);
         }
     }
-    for (const auto &[from, to] : incoming) {
-        if (refusal.isEmpty() && !renames.rename(from, to, false))
-            refusal = QStringLiteral("Soubor %1 nelze nahradit.").arg(nativeName(to));
-    }
-    if (refusal.isEmpty())
-        return true;
-    const QStringList stuck = renames.undo();
-    if (!stuck.isEmpty()) {
-        // Nothing of the old tables may be lost: what could not go back
-        // stays where it was put aside, and the message says where.
-        aside.setAutoRemove(false);
-        refusal += QStringLiteral(" Soubory %1 nelze vrátit na místo; původní soubory jsou ve "
-                                  "složce %2.")
-                       .arg(stuck.join(QStringLiteral(", ")), nativeName(aside.path()));
-        if (unchanged)
-            *unchanged = false;
-    }
-    say(failure, refusal);
-    return false;
+    if (last)
+        swap.WriteLast(*last);
+    return swap.Run(failure, unchanged);
 }
 
-bool CopyTableTemplate(const QString &baseName, QString *failure)
+bool CopyTableTemplate(const QString &baseName, QString *failure, const IniChange *last)
 {
     if (refuseHeldOpen(baseName, failure))
         return false;
     // The copies are made beside the working files first and renamed in only
     // when all of them were made: a failed copy leaves the table as it was.
-    QTemporaryDir staging(QDir(dataFolder()).filePath(QStringLiteral(".sablona-XXXXXX")));
+    filemoves::TemporaryFolder staging(
+        QDir(dataFolder()).filePath(QStringLiteral(".sablona-XXXXXX")));
     if (!staging.isValid()) {
-        say(failure, QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku.")
-                         .arg(nativeName(dataFolder())));
+        say(failure, stagingFailure(staging.error()));
         return false;
     }
-    return CopyTemplateInto(baseName, staging.path(), failure) &&
-           MoveTablesInto({baseName}, staging.path(), failure);
+    if (!CopyTemplateInto(baseName, staging.path(), failure))
+        return false;
+    bool unchanged = true;
+    const bool done = MoveTablesInto({baseName}, staging.path(), failure, &unchanged, last);
+    if (!unchanged)
+        staging.keep(); // the next start needs the new files to settle the swap
+    return done;
 }
 
-bool DeleteTableFiles(const QString &baseName, QString *failure)
+bool DeleteTableFiles(const QString &baseName, QString *failure, const IniChange *last)
 {
     if (refuseHeldOpen(baseName, failure))
         return false;
-    bool done = true;
-    for (const Ending &ending : kEndings)
-        done =
-            removeVariants(dataFolder(), baseName + QLatin1String(ending.workingEnding), failure) &&
-            done;
-    return done;
+    return MoveTablesInto({baseName}, QString(), failure, nullptr, last);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppPath.h"
 #include "data/Layouts.h"
+#include "data/TableSwap.h"
 #include "dbase/DataSource.h"
 #include "dbase/Table.h"
 
@@ -88,37 +89,38 @@ dbase::Table *TableHeldOpen(const QString &baseName);
 // Creates or empties the table of that base name (VideoS, Video1 to Video3,
 // VideoI) in the program folder's Data from its empty template files in
 // Data/Zaloha. The copies are made in a temporary folder inside Data and
-// renamed over the working .dbt, .mdx and, last, .dbf only once all of them
-// were made, so a failure leaves the table as it was. File names are
-// matched without regard to letter case: a copy keeps the working file's
-// spelling and removes other spellings of it. A working .mdx or .dbt
-// without a template is removed, so no stale index or memo file stays
-// beside the fresh table. A table the data module holds open is refused.
+// swapped in (MoveTablesInto) only once all of them were made, so a failure
+// leaves the table as it was. File names are matched without regard to
+// letter case: a copy keeps the working file's spelling and removes other
+// spellings of it. A working .mdx or .dbt without a template is removed, so
+// no stale index or memo file stays beside the fresh table. A table the
+// data module holds open is refused. With last, that ini key is written as
+// the swap's last step, so that the files and the key change together.
 // False on failure, with the reason (naming the file) in failure.
-bool CopyTableTemplate(const QString &baseName, QString *failure = nullptr);
+bool CopyTableTemplate(const QString &baseName, QString *failure = nullptr,
+                       const IniChange *last = nullptr);
 
 // Removes the table of that base name from the program folder's Data: its
-// .dbf, .dbt and .mdx in every letter case. True when none of them is left
-// (also when there were none). A table the data module holds open is
-// refused; the reason of a failure, naming the file, goes to failure.
-bool DeleteTableFiles(const QString &baseName, QString *failure = nullptr);
+// .dbf, .dbt and .mdx in every letter case, all or none, in a swap as
+// MoveTablesInto's. True when none of them is left (also when there were
+// none). A table the data module holds open is refused; the reason of a
+// failure, naming the file, goes to failure. With last, as CopyTableTemplate.
+bool DeleteTableFiles(const QString &baseName, QString *failure = nullptr,
+                      const IniChange *last = nullptr);
 
 // The two halves of CopyTableTemplate, for a run that builds several tables
 // before it replaces any: copies the template files of the base name into
 // the folder under their working names (afterFile runs after each of the
 // three endings, .dbt, .mdx and .dbf); and moves the table files of those
-// base names from the folder into Data, all or none: every working file of
-// the tables (every letter case) is first put aside, then the new files
-// are renamed in under the working spelling, and the files put aside are
+// base names from the folder into Data, all or none, in one TableSwap:
+// every working file of the tables (every letter case) goes aside, the new
+// files come in under the working spelling, and the files put aside are
 // removed only once all of that succeeded, so working files the folder has
-// no match for are gone. A failed rename takes back every rename before
-// it, so every table is as it was; should taking one back fail as well,
-// the message names the files and the folder that keeps the old ones, and
-// unchanged is set false.
+// no match for are gone. A failure takes everything back; should taking a
+// rename back fail as well, the message names the files and the folder that
+// keeps the old ones, unchanged is set false, and the caller keeps the
+// folder of new files for the next start, which settles the swap.
 bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *failure,
                       const std::function<void()> &afterFile = {});
 bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
-                    bool *unchanged = nullptr);
-// Tests only: the renames of MoveTablesInto go through this function (true
-// when done); an empty one restores the system's rename.
-void SetRenameForTesting(std::function<bool(const QString &from, const QString &to)> rename);
+                    bool *unchanged = nullptr, const IniChange *last = nullptr);

@@ -16,7 +16,6 @@
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,22 +115,25 @@ void TJmenoDialog::CreateOptionalDatabase()
     if (!catalogue || catalogue->number < 2)
         return;
 
-    // The files first: a name is written only for a database that has them.
-    // An existing table is never touched, so renaming keeps every cassette.
+    // A new database's files and its name are made in one swap, the name
+    // last: either both are there or neither. An existing table is never
+    // touched, so renaming keeps every cassette.
     const QString base = catalogue->baseName.toString();
+    const IniChange stored{VolitelneSection.toString(), catalogue->volitelneKey.toString(), name};
     if (FindFile(base + QStringLiteral(".dbf"), GetPath() + QStringLiteral("Data")).isEmpty()) {
         QString failure;
-        if (!CopyTableTemplate(base, &failure)) {
+        if (!CopyTableTemplate(base, &failure, &stored)) {
             errorboundary::ShowFailure(
                 QStringLiteral("Volitelná databáze nebyla vytvořena: %1").arg(failure));
             return;
         }
-    }
-    IniFile ini = IniFile::product();
-    if (!ini.writeString(VolitelneSection.toString(), catalogue->volitelneKey.toString(), name)) {
-        errorboundary::ShowFailure(QStringLiteral("Název databáze nelze zapsat do souboru %1.")
-                                       .arg(QDir::toNativeSeparators(ini.fileName())));
-        return;
+    } else {
+        IniFile ini = IniFile::product();
+        if (!ini.writeString(stored.section, stored.key, stored.value)) {
+            errorboundary::ShowFailure(
+                QStringLiteral("Název databáze nebyl změněn: %1").arg(ini.failure()));
+            return;
+        }
     }
     close();
 }

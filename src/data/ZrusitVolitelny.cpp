@@ -2,11 +2,9 @@
 
 #include "app/BalloonLook.h"
 #include "app/ErrorBoundary.h"
-#include "app/IniFile.h"
 #include "data/Data.h"
 #include "records/Catalogues.h"
 
-#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -45,19 +43,14 @@ void TZrusitVolitelnyDialog::CancelOptionalDatabase()
 {
     const CatalogueInfo *catalogue = FindCatalogue(Label3->text().toInt() + 1);
     if (catalogue && catalogue->number >= 2) {
+        // The files go in one swap whose last step writes the name: an
+        // interrupted cancel leaves the database whole or cancelled.
+        const IniChange cancelled{VolitelneSection.toString(), catalogue->volitelneKey.toString(),
+                                  OptionalDatabaseDefaultName};
         QString failure;
-        if (!DeleteTableFiles(catalogue->baseName.toString(), &failure)) {
+        if (!DeleteTableFiles(catalogue->baseName.toString(), &failure, &cancelled)) {
             errorboundary::ShowFailure(
                 QStringLiteral("Volitelná databáze nebyla zrušena: %1").arg(failure));
-            return;
-        }
-        IniFile ini = IniFile::product();
-        if (!ini.writeString(VolitelneSection.toString(), catalogue->volitelneKey.toString(),
-                             OptionalDatabaseDefaultName)) {
-            errorboundary::ShowFailure(
-                QStringLiteral("Soubory databáze byly smazány, ale její název nelze zapsat do "
-                               "souboru %1.")
-                    .arg(QDir::toNativeSeparators(ini.fileName())));
             return;
         }
     }

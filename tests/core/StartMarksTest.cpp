@@ -1,12 +1,25 @@
 #include "TempProgramFolder.h"
 
+#include "app/FolderUse.h"
 #include "app/IniFile.h"
 #include "app/SingleInstance.h"
 #include "app/StartMarks.h"
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+// One copy of the program as far as its start goes: its desktop's lock and
+// its use of the program folder, both held while the object lives.
+struct Copy
+{
+    TSingleInstance display;
+    TFolderUse folder;
+    bool first = false;
+};
 
 class StartMarksTest : public ProgramFolderTest
 {
@@ -14,12 +27,25 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        TSingleInstance::SetLockPath(path("Kazetovna2000.lock"));
+        onDisplay(0);
     }
     void TearDown() override
     {
         TSingleInstance::SetLockPath(QString());
         ProgramFolderTest::TearDown();
+    }
+
+    // The desktop the next copy starts on.
+    void onDisplay(int display)
+    {
+        TSingleInstance::SetLockPath(path(QStringLiteral("display-%1.lock").arg(display)));
+    }
+
+    std::unique_ptr<Copy> start()
+    {
+        auto copy = std::make_unique<Copy>();
+        copy->first = StartAsFirstCopy(copy->display, copy->folder);
+        return copy;
     }
 
     // A product ini as a run that ended without closing left it: the marks
@@ -32,6 +58,24 @@ protected:
                 bytes += QStringLiteral("Databaze%1=%2\r\n").arg(n + 1).arg(marks.at(n)).toUtf8();
         }
         return bytes + "[Volitelne]\r\nData1=Moje filmy\r\n";
+    }
+
+    // What a run that ended half-way leaves besides the marks: a swap's
+    // folders in Data and the ini writer's temporaries.
+    void leaveLitter()
+    {
+        writeFile("Data/.sablona-a1B2c3/VideoS.dbf", "new");
+        writeFile("Data/.prevod-x9Y8z7/Video1.dbt", "new");
+        writeFile("Data/.puvodni-Q1w2E3/VideoS.dbf", "old");
+        writeFile("Kazetovna2000.ini.Ab12Cd", "half");
+        writeFile("qp4000.INI.zz99ZZ", "half");
+    }
+    QStringList litter() const
+    {
+        QStringList found =
+            QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files);
+        return found;
     }
 };
 
@@ -47,7 +91,7 @@ TEST_F(StartMarksTest, TheFirstCopyClearsEveryStaleOpenMark)
         }
         SCOPED_TRACE(before.join(u',').toStdString());
         writeFile("Kazetovna2000.ini", iniWith(before));
-        EXPECT_TRUE(StartAsFirstCopy());
+        EXPECT_TRUE(start()->first);
         EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith(after));
     }
 }
@@ -77,20 +121,138 @@ TEST_F(StartMarksTest, OnlyMarksThatReadOneAreTouched)
     EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith(clean));
 }
 
-// A second copy ends at its warning and leaves the first copy's marks alone.
-TEST_F(StartMarksTest, ASecondCopyTouchesNothing)
+// Copies on several desktops share one program folder. Whichever desktop a
+// copy starts on, it clears the marks and the litter of interrupted runs only
+// when no other copy uses the folder; a second copy on a desktop that has one
+// only warns.
+TEST_F(StartMarksTest, OnlyACopyAloneOnTheProgramFolderCleansUp)
 {
-    TSingleInstance first;
-    ASSERT_TRUE(first.Acquire());
-    const QByteArray marks = iniWith(
-        {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")});
-    writeFile("Kazetovna2000.ini", marks);
-    EXPECT_FALSE(StartAsFirstCopy());
-    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+    const QByteArray marks = iniWith({"1", "0", "1", "0"});
+    const QByteArray cleared = iniWith({"0", "0", "0", "0"});
+    const QStringList none;
 
-    first.Release();
-    EXPECT_TRUE(StartAsFirstCopy());
-    EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"0", "0", "0", "0"}));
+    writeFile("Kazetovna2000.ini", marks);
+    leaveLitter();
+    std::unique_ptr<Copy> first = start();
+    ASSERT_TRUE(first->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), cleared);
+    EXPECT_EQ(litter(), none);
+
+    // The first copy opens catalogues 1 and 3.
+    writeFile("Kazetovna2000.ini", marks);
+    leaveLitter();
+    const QStringList left = litter();
+
+    struct Case
+    {
+        const char *name;
+        int display;
+        bool first;
+    };
+    for (const Case &c :
+         {Case{"the same desktop: a second copy", 0, false}, Case{"another desktop", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        onDisplay(c.display);
+        std::unique_ptr<Copy> other = start();
+        EXPECT_EQ(other->first, c.first);
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+        EXPECT_EQ(litter(), left);
+    }
+
+    // With the first copy still running on desktop 0, desktop 1's copy
+    // shares the folder too; once the first ends, the folder is still in use.
+    onDisplay(1);
+    std::unique_ptr<Copy> second = start();
+    ASSERT_TRUE(second->first);
+    first.reset();
+    onDisplay(2);
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+    EXPECT_EQ(litter(), left);
+
+    second.reset();
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), cleared);
+    EXPECT_EQ(litter(), none);
+}
+
+// The same with copies in processes of their own, the first one killed at
+// the end: the kernel lets go of a dead copy's locks.
+TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Copy copy;
+        const bool first = StartAsFirstCopy(copy.display, copy.folder);
+        // it opens catalogue 2
+        IniFile::product().writeInteger("Otevreni", "Databaze2", 1);
+        const char ok = first ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(ok, '1');
+
+    onDisplay(1);
+    std::unique_ptr<Copy> here = start();
+    EXPECT_TRUE(here->first);
+    EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 1);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    here.reset();
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 0);
+}
+
+// Copies started in the same instant on one desktop: whatever the order the
+// system runs them in, exactly one takes the desktop's lock and starts; the
+// others are second copies.
+TEST_F(StartMarksTest, OfCopiesStartedTogetherExactlyOneStarts)
+{
+    constexpr int copies = 6;
+    int go[2], answers[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    QList<pid_t> children;
+    for (int i = 0; i < copies; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1); // all wait here until the pipe closes
+            Copy copy;
+            const char first = StartAsFirstCopy(copy.display, copy.folder) ? '1' : '0';
+            (void)!::write(answers[1], &first, 1);
+            for (;;)
+                ::pause();
+        }
+        children.append(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    QByteArray got;
+    while (got.size() < copies) {
+        char c;
+        ASSERT_EQ(::read(answers[0], &c, 1), 1);
+        got += c;
+    }
+    for (pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ::close(answers[0]);
+    ::close(answers[1]);
+    EXPECT_EQ(got.count('1'), 1) << got.constData();
 }
 
 } // namespace

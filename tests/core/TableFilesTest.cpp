@@ -2,11 +2,12 @@
 
 #include "data/Data.h"
 #include "data/Layouts.h"
+#include "dbase/FileCalls.h"
 
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -167,9 +168,9 @@ TEST_F(TableFilesTest, AFailedCopyNamesTheFileAndLeavesNoTemporaries)
                     .isEmpty());
 }
 
-// Two tables replaced in one step, with the system's rename failing at one
-// rename after another: wherever it fails, every rename before it is taken
-// back and no temporary stays.
+// Two tables replaced in one step, with the file calls failing from one
+// call after another on: wherever it fails, everything before it is taken
+// back, and what cannot be is kept for the next start.
 class MoveTablesTest : public TableFilesTest
 {
 protected:
@@ -182,94 +183,124 @@ protected:
         }
         // a stale index beside the first table, which the new one has none of
         writeFile("Data/VideoS.mdx", "index");
+        before = data();
     }
     void TearDown() override
     {
-        SetRenameForTesting({});
+        dbase::filecalls::disarm();
         TableFilesTest::TearDown();
     }
 
     // Every file and folder under Data but the templates, with its bytes.
     QMap<QString, QByteArray> data() const { return tree(path("Data"), "/Zaloha"); }
 
-    // Runs the replacement from a fresh folder of new files, the renames
-    // numbered in 'failing' (from 1, the renames back included) refused.
-    bool replace(QList<int> failing, QString *why, bool *unchanged, int *renames = nullptr)
+    // Puts Data back as it was before the first replacement.
+    void restore()
     {
-        QTemporaryDir staging(path("Data/.nove-XXXXXX"));
+        for (const QString &entry :
+             QDir(path("Data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != "Zaloha" && !QFile::remove(path("Data/" + entry)))
+                QDir(path("Data/" + entry)).removeRecursively();
+        }
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QFile file(it.key());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+        ASSERT_EQ(data(), before);
+    }
+
+    // Runs the replacement from a fresh folder of new files with the file
+    // calls failing from the nth on, 'calls' of them. False in reached when
+    // the replacement made fewer calls than that.
+    bool replace(long nth, long calls, QString *why, bool *unchanged, bool *reached)
+    {
+        QTemporaryDir staging(path("Data/.sablona-XXXXXX"));
         for (const char *base : {"VideoS", "Video1"})
             EXPECT_TRUE(CopyTemplateInto(base, staging.path(), why));
-        int count = 0;
-        SetRenameForTesting([&](const QString &from, const QString &to) {
-            if (failing.contains(++count))
-                return false;
-            return std::rename(QFile::encodeName(from).constData(),
-                               QFile::encodeName(to).constData()) == 0;
-        });
+        dbase::filecalls::arm(nth, dbase::filecalls::Fault::Fail, ENOSPC, calls);
+        *unchanged = true;
         const bool done = MoveTablesInto({"VideoS", "Video1"}, staging.path(), why, unchanged);
-        SetRenameForTesting({});
-        if (renames)
-            *renames = count;
+        *reached = dbase::filecalls::count() >= nth;
+        dbase::filecalls::disarm();
+        if (!*unchanged)
+            staging.setAutoRemove(false); // as the program's own callers do
         return done;
     }
+
+    void expectNewTables()
+    {
+        EXPECT_EQ(rows("VideoS.dbf"), 0);
+        EXPECT_EQ(rows("Video1.dbf"), 0);
+        EXPECT_EQ(entries("Data"), (QStringList{"Pujcovna.dbf", "TIPYX.DBF", "Video1.dbf",
+                                                "Video1.dbt", "VideoS.dbf", "VideoS.dbt"}));
+    }
+
+    QMap<QString, QByteArray> before;
 };
 
-TEST_F(MoveTablesTest, ARenameFailingAnywhereLeavesBothTablesAsTheyWere)
+TEST_F(MoveTablesTest, ACallFailingAnywhereLeavesBothTablesAsTheyWere)
 {
-    const auto before = data();
-    // VideoS.dbt, .mdx, .dbf and Video1.dbt, .dbf go aside, then four new
-    // files come in: nine renames.
-    for (int failing = 1; failing <= 9; ++failing) {
-        SCOPED_TRACE(failing);
+    const QString full = dbase::filecalls::reason(ENOSPC);
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
         QString why;
-        bool unchanged = false;
-        EXPECT_FALSE(replace({failing}, &why, &unchanged));
+        bool unchanged = false, reached = false;
+        const bool done = replace(nth, 1, &why, &unchanged, &reached);
+        if (!reached) {
+            ASSERT_TRUE(done) << qPrintable(why);
+            expectNewTables();
+            EXPECT_GT(nth, 10);
+            break;
+        }
         EXPECT_TRUE(unchanged);
-        EXPECT_TRUE(why.contains("nelze nahradit")) << qPrintable(why);
-        EXPECT_EQ(data(), before);
+        if (!done) {
+            EXPECT_TRUE(why.contains(full) && why.contains(path("Data"))) << qPrintable(why);
+            EXPECT_EQ(data(), before);
+            continue;
+        }
+        // Only removing the old files failed: the rest goes at the next start.
+        EXPECT_TRUE(SettleInterruptedSwaps(path("Data")).isEmpty());
+        expectNewTables();
+        EXPECT_EQ(data().keys().filter("/."), QStringList());
+        restore();
     }
-    QString why;
-    int renames = 0;
-    ASSERT_TRUE(replace({}, &why, nullptr, &renames)) << qPrintable(why);
-    EXPECT_EQ(renames, 9);
-    EXPECT_EQ(rows("VideoS.dbf"), 0);
-    EXPECT_EQ(rows("Video1.dbf"), 0);
-    EXPECT_EQ(entries("Data"), (QStringList{"Pujcovna.dbf", "TIPYX.DBF", "Video1.dbf", "Video1.dbt",
-                                            "VideoS.dbf", "VideoS.dbt"}));
 }
 
-TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedAndTheOldFilesKept)
+// A disk that stops taking changes at any point: the old files that could
+// not go back are named with the folder that keeps them, and the next start
+// puts every one back.
+TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedKeptAndPutBackByTheNextStart)
 {
-    const auto before = data();
-    // The ninth rename (Video1.dbf coming in) fails, and then a rename back.
-    // Going back, the renames run in reverse from the eighth (the new
-    // Video1.dbt) to the fourth (the old Video1.dbt put aside).
-    {
-        SCOPED_TRACE("a new file that cannot go back is removed");
+    int stuck = 0;
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
         QString why;
-        bool unchanged = false;
-        EXPECT_FALSE(replace({9, 10}, &why, &unchanged));
-        EXPECT_TRUE(unchanged);
-        EXPECT_EQ(data(), before);
+        bool unchanged = true, reached = false;
+        const bool done =
+            replace(nth, std::numeric_limits<long>::max(), &why, &unchanged, &reached);
+        if (!reached)
+            break;
+        if (!unchanged) {
+            ++stuck;
+            const QStringList kept =
+                QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(why.contains(kept.first())) << qPrintable(why);
+            EXPECT_TRUE(why.contains("nelze vrátit na místo")) << qPrintable(why);
+        }
+        EXPECT_TRUE(SettleInterruptedSwaps(path("Data")).isEmpty());
+        if (done) {
+            expectNewTables();
+            EXPECT_EQ(data().keys().filter("/."), QStringList());
+            restore();
+        } else {
+            EXPECT_EQ(data(), before);
+        }
     }
-    {
-        SCOPED_TRACE("an old file that cannot go back stays put aside");
-        QString why;
-        bool unchanged = true;
-        EXPECT_FALSE(replace({9, 14}, &why, &unchanged));
-        EXPECT_FALSE(unchanged);
-        const QStringList kept =
-            QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_TRUE(why.contains(kept.first())) << qPrintable(why);
-        EXPECT_TRUE(why.contains("Video1.dbt")) << qPrintable(why);
-        const QString oldMemo = "Data/" + kept.first() + "/Video1.dbt";
-        EXPECT_EQ(readFile(oldMemo), before.value(path("Data/Video1.dbt")));
-        // every other file went back
-        QFile::rename(path(oldMemo), path("Data/Video1.dbt"));
-        QDir(path("Data/" + kept.first())).removeRecursively();
-        EXPECT_EQ(data(), before);
-    }
+    // Files stay behind when the disk stops at one of the nine renames but
+    // the first, or at the journal's removal that ends the swap.
+    EXPECT_EQ(stuck, 9);
 }
 
 } // namespace

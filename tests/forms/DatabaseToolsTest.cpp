@@ -15,6 +15,7 @@
 #include "data/PrevodVyber.h"
 #include "data/Vymazat.h"
 #include "data/ZrusitVolitelny.h"
+#include "dbase/FileCalls.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -235,6 +236,48 @@ TEST_F(DatabaseToolsTest, CreatingRenamingAndCancellingTouchOnlyWhatTheyShould)
     editace->FormKeyDown(Qt::Key_Return);
     EXPECT_TRUE(novy->isVisible());
     EXPECT_TRUE(FormEnabled(novy));
+    novy->close();
+}
+
+// With the product ini read-only a new name cannot be stored: creating a
+// database then makes no files either, so it is not offered for cancelling,
+// and renaming one keeps its name; both say which file and why.
+TEST_F(DatabaseToolsTest, ANameThatCannotBeStoredMakesNoDatabase)
+{
+    ASSERT_TRUE(QFile::remove(DataPath("Video2.dbf")));
+    ASSERT_TRUE(QFile::remove(DataPath("Video2.dbt")));
+    Product().writeString(QStringLiteral("Volitelne"), QStringLiteral("Data2"),
+                          OptionalDatabaseDefaultName);
+    const QString ini = folder.filePath(QStringLiteral("Kazetovna2000.ini"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = Bytes(QStringLiteral("Kazetovna2000.ini"));
+    const QByteArray video1 = Bytes(QStringLiteral("Data/Video1.dbf"));
+
+    for (int k : {2, 1}) {
+        SCOPED_TRACE(k);
+        OpenNameWindow(k);
+        jmeno->Edit1->setText(QStringLiteral("Nová"));
+        QTest::mouseClick(jmeno->OfficeButton1, Qt::LeftButton);
+        EXPECT_TRUE(jmeno->isVisible());
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().contains(ini)) << failures.first().toStdString();
+        EXPECT_TRUE(failures.first().contains(dbase::filecalls::reason(EACCES)))
+            << failures.first().toStdString();
+        failures.clear();
+        jmeno->close();
+    }
+    EXPECT_EQ(Bytes(QStringLiteral("Kazetovna2000.ini")), before);
+    EXPECT_EQ(Bytes(QStringLiteral("Data/Video1.dbf")), video1);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Data")))
+                  .entryList({QStringLiteral("Video2.*"), QStringLiteral(".*-*")},
+                             QDir::AllEntries | QDir::Hidden),
+              QStringList());
+
+    main->MS1Click();
+    QTest::mouseClick(novy->Entry(2), Qt::LeftButton);
+    EXPECT_FALSE(editace->OfficeLabel2->isEnabled());
+    EXPECT_TRUE(editace->C1->isVisibleTo(editace));
+    editace->FormKeyDown(Qt::Key_Escape);
     novy->close();
 }
 

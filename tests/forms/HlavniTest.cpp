@@ -262,16 +262,6 @@ TEST_F(HlavniTest, OutlookCaptionsAndStatusBarInTimesNewRoman13)
     }
 }
 
-TEST_F(HlavniTest, SecondStartIsSeenExactlyWhileTheMainWindowExists)
-{
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
-    {
-        THlavniDialog main;
-        EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
-    }
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
-}
-
 TEST_F(HlavniTest, HintUnderTheMouseStandsInTheStatusBar)
 {
     THlavniDialog main;

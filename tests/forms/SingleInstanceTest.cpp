@@ -21,26 +21,28 @@ protected:
     QTemporaryDir dir;
 };
 
+// Taking the lock is the test: the holder keeps it until it lets go or
+// ends, and nobody else gets it meanwhile.
 TEST_F(SingleInstanceTest, HeldExactlyWhileAcquired)
 {
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
     {
         TSingleInstance first;
         ASSERT_TRUE(first.Acquire());
-        EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
-        // Probing does not take the lock away from its holder.
-        EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+        EXPECT_TRUE(first.IsHeld());
+        // Asking again keeps it.
+        EXPECT_TRUE(first.Acquire());
 
         TSingleInstance second;
         EXPECT_FALSE(second.Acquire());
         EXPECT_FALSE(second.IsHeld());
 
         first.Release();
-        EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
         EXPECT_TRUE(second.Acquire());
+        EXPECT_FALSE(first.Acquire());
     }
     // Destroying the holder releases it.
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance next;
+    EXPECT_TRUE(next.Acquire());
 }
 
 // One copy per user and desktop: the lock is named by the display.
@@ -60,11 +62,11 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnCopy)
     TSingleInstance first;
     ASSERT_TRUE(first.Acquire());
     TSingleInstance::SetLockPath(there);
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
     TSingleInstance second;
     EXPECT_TRUE(second.Acquire());
     TSingleInstance::SetLockPath(here);
-    EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance third;
+    EXPECT_FALSE(third.Acquire());
     first.Release();
     second.Release();
     QFile::remove(here);
@@ -87,7 +89,8 @@ TEST_F(SingleInstanceTest, CrashedHolderLeavesNothingBehind)
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, '1');
-    EXPECT_TRUE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance meanwhile;
+    EXPECT_FALSE(meanwhile.Acquire());
 
     ::kill(child, SIGKILL);
     int status = 0;
@@ -95,13 +98,15 @@ TEST_F(SingleInstanceTest, CrashedHolderLeavesNothingBehind)
     ::close(ready[0]);
     ::close(ready[1]);
 
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
     TSingleInstance next;
     EXPECT_TRUE(next.Acquire());
 }
 
+// Without a lock file no copy can be told apart: each one starts.
 TEST_F(SingleInstanceTest, UnusableLockFolderLetsTheProgramStart)
 {
     TSingleInstance::SetLockPath(dir.filePath("missing/folder/Kazetovna2000.lock"));
-    EXPECT_FALSE(TSingleInstance::OtherCopyRunning());
+    TSingleInstance first, second;
+    EXPECT_TRUE(first.Acquire());
+    EXPECT_TRUE(second.Acquire());
 }

@@ -1,11 +1,14 @@
 #include "dbase/FileCalls.h"
 
+#include "SystemReason.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
 
 #include <atomic>
 #include <csignal>
+#include <limits>
 #include <mutex>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@ struct Plan
 {
     std::atomic<long> calls{0};
     std::atomic<long> target{0};
+    std::atomic<long> last{0}; // the last call that fails
     std::atomic<int> error{ENOSPC};
     std::atomic<Fault> fault{Fault::Fail};
 };
@@ -42,15 +46,17 @@ Plan &plan()
             return;
         }
         p.target = nth;
+        p.last = nth;
     });
     return p;
 }
 
-// The fault planned for this call, if it is the armed one.
+// The fault planned for this call, if it is one of the armed ones.
 bool armedNow(Plan &p)
 {
     const long call = ++p.calls;
-    if (call != p.target.load())
+    const long target = p.target.load();
+    if (target < 1 || call < target || call > p.last.load())
         return false;
     if (p.fault == Fault::Kill)
         ::kill(::getpid(), SIGKILL);
@@ -74,13 +80,16 @@ int beforeWrite(std::size_t &size)
     return p.error;
 }
 
-void arm(long nth, Fault fault, int error)
+void arm(long nth, Fault fault, int error, long calls)
 {
     Plan &p = plan();
     p.target = 0;
     p.calls = 0;
     p.fault = fault;
     p.error = error > 0 ? error : ENOSPC;
+    const long more = calls > 1 ? calls - 1 : 0;
+    p.last = nth > std::numeric_limits<long>::max() - more ? std::numeric_limits<long>::max()
+                                                           : nth + more;
     p.target = nth;
 }
 
@@ -94,6 +103,11 @@ void disarm()
 long count()
 {
     return plan().calls;
+}
+
+QString reason(int error)
+{
+    return detail::systemReason(error);
 }
 
 } // namespace dbase::filecalls

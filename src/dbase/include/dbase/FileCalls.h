@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cerrno>
 #include <cstddef>
 
@@ -25,10 +27,16 @@ int before();
 int beforeWrite(std::size_t &size);
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
-// first. Fail and Short make that call alone fail.
-void arm(long nth, Fault fault, int error = ENOSPC);
+// first. Fail and Short make that call fail, and the calls after it up to
+// 'calls' in all (a disk that stops taking writes: every call from the N-th
+// on).
+void arm(long nth, Fault fault, int error = ENOSPC, long calls = 1);
 void disarm();
 // The file-changing calls since the process started or since the last arm.
 long count();
+
+// Why a file call failed with that errno value, in the user's words, with
+// what the user can do about it where there is something to do.
+QString reason(int error);
 
 } // namespace dbase::filecalls

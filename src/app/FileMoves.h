@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+// The program's own changes of whole files and folders: renames, removals,
+// new files, replaced files and temporary folders. Each change asks the
+// engine's file seam first (dbase/FileCalls.h), so that tests can make any
+// of them fail or end the run there. The functions answer 0 or the errno
+// value of the failure; filecalls::reason words it for the user.
+namespace filemoves {
+
+int Rename(const QString &from, const QString &to);
+// A file that is not there counts as removed.
+int Remove(const QString &path);
+// A file that must not exist yet, written whole and synced to the disk.
+int WriteNew(const QString &path, const QByteArray &bytes);
+// Replaces the file by one with these bytes in one step: written to a
+// temporary file beside it ("<name>.XXXXXX"), synced, given the mode and
+// renamed over it. A kill leaves the old file or the new one, and at most
+// the temporary file, which a start alone on the program folder removes.
+int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode);
+// Syncs a file's bytes, or a folder's entries, to the disk.
+int Sync(const QString &path);
+
+// The temporary files of Replace for a file, as they are left by a run that
+// ended half-way.
+bool IsReplaceTemporary(const QString &fileName, const QString &of);
+
+// A new folder made from a pattern ending in "XXXXXX" and removed with
+// everything in it when the object goes, unless it is kept.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &pattern);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    // The errno value when it could not be made.
+    int error() const { return m_error; }
+    const QString &path() const { return m_path; }
+    QString filePath(const QString &name) const;
+    void keep() { m_keep = true; }
+
+private:
+    QString m_path;
+    int m_error = 0;
+    bool m_keep = false;
+};
+
+// Removes the folder and everything in it; false when something stayed.
+bool RemoveFolder(const QString &path);
+
+} // namespace filemoves

@@ -1,0 +1,435 @@
+// The commands that replace or remove table files, stopped at each of their
+// file calls in turn: killed there, after which the next start alone on the
+// program folder must leave every catalogue whole, old or new, with its name
+// to match and nothing temporary behind; or failed there, which must leave
+// everything old at once, with a message naming the file and the reason.
+#include "LaidOutFolder.h"
+
+#include "app/FolderUse.h"
+#include "app/IniFile.h"
+#include "app/SingleInstance.h"
+#include "app/StartMarks.h"
+#include "data/Conversion.h"
+#include "data/Data.h"
+#include "data/Layouts.h"
+#include "data/OldData.h"
+#include "dbase/FileCalls.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kCatalogues[] = {"VideoS", "Video1", "Video2", "Video3"};
+const QString kVersion4 = "home/.wine/drive_c/Program Files/Lomar Studio/Kazetovna_4_0/Data";
+const QString kVersion3 = "home/.wine/drive_c/Program Files/Lomar Studio/Kazetovna_3_0/Data";
+
+// A table's files in Data, by their endings in lower case.
+using Files = QMap<QString, QByteArray>;
+
+struct Command
+{
+    const char *name;
+    std::function<void()> arrange;
+    // Runs the command; false with the reason when it failed.
+    std::function<bool(QString *why)> run;
+};
+
+class SwapKillTest : public LaidOutFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        LaidOutFolderTest::SetUp();
+        layOut();
+        ASSERT_TRUE(m_old.isValid());
+        environment.home = m_old.filePath("home");
+        environment.mountsFile = m_old.filePath("mounts");
+        olddata::SetEnvironmentForTesting(&environment);
+        TSingleInstance::SetLockPath(path("display.lock"));
+        module = std::make_unique<TDataModule1>();
+        IniFile ini = IniFile::product();
+        ini.writeString("Volitelne", "Data1", "Jedna");
+        ini.writeString("Volitelne", "Data2", "Dvě");
+        ini.writeString("Volitelne", "Data3", "Tři");
+        for (int n = 0; n < 4; ++n) {
+            ASSERT_TRUE(CopyTableTemplate(kCatalogues[n]));
+            fill(path("Data"), QStringLiteral("%1.dbf").arg(kCatalogues[n]), layout::cassette(),
+                 100 + n);
+        }
+        const QStringList folders4 = {"", "/Data1", "/Data2", "/Data3"};
+        const QStringList folders3 = {"", "/Databaze1", "/Databaze2", "/Databaze3"};
+        const QStringList tables4 = {"Standard.dbf", "Data1.dbf", "Data2.dbf", "Data3.dbf"};
+        for (int n = 0; n < 4; ++n) {
+            makeOld(old(kVersion4 + folders4[n]), tables4[n], layout::version4(), 10 + n);
+            makeOld(old(kVersion3 + folders3[n]), "VIDEO.DBF", layout::version3(), 20 + n);
+        }
+    }
+    void TearDown() override
+    {
+        dbase::filecalls::disarm();
+        module.reset();
+        TSingleInstance::SetLockPath(QString());
+        olddata::SetEnvironmentForTesting(nullptr);
+        LaidOutFolderTest::TearDown();
+    }
+
+    QString old(const QString &relative) const { return m_old.filePath(relative); }
+
+    // Two cassettes numbered from 'first', the first one with a note long
+    // enough to need the memo file.
+    static void fill(const QString &folder, const QString &file,
+                     const QVector<dbase::FieldDef> &layout, int first)
+    {
+        dbase::Table table;
+        table.setDatabaseName(folder);
+        table.setTableName(file);
+        table.setFieldDefs(layout);
+        table.open();
+        for (int number : {first, first + 100}) {
+            table.append();
+            table.fieldByName("CISLO").setAsInteger(number);
+            table.fieldByName("FILM1").setAsString(QStringLiteral("Film %1").arg(number));
+            if (table.findField("POZNAMKA1") && number == first)
+                table.fieldByName("POZNAMKA1").setAsString(QString(700, QLatin1Char('p')));
+            table.post();
+        }
+    }
+    static void makeOld(const QString &folder, const QString &file,
+                        const QVector<dbase::FieldDef> &layout, int first)
+    {
+        QDir().mkpath(folder);
+        dbase::Table::create(QDir(folder).filePath(file), layout);
+        fill(folder, file, layout, first);
+    }
+
+    Files files(const QString &base) const
+    {
+        Files found;
+        for (const QString &name : QDir(path("Data")).entryList(QDir::Files)) {
+            if (QFileInfo(name).completeBaseName().compare(base, Qt::CaseInsensitive) == 0)
+                found.insert(QFileInfo(name).suffix().toLower(), readFile("Data/" + name));
+        }
+        return found;
+    }
+
+    // What the commands may change: each catalogue's files and the ini.
+    struct State
+    {
+        QMap<QString, Files> catalogues;
+        QByteArray ini;
+        QMap<QString, QByteArray> rest; // every other file of the program folder
+    };
+    State state() const
+    {
+        State s;
+        for (const char *base : kCatalogues)
+            s.catalogues.insert(base, files(base));
+        s.ini = readFile("Kazetovna2000.ini");
+        const QString top = path("");
+        for (auto [file, bytes] : tree(top, "/Zaloha").asKeyValueRange()) {
+            const QString name = QFileInfo(file).fileName();
+            if (name.endsWith(".lock") || name == "Kazetovna2000.ini" || QFileInfo(file).isDir() ||
+                std::any_of(std::begin(kCatalogues), std::end(kCatalogues), [&](const char *b) {
+                    return QFileInfo(name).completeBaseName().compare(b, Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            s.rest.insert(QDir(top).relativeFilePath(file), bytes);
+        }
+        return s;
+    }
+
+    // Puts the program folder back to the state.
+    void restore(const State &s)
+    {
+        for (const QString &entry :
+             QDir(path("Data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != "Zaloha" && !QFile::remove(path("Data/" + entry)))
+                QDir(path("Data/" + entry)).removeRecursively();
+        }
+        for (const QString &entry : QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files))
+            QFile::remove(path(entry));
+        for (auto [base, found] : s.catalogues.asKeyValueRange())
+            for (auto [ending, bytes] : found.asKeyValueRange())
+                writeFile("Data/" + base + "." + ending, bytes);
+        writeFile("Kazetovna2000.ini", s.ini);
+        for (auto [file, bytes] : s.rest.asKeyValueRange())
+            writeFile(file, bytes);
+    }
+
+    // What a start alone on the program folder finds to do.
+    QStringList startAlone()
+    {
+        TSingleInstance display;
+        TFolderUse folder;
+        QStringList problems;
+        EXPECT_TRUE(StartAsFirstCopy(display, folder, &problems));
+        return problems;
+    }
+
+    // The hidden folders in Data and the ini writer's temporaries.
+    QStringList leftovers() const
+    {
+        QStringList found =
+            QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        found.removeAll("Zaloha");
+        found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files);
+        return found;
+    }
+
+    // Each catalogue as it was or as the command makes it, never anything in
+    // between; the optional databases' names go with their files (a name,
+    // however old, with a table file; the default name without one);
+    // everything else as it was.
+    void expectWholeOldOrNew(const State &before, const State &after)
+    {
+        const State now = state();
+        for (const char *base : kCatalogues) {
+            const Files &files = now.catalogues[base];
+            EXPECT_TRUE(files == before.catalogues[base] || files == after.catalogues[base])
+                << base << ": " << qPrintable(QStringList(files.keys()).join(' '));
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const QString name =
+                IniFile::product().readString("Volitelne", QStringLiteral("Data%1").arg(k));
+            EXPECT_EQ(name == OptionalDatabaseDefaultName,
+                      !now.catalogues[kCatalogues[k]].contains("dbf"))
+                << kCatalogues[k] << " named " << qPrintable(name);
+        }
+        EXPECT_EQ(now.rest, before.rest);
+    }
+
+    // Both states read by our engine and by python3-dbfread, row for row.
+    void expectReadable(const State &s)
+    {
+        // per table: its name, then the length of each row's first note
+        QStringList ours, tables;
+        for (const char *base : kCatalogues) {
+            if (!s.catalogues[base].contains("dbf"))
+                continue;
+            dbase::Table table;
+            table.setReadOnly(true);
+            table.setDatabaseName(path("Data"));
+            table.setTableName(QStringLiteral("%1.dbf").arg(base));
+            table.open();
+            ours << base;
+            for (table.first(); !table.eof(); table.next())
+                ours << QString::number(table.fieldByName("POZNAMKA1").asString().size());
+            tables << path(QStringLiteral("Data/%1.dbf").arg(base));
+        }
+        QProcess python;
+        python.start(QStringLiteral(KAZETOVNA_PYTHON3),
+                     QStringList{"-c", "import os, sys\nfrom dbfread import DBF\n"
+                                       "for t in sys.argv[1:]:\n"
+                                       "    print(os.path.basename(t)[:-4])\n"
+                                       "    for r in DBF(t, char_decode_errors='strict'):\n"
+                                       "        print(len(r['POZNAMKA1'] or ''))"} +
+                         tables);
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+                  ours);
+    }
+
+    // The commands under test, each from the state SetUp made (and its own
+    // arrangement).
+    QList<Command> commands()
+    {
+        const auto convert = [this](int version) {
+            return [this, version](QString *why) {
+                conversion::Request request;
+                request.version = version;
+                request.drive = 'C';
+                request.catalogues = {1, 2, 3, 4};
+                *why = conversion::Convert(request, [](int) {});
+                return why->isEmpty();
+            };
+        };
+        const IniChange cancelled{"Volitelne", "Data2", OptionalDatabaseDefaultName};
+        const IniChange created{"Volitelne", "Data2", "Nová"};
+        return {
+            {"clear", {}, [](QString *why) { return CopyTableTemplate("VideoS", why); }},
+            {"convert 4.0", {}, convert(4)},
+            {"convert 3.0", {}, convert(3)},
+            {"cancel",
+             {},
+             [cancelled](QString *why) { return DeleteTableFiles("Video2", why, &cancelled); }},
+            {"create",
+             [cancelled] {
+                 ASSERT_TRUE(DeleteTableFiles("Video2", nullptr, &cancelled));
+                 // a stray memo file, which the new table replaces
+                 QFile stray(GetPath() + "Data/VIDEO2.DBT");
+                 ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+                 stray.write("stray");
+             },
+             [created](QString *why) { return CopyTableTemplate("Video2", why, &created); }},
+        };
+    }
+
+    // The state before and after an undisturbed run of the command, the
+    // program folder left as before.
+    std::pair<State, State> beforeAndAfter(const Command &command)
+    {
+        if (command.arrange)
+            command.arrange();
+        const State before = state();
+        QString why;
+        EXPECT_TRUE(command.run(&why)) << qPrintable(why);
+        const State after = state();
+        EXPECT_TRUE(leftovers().isEmpty()) << qPrintable(leftovers().join(' '));
+        expectReadable(after);
+        restore(before);
+        expectReadable(before);
+        return {before, after};
+    }
+
+    // Runs the command in a process of its own that is killed just before
+    // its nth file call; the process's wait status.
+    static int runKilledAt(const Command &command, long nth)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+            QString why;
+            _exit(command.run(&why) ? 0 : 1);
+        }
+        int status = 0;
+        EXPECT_GT(child, 0);
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return status;
+    }
+
+    olddata::Environment environment;
+    std::unique_ptr<TDataModule1> module;
+
+private:
+    QTemporaryDir m_old;
+};
+
+TEST_F(SwapKillTest, AKillAtAnyFileCallIsSettledByTheNextStart)
+{
+    const State setUp = state();
+    for (const Command &command : commands()) {
+        SCOPED_TRACE(command.name);
+        restore(setUp);
+        const auto [before, after] = beforeAndAfter(command);
+        int kills = 0, newAfterKill = 0;
+        for (long nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            restore(before);
+            const int status = runKilledAt(command, nth);
+            if (!WIFSIGNALED(status)) {
+                // The command ran to its end before the nth call.
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                break;
+            }
+            ASSERT_EQ(WTERMSIG(status), SIGKILL);
+            ++kills;
+            EXPECT_EQ(startAlone(), QStringList());
+            EXPECT_EQ(leftovers(), QStringList());
+            expectWholeOldOrNew(before, after);
+            if (state().catalogues == after.catalogues)
+                ++newAfterKill;
+        }
+        // Every command changes files in more than a few steps, and the
+        // kills after its last rename leave it done.
+        EXPECT_GT(kills, 5);
+        EXPECT_GT(newAfterKill, 0);
+        EXPECT_LT(newAfterKill, kills);
+    }
+}
+
+TEST_F(SwapKillTest, AFailureAtAnyFileCallLeavesEverythingOldAndSaysWhy)
+{
+    const QString reason = dbase::filecalls::reason(ENOSPC);
+    const State setUp = state();
+    for (const Command &command : commands()) {
+        SCOPED_TRACE(command.name);
+        restore(setUp);
+        const auto [before, after] = beforeAndAfter(command);
+        int failures = 0;
+        for (long nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            restore(before);
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Fail, ENOSPC);
+            QString why;
+            const bool done = command.run(&why);
+            const bool reached = dbase::filecalls::count() >= nth;
+            dbase::filecalls::disarm();
+            if (!reached) {
+                EXPECT_TRUE(done) << qPrintable(why);
+                break;
+            }
+            if (done) {
+                // Only the clearing away after the last step failed: the
+                // command is done, and the next start removes the rest.
+                EXPECT_EQ(state().catalogues, after.catalogues);
+                EXPECT_EQ(startAlone(), QStringList());
+            } else {
+                ++failures;
+                EXPECT_TRUE(why.contains(reason)) << qPrintable(why);
+                EXPECT_TRUE(why.contains(path(""))) << qPrintable(why);
+                EXPECT_FALSE(why.contains("/.")) << qPrintable(why); // no temporary named
+                const State now = state();
+                EXPECT_EQ(now.catalogues, before.catalogues);
+                EXPECT_EQ(now.ini, before.ini);
+                EXPECT_EQ(now.rest, before.rest);
+            }
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+        EXPECT_GT(failures, 5);
+    }
+}
+
+// A start that cannot settle an interrupted swap (a rename back fails) says
+// so, naming the folder that keeps the old files, and keeps it while it
+// clears the rest away; the next start settles it.
+TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    // the first kill that leaves the standard database without its files
+    long nth = 1;
+    for (;; ++nth) {
+        ASSERT_LT(nth, 100);
+        restore(before);
+        runKilledAt(clear, nth);
+        if (!files("VideoS").contains("dbf"))
+            break;
+    }
+    SCOPED_TRACE(nth);
+    const QStringList left = leftovers();
+    ASSERT_EQ(left.filter(".puvodni-").size(), 1);
+
+    // the first file call of the start is the first rename back
+    dbase::filecalls::arm(1, dbase::filecalls::Fault::Fail, EROFS);
+    const QStringList problems = startAlone();
+    dbase::filecalls::disarm();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(left.filter(".puvodni-").first()))
+        << qPrintable(problems.first());
+    EXPECT_TRUE(problems.first().contains(dbase::filecalls::reason(EROFS)))
+        << qPrintable(problems.first());
+    EXPECT_EQ(leftovers(), left);
+
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(state().catalogues, before.catalogues);
+
+    // A journal that cannot be read is never acted on: its folder stays.
+    writeFile("Data/.puvodni-Ab12Cd/denik", "Kazetovna 2000: presun souboru\n?\nkonec\n");
+    writeFile("Data/.puvodni-Ab12Cd/VideoS.dbf", "old");
+    writeFile("Data/.sablona-Ef34Gh/VideoS.dbf", "new");
+    const QStringList damaged = startAlone();
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged.first().contains(".puvodni-Ab12Cd/denik")) << qPrintable(damaged.first());
+    EXPECT_EQ(leftovers(), QStringList{".puvodni-Ab12Cd"});
+}
+
+} // namespace
