@@ -460,13 +460,39 @@ QByteArray ValueCodec::memoBytes(int column, const QString &text) const
     return bytes;
 }
 
+bool ValueCodec::holdsValue(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    const char *p = c.in(record);
+    double value = 0;
+    switch (c.type) {
+    case 'N':
+    case 'F':
+        return parseStoredNumber(p, c.width, value) != Parsed::Invalid;
+    case 'L':
+        return *p == '\0' || std::strchr("TtYyFfNn? ", *p);
+    case 'D':
+        return isEmptyDate(p) ||
+               QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd")).isValid();
+    default:
+        return true;
+    }
+}
+
 void ValueCodec::badValue(int column, const char *record) const
 {
     const Column &c = m_file.column(column);
-    const QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2 obsahuje '%3', což není platné datum. "
+    QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
+    // damaged bytes are mostly not text: what a message cannot show is marked
+    for (QChar &ch : bytes)
+        if (!ch.isPrint())
+            ch = u'?';
+    const QString what = c.type == 'D'   ? QStringLiteral("platné datum")
+                         : c.type == 'L' ? QStringLiteral("logická hodnota")
+                                         : QStringLiteral("číslo");
+    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2 obsahuje '%3', což není %4. "
                                "Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), fieldOfRow(column, record), bytes));
+                    .arg(m_file.nativePath(), fieldOfRow(column, record), bytes, what));
 }
 
 void ValueCodec::blankDamagedNumbers(char *record) const

@@ -82,7 +82,14 @@ public:
     void blankDamagedNumbers(char *record) const;
     // Lets go of the columns' buffers (the table closes).
     void releaseTexts() { m_texts.clear(); }
-    // A date column whose bytes are not a date.
+    // Whether the column's bytes are a value of its type, the empty value
+    // included, by the rules the readers above follow: a number as number()
+    // parses one, a logical one of T, F, Y and N in either case, '?' or a
+    // blank, a date as yyyyMMdd (NULs count as blanks, as everywhere). A
+    // text always is one; a note's pointer is checked where the note is
+    // read (memoBlock()).
+    bool holdsValue(int column, const char *record) const;
+    // A column whose bytes are not a value of its type (see holdsValue()).
     [[noreturn]] void badValue(int column, const char *record) const;
     // "pole X záznamu N" for a message about one field of a stored row.
     QString fieldOfRow(int column, const char *record) const;
