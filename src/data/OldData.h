@@ -23,6 +23,18 @@ struct Environment
 };
 // The process's own environment.
 Environment SystemEnvironment();
+
+// One entry of the mount table: where a file system is mounted, and its
+// type ("ntfs3", "vfat"...).
+struct Mount
+{
+    QString point;
+    QString type;
+};
+// The entries of a mount table in the kernel's format (/proc/self/mounts):
+// one a line, its fields (device, mount point, type, options...) separated
+// by blanks, with the kernel's octal escapes in the mount point undone.
+QList<Mount> ParseMounts(const QByteArray &table);
 // Replaces the environment until called with nullptr.
 void SetEnvironmentForTesting(const Environment *environment);
 
