@@ -87,6 +87,30 @@ def main():
     write('dbt', 'dbase3-unterminated.bin', b'\x00' + db3memo(texts)[:-100])
     write('dbt', 'header-only.bin', b'\x01' + bytes(512))
 
+    product = ('[Zobrazit]\nStandardni=1\nDatabaze=1\nOkna=0\nTipyDne=1\nStavovyRadek=1\n'
+               'PanelOutlook=1\nTipy=1\n\n[Otevreni]\nDatabaze1=0\nDatabaze2=1\n\n'
+               '[Kontrola]\nPomocna=2\nTipy=0\n\n[Volitelne]\nData1=Filmy na půjčení\n'
+               'Data2=Uživatelsky definovatelná databáze programu Kazetovna\n\n[Prevod]\n'
+               'Verze3=/mnt/win/Program Files/Lomar Studio/Kazetovna_3_0/Data\n'
+               'DisketaA=/media/user/DISKETA\n')
+    write('ini', 'product.ini', product.replace('\n', '\r\n').encode('utf-8'))
+    write('ini', 'family-cp1250.ini',
+          '[Nastaveni]\r\nPomocnik=1\r\nUvitani=1\r\n; Žluťoučký kůň\r\n'.encode('cp1250'))
+    write('ini', 'odd.ini', b'\xef\xbb\xbf; comment=1\n[prevod\n verze3 = x = y \nTipy\n'
+          b'[Zobrazit]\r\n\n[ZOBRAZIT]\ntipy=0\n[Volitelne] tail\nData1=' +
+          'Hudba'.encode('utf-8') + b'\xe8\n=\n[]\nPomocnik=\t1\t')
+    write('ini', 'empty.ini', b'')
+
+    mounts = ('sysfs /sys sysfs rw,nosuid,nodev,noexec,relatime 0 0\n'
+              '/dev/sda2 / ext4 rw,relatime 0 0\n'
+              '/dev/sda3 /mnt/Windows\\040Disk ntfs3 rw,relatime,uid=1000 0 0\n'
+              '/dev/sdb1 /media/user/DISKETA vfat rw,nosuid,nodev 0 0\n'
+              '/dev/sdc1 /run/media/user/Tab\\011and\\134back fuseblk rw 0 0\n'
+              'server:/export /mnt/share nfs4 rw,vers=4.2 0 0\n')
+    write('mounts', 'proc-mounts', mounts.encode('ascii'))
+    write('mounts', 'odd', b'a b\n\n  x   /m\\777n  vfat\r\n/d /p\\9\\04 ntfs\n'
+          b'/d \\0400 exfat\x00/media/\xc5\xbdlut\xc3\xbd\x00/media/a b\\x\x00\xff')
+
 
 if __name__ == '__main__':
     main()

@@ -76,8 +76,11 @@ Lines load(const QString &filePath)
     result.lines = text.split(QLatin1Char('\n'));
     if (result.lines.last().isEmpty())
         result.lines.removeLast(); // the file's last line end
+    // Every carriage return at a line's end goes, however many: one left
+    // over would be written before the line feed of a file with LF line
+    // ends and make it look like a CRLF file on the next read.
     for (QString &line : result.lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
     return result;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -30,45 +29,33 @@ bool IsWindowsFileSystem(const QString &type)
     return kTypes.contains(type);
 }
 
-// The mount table writes blanks, tabs, line breaks and backslashes in a
-// mount point as octal escapes ("My\040Disk").
-QString Unescape(const QString &field)
+// The mount table writes a blank, a tab, a line break and a backslash in a
+// mount point as an octal escape ("My\040Disk"). The bytes are the file
+// name's, read in the system's file-name encoding once they are whole.
+QString UnescapedPoint(const QByteArray &field)
 {
-    QString out;
-    for (int i = 0; i < field.size(); ++i) {
-        if (field[i] == QLatin1Char('\\') && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += QChar(code);
-                i += 3;
-                continue;
-            }
+    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] <= '3' &&
+            octal(field[i + 1]) && octal(field[i + 2]) && octal(field[i + 3])) {
+            out +=
+                char((field[i + 1] - '0') << 6 | (field[i + 2] - '0') << 3 | (field[i + 3] - '0'));
+            i += 3;
+            continue;
         }
         out += field[i];
     }
-    return out;
+    return QFile::decodeName(out);
 }
-
-struct Mount
-{
-    QString point;
-    QString type;
-};
 
 QList<Mount> Mounts(const Environment &environment)
 {
-    QList<Mount> mounts;
     QFile file(environment.mountsFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return mounts;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QStringList fields = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() >= 3)
-            mounts.append({Unescape(fields.at(1)), fields.at(2)});
-    }
-    return mounts;
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ParseMounts(file.readAll());
 }
 
 QString PrevodKey(const QString &key)
@@ -107,6 +94,21 @@ Environment SystemEnvironment()
 void SetEnvironmentForTesting(const Environment *environment)
 {
     g_testEnvironment = environment;
+}
+
+QList<Mount> ParseMounts(const QByteArray &table)
+{
+    // Read as bytes, not as text: only a line feed ends an entry, and a
+    // mount point keeps every byte the kernel does not escape, a carriage
+    // return included.
+    QList<Mount> mounts;
+    for (const QByteArray &line : table.split('\n')) {
+        QList<QByteArray> fields = line.split(' ');
+        fields.removeAll(QByteArray());
+        if (fields.size() >= 3)
+            mounts.append({UnescapedPoint(fields.at(1)), QString::fromUtf8(fields.at(2))});
+    }
+    return mounts;
 }
 
 QString SourceTableName(int version, int catalogue)

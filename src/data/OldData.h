@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,18 @@ struct Environment
 Environment SystemEnvironment();
 // Replaces the environment until called with nullptr.
 void SetEnvironmentForTesting(const Environment *environment);
+
+// One entry of the mount table: where a file system is mounted, and its
+// type ("ntfs3", "vfat"...).
+struct Mount
+{
+    QString point;
+    QString type;
+};
+// The entries of a mount table in the kernel's format (/proc/self/mounts):
+// one a line, its fields (device, mount point, type, options...) separated
+// by blanks, with the kernel's octal escapes in the mount point undone.
+QList<Mount> ParseMounts(const QByteArray &table);
 
 // The table of catalogue n (1 standard, 2 to 4 optional databases 1 to 3)
 // in an old installation of the version (3 or 4): VIDEO.DBF for 3.0,

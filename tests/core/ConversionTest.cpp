@@ -9,9 +9,14 @@
 #include "data/Layouts.h"
 #include "data/OldData.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -134,6 +139,22 @@ protected:
         return -1;
     }
 
+    // Writes the bytes over a column of a row (from 1) of a table file: an
+    // empty name writes from the row's delete mark on.
+    static void overwrite(const QString &file, int row, const QByteArray &column,
+                          const QByteArray &bytes)
+    {
+        QFile table(file);
+        ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+        const QByteArray dbf = table.readAll();
+        const int header = quint8(dbf[8]) | quint8(dbf[9]) << 8;
+        const int length = quint8(dbf[10]) | quint8(dbf[11]) << 8;
+        const int offset = column.isEmpty() ? 0 : columnOffset(dbf, column);
+        ASSERT_GE(offset, 0) << column.toStdString();
+        table.seek(header + (row - 1) * length + offset);
+        table.write(bytes);
+    }
+
     olddata::Environment environment;
     std::unique_ptr<TDataModule1> module;
 
@@ -180,6 +201,38 @@ TEST_F(ConversionTest, VersionFourFromADisketteFillsTheTakingPartCatalogues)
     }
     // Nothing of the run stays in Data.
     EXPECT_TRUE(QDir(path("Data")).entryList({".*-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+
+    // Another dBase reader, Debian's python3-dbfread, reads the new catalogues
+    // as the program does, the one recoded from code page 852 included.
+    for (const char *target : {"Data/VideoS.dbf", "Data/Video3.dbf"}) {
+        SCOPED_TRACE(target);
+        QProcess python;
+        python.start(QStringLiteral(KAZETOVNA_PYTHON3),
+                     {"-c",
+                      "import json, sys\nfrom dbfread import DBF\n"
+                      "print(json.dumps(list(DBF(sys.argv[1], char_decode_errors='strict'))))",
+                      path(target)});
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        auto converted = opened(path(target));
+        ASSERT_EQ(rows.size(), converted->recordCount());
+        for (const QJsonValue &row : rows) {
+            const QJsonObject read = row.toObject();
+            const auto field = [&](const char *name) -> dbase::Field & {
+                return converted->fieldByName(name);
+            };
+            EXPECT_EQ(read["CISLO"].toDouble(), field("CISLO").asFloat());
+            EXPECT_EQ(read["DELKA1"].toDouble(), field("DELKA1").asFloat());
+            EXPECT_EQ(read["FILM1"].toString(), field("FILM1").asString());
+            EXPECT_EQ(read["DRUH1"].toString(), field("DRUH1").asString());
+            EXPECT_EQ(read["RYCHLOST1"].toBool(), field("RYCHLOST1").asBoolean());
+            EXPECT_EQ(read["POZNAMKA1"].toString(), field("POZNAMKA1").asString());
+            EXPECT_EQ(read["DATUM"].toString(), field("DATUM").asString());
+            EXPECT_TRUE(read["Z1"].isNull());
+            converted->next();
+        }
+    }
 }
 
 TEST_F(ConversionTest, VersionThreeTypesLandInTheGenres)
@@ -229,13 +282,7 @@ TEST_F(ConversionTest, AFailedRunChangesNothingAndSaysWhy)
          [&] {
              writeVersion4(old(c4 + "/Standard.dbf"));
              writeVersion4(old(c4 + "/Data1/Data1.dbf"));
-             QFile file(old(c4 + "/Data1/Data1.dbf"));
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             const QByteArray bytes = file.readAll();
-             const int header = quint8(bytes[8]) | quint8(bytes[9]) << 8;
-             const int length = quint8(bytes[10]) | quint8(bytes[11]) << 8;
-             file.seek(header + length + columnOffset(bytes, "POZNAMKA1"));
-             file.write("    999999");
+             overwrite(old(c4 + "/Data1/Data1.dbf"), 2, "POZNAMKA1", "    999999");
          },
          'C', "Data1.dbt"},
         {"template missing",
@@ -267,6 +314,78 @@ TEST_F(ConversionTest, AFailedRunChangesNothingAndSaysWhy)
         EXPECT_EQ(snapshot(), before);
         QDir(old("home")).removeRecursively();
         layOut();
+    }
+}
+
+// A value its type cannot hold is never carried into a catalogue: the run
+// is refused, naming the file, the row and the field, before anything is
+// replaced.
+TEST_F(ConversionTest, ADamagedValueRefusesTheRun)
+{
+    const QString c3 = "home/.wine/drive_c/Program Files/Lomar Studio/Kazetovna_3_0/Data";
+    const QString c4 = "home/.wine/drive_c/Program Files/Lomar Studio/Kazetovna_4_0/Data";
+    const QString standard = old(c4 + "/Standard.dbf");
+    const QString data1 = old(c4 + "/Data1/Data1.dbf");
+    // rows of noise under a valid header, the same on every run
+    const auto noise = [&] {
+        QFile file(data1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray dbf = file.read(12);
+        const int length = quint8(dbf[10]) | quint8(dbf[11]) << 8;
+        std::mt19937 generator(2000);
+        QByteArray rows;
+        while (rows.size() < 3 * length)
+            rows += char(generator());
+        overwrite(data1, 1, {}, rows);
+    };
+    struct Case
+    {
+        const char *name;
+        int version;
+        std::function<void()> arrange;
+        const char *reason;
+    };
+    const QList<Case> cases = {
+        {"4.0 number", 4, [&] { overwrite(standard, 2, "CISLO", "           12X"); },
+         "Standard.dbf je poškozená: pole CISLO záznamu 2 obsahuje '12X', což není číslo."},
+        {"4.0 length", 4, [&] { overwrite(data1, 1, "DELKA1", "           1x9"); },
+         "Data1.dbf je poškozená: pole DELKA1 záznamu 1 obsahuje '1x9', což není číslo."},
+        {"4.0 logical", 4, [&] { overwrite(standard, 1, "RYCHLOST1", "X"); },
+         "Standard.dbf je poškozená: pole RYCHLOST1 záznamu 1 obsahuje 'X', což není logická "
+         "hodnota."},
+        {"4.0 noise", 4, noise, "Data1.dbf je poškozená: pole CISLO záznamu 1 obsahuje"},
+        {"3.0 date", 3,
+         [&] {
+             // a column some other program added, carried into REZIE1 as text
+             for (const QString &file :
+                  {old(c3 + "/VIDEO.DBF"), old(c3 + "/Databaze1/VIDEO.DBF")}) {
+                 QDir().mkpath(QFileInfo(file).path());
+                 dbase::Table::create(file, layout::version3() << dbase::FieldDef::date("DNE"));
+                 addCassette(file, 1);
+                 addCassette(file, 2);
+             }
+             overwrite(old(c3 + "/Databaze1/VIDEO.DBF"), 2, "DNE", "19991302");
+         },
+         "VIDEO.DBF je poškozená: pole DNE záznamu 2 obsahuje '19991302', což není platné "
+         "datum."},
+        {"3.0 number", 3,
+         [&] {
+             writeVersion3(old(c3 + "/VIDEO.DBF"));
+             writeVersion3(old(c3 + "/Databaze1/VIDEO.DBF"));
+             overwrite(old(c3 + "/VIDEO.DBF"), 1, "CISLO", "           abc");
+         },
+         "VIDEO.DBF je poškozená: pole CISLO záznamu 1 obsahuje 'abc', což není číslo."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeVersion4(standard);
+        writeVersion4(data1);
+        c.arrange();
+        const auto before = snapshot();
+        const QString reason = run(c.version, 'C', {1, 2});
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+        EXPECT_EQ(snapshot(), before);
+        QDir(old("home")).removeRecursively();
     }
 }
 

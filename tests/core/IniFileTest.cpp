@@ -84,6 +84,27 @@ TEST_F(IniFileTest, WritesANewFileAndKeepsValuesOnOneLine)
     EXPECT_EQ(ini.readString("Volitelne", "Data1"), "Prvni Druhy Treti");
 }
 
+// Carriage returns at a line's end are part of its line end, however many
+// there are: a write keeps the line ends the first line has, and writing
+// the value a key holds changes nothing.
+TEST_F(IniFileTest, StrayCarriageReturnsAreNotTakenForLineEnds)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"\r\r", "\n[Prevod]\nData1=1\n"},
+        {"[Prevod]\nData1=0\r\r", "[Prevod]\nData1=1\n"},
+        {"[Prevod]\r\r\nData1=0\r\n", "[Prevod]\r\nData1=1\r\n"},
+    };
+    for (const auto &[before, after] : cases) {
+        SCOPED_TRACE(before.toStdString());
+        writeFile("Kazetovna2000.ini", before);
+        IniFile ini = IniFile::product();
+        ASSERT_TRUE(ini.writeString("Prevod", "Data1", "1"));
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), after);
+        ASSERT_TRUE(ini.writeString("Prevod", "Data1", "1"));
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), after);
+    }
+}
+
 TEST_F(IniFileTest, ACodePage1250FileIsReadAndWrittenBackWholeInUtf8)
 {
     const QString name = QStringLiteral("Uživatelsky definovatelná databáze programu Kazetovna");

@@ -116,4 +116,28 @@ TEST_F(OldDataTest, DiskettesAreTheFirstMediumHoldingEveryTableTheRunNeeds)
     EXPECT_TRUE(olddata::SourceFolder(4, 'B', 1, {1, 2}).isEmpty());
 }
 
+// The kernel escapes only a blank, a tab, a line break and a backslash;
+// every other byte of a mount point, a carriage return included, is the
+// file name's own.
+TEST(MountTableTest, MountPointsReadBackAsTheKernelWroteThem)
+{
+    const QList<std::pair<QByteArray, QString>> cases = {
+        {"/dev/sda3 /mnt/My\\040Disk ntfs3 rw,relatime 0 0", "/mnt/My Disk"},
+        {"/dev/sda3 /mnt/a\\011b\\012c\\134d vfat rw 0 0", "/mnt/a\tb\nc\\d"},
+        {"/dev/sda3 /mnt/CR\rhere vfat rw 0 0", "/mnt/CR\rhere"},
+        {"/dev/sda3 /media/\xC5\xBDlut\xC3\xBD vfat rw 0 0", "/media/Žlutý"},
+        {"/dev/sda3 /mnt/\\777\\9\\04 vfat rw 0 0", "/mnt/\\777\\9\\04"}, // not escapes
+    };
+    QByteArray table = "sysfs /sys sysfs rw 0 0\n\nbroken line\n";
+    for (const auto &[line, point] : cases)
+        table += line + '\n';
+    const QList<olddata::Mount> mounts = olddata::ParseMounts(table);
+    ASSERT_EQ(mounts.size(), cases.size() + 1);
+    EXPECT_EQ(mounts.first().type, "sysfs");
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(mounts.at(i + 1).point.toStdString(), cases.at(i).second.toStdString());
+        EXPECT_EQ(mounts.at(i + 1).type, i == 0 ? "ntfs3" : "vfat");
+    }
+}
+
 } // namespace

@@ -114,12 +114,14 @@ TEST_F(BatchMoveTest, ColumnsOfOtherTypesAreConvertedThroughText)
                                                         FieldDef::text(QStringLiteral("B"), 4),
                                                         FieldDef::text(QStringLiteral("C"), 2)});
     // the second row's "x" is not a number: the move stops there with the
-    // conversion message, keeping what it appended before
+    // conversion message, naming the row, keeping what it appended before
     try {
         moveInto(*destination, QStringLiteral("src.dbf"));
         ADD_FAILURE() << "accepted";
     } catch (const Error &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid floating point value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Hodnotu pole A záznamu 2 tabulky %1 nelze převést: "
+                                              "'x' is not a valid floating point value")
+                                   .arg(QDir::toNativeSeparators(path("src.dbf"))));
     }
     destination->close();
     destination->open();
@@ -207,6 +209,84 @@ TEST_F(BatchMoveTest, MovedCatalogueHasTheBytesOfRowByRowAppends)
         EXPECT_EQ(readFile(QStringLiteral("moved.dbt")), readFile(QStringLiteral("rows.dbt")));
         EXPECT_GT(readFile(QStringLiteral("moved.dbt")).size(), 512 * 8);
     }
+}
+
+// Bytes that are not a value of their type (a damaged table) are never
+// carried over, whether they would be copied as they stand or converted:
+// the move stops at them and names the file, the row and the field.
+TEST_F(BatchMoveTest, BytesThatAreNotAValueStopTheMove)
+{
+    struct Case
+    {
+        const char *name;
+        RawField from;
+        FieldDef to;
+        QByteArray good, bad;
+        const char *what;
+    };
+    const FieldDef number = FieldDef::number(QStringLiteral("X"));
+    const FieldDef text = FieldDef::text(QStringLiteral("X"), 10);
+    const QList<Case> cases = {
+        {"number as it stands",
+         {"X", 'N', 14, 3},
+         number,
+         "        12.000",
+         "         12X",
+         "číslo"},
+        {"number of another width", {"X", 'N', 6}, number, "    12", "   1x9", "číslo"},
+        {"number into text", {"X", 'N', 6}, text, "    12", "   abc", "číslo"},
+        {"logical as it stands", {"X", 'L', 1}, FieldDef::logical("X"), "T", "X", "logická"},
+        {"logical into text", {"X", 'L', 1}, text, "?", "1", "logická"},
+        {"date as it stands", {"X", 'D', 8}, FieldDef::date("X"), "20030201", "20031301", "datum"},
+        {"date into text", {"X", 'D', 8}, text, "00000000", "2003021X", "datum"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(QStringLiteral("src.dbf"),
+                  rawDbf(0x03, 0xC8, {c.from}, {" " + c.good, " " + c.bad, " " + c.good}));
+        auto destination = make(QStringLiteral("dst.dbf"), {c.to});
+        try {
+            moveInto(*destination, QStringLiteral("src.dbf"));
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            const QString message = e.message();
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path("src.dbf"))) &&
+                        message.contains(QStringLiteral("pole X záznamu 2 obsahuje")) &&
+                        message.contains(QString::fromUtf8(c.what)))
+                << message.toStdString();
+        }
+        EXPECT_FALSE(source.isActive());
+        destination->close();
+        destination->open();
+        EXPECT_EQ(destination->recordCount(), 1); // the rows before it
+    }
+}
+
+// Some writers pad with NULs, which this engine reads as blanks but other
+// dBase readers refuse in a number, a logical or a date: such values are
+// written anew, in the form every reader takes.
+TEST_F(BatchMoveTest, NulPaddedValuesAreWrittenAnew)
+{
+    const QVector<RawField> layout = {
+        {"N", 'N', 14, 3}, {"L", 'L', 1}, {"D", 'D', 8}, {"C", 'C', 4}};
+    writeFile(QStringLiteral("src.dbf"),
+              rawDbf(0x03, 0xC8, layout,
+                     {" " + QByteArray("    12", 6) + QByteArray(8, '\0') + QByteArray(1, '\0') +
+                      QByteArray(8, '\0') + QByteArray("a\0\0\0", 4)}));
+    auto destination =
+        make(QStringLiteral("dst.dbf"), {FieldDef::number("N"), FieldDef::logical("L"),
+                                         FieldDef::date("D"), FieldDef::text("C", 4)});
+    moveInto(*destination, QStringLiteral("src.dbf"));
+    destination->first();
+    EXPECT_EQ(destination->field(0).asString(), QStringLiteral("12"));
+    EXPECT_TRUE(destination->field(1).isNull());
+    EXPECT_TRUE(destination->field(2).isNull());
+    EXPECT_EQ(destination->field(3).asString(), QStringLiteral("a"));
+    destination->close();
+    const QByteArray dbf = readFile(QStringLiteral("dst.dbf"));
+    const int header = quint8(dbf[8]) | quint8(dbf[9]) << 8;
+    EXPECT_EQ(dbf.mid(header, 1 + 14 + 1 + 8),
+              QByteArray(" ") + "        12.000" + " " + "        ");
 }
 
 TEST_F(BatchMoveTest, ValueTheDestinationPageCannotHoldStopsTheMove)

@@ -1,35 +1,18 @@
 #include "FuzzHarness.h"
-
-#include <QDir>
-#include <QFile>
-#include <gtest/gtest.h>
+#include "Replay.h"
 
 namespace {
 
 // Every input the fuzz targets found worth keeping runs again here, through
-// the same entry points, in the ordinary (and the sanitizer) build.
-void replay(const QString &folder, void (*entry)(const std::uint8_t *, std::size_t))
-{
-    const QDir dir(QStringLiteral(KAZETOVNA_CORPUS_DIR "/") + folder);
-    const QStringList inputs = dir.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(inputs.isEmpty()) << "no corpus in " << dir.path().toStdString();
-    for (const QString &name : inputs) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        entry(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
-    }
-}
-
+// the same entry points.
 TEST(CorpusReplay, DbfInputs)
 {
-    replay(QStringLiteral("dbf"), fuzz::dbfInput);
+    fuzz::replay(QStringLiteral("dbf"), fuzz::dbfInput);
 }
 
 TEST(CorpusReplay, DbtInputs)
 {
-    replay(QStringLiteral("dbt"), fuzz::dbtInput);
+    fuzz::replay(QStringLiteral("dbt"), fuzz::dbtInput);
 }
 
 } // namespace

@@ -79,9 +79,12 @@ private:
 };
 
 // Fills destination records from source rows, columns matched by position.
-// Equal columns are copied byte for byte (the common case, and exact);
-// text and memos are recoded byte for byte between the code pages; numbers
-// convert as numbers; anything else goes through text.
+// Every value is read before it is copied: bytes that are not a value of
+// their column's type stop the move, naming the row and the field, so no
+// destination takes bytes that neither this engine nor another reader can
+// read back. Equal columns are copied byte for byte (the common case, and
+// exact); text and memos are recoded byte for byte between the code pages;
+// numbers convert as numbers; anything else goes through text.
 class RowMover
 {
 public:
@@ -103,9 +106,15 @@ public:
             const Column &b = m_destination.file.column(column);
             if (!a.supported || !b.supported)
                 continue;
+            const bool text = a.type == 'C' || a.type == 'M';
+            if (!text && !m_source.values.holdsValue(column, from))
+                m_source.values.refuseValue(column, from);
             const bool sameShape =
                 a.type == b.type && a.width == b.width && a.decimals == b.decimals;
-            if (sameShape && a.type != 'M' && (a.type != 'C' || m_samePage))
+            // A NUL, a blank to this engine, makes other readers refuse a
+            // number, a logical or a date: such a value is written anew.
+            if (sameShape && (text ? a.type == 'C' && m_samePage
+                                   : !std::memchr(a.in(from), '\0', std::size_t(a.width))))
                 std::memcpy(b.in(to), a.in(from), std::size_t(a.width));
             else if (!(sameShape && a.type == 'C' &&
                        m_recoder.text(a.in(from), b.in(to), a.width)) &&
@@ -122,9 +131,24 @@ private:
             bool empty = false;
             const double v = m_source.values.number(column, from, &empty);
             if (!empty)
-                m_destination.values.setNumber(column, to, v);
+                intoDestination(column, from,
+                                [&] { m_destination.values.setNumber(column, to, v); });
         } else {
-            m_destination.setText(column, to, m_source.text(column, from), true);
+            const QString value = m_source.text(column, from);
+            intoDestination(column, from, [&] { m_destination.setText(column, to, value, true); });
+        }
+    }
+
+    // A value the destination's column cannot hold stops the move; the
+    // message says which row and field of the source it is.
+    template <class Write> void intoDestination(int column, const char *from, Write &&write)
+    {
+        try {
+            write();
+        } catch (const Error &error) {
+            throw Error(QStringLiteral("Hodnotu %1 tabulky %2 nelze převést: %3")
+                            .arg(m_source.fieldOfRow(column, from), m_source.file.nativePath(),
+                                 error.message()));
         }
     }
 

@@ -463,6 +463,46 @@ QByteArray ValueCodec::memoBytes(int column, const QString &text) const
     return bytes;
 }
 
+bool ValueCodec::holdsValue(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    const char *p = c.in(record);
+    double value = 0;
+    switch (c.type) {
+    case 'N':
+    case 'F':
+        return parseStoredNumber(p, c.width, value) != Parsed::Invalid;
+    case 'L':
+        return *p == '\0' || std::strchr("TtYyFfNn? ", *p);
+    case 'D':
+        return isEmptyDate(p) ||
+               QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd")).isValid();
+    default:
+        return true;
+    }
+}
+
+QString ValueCodec::notAValue(int column, const char *record) const
+{
+    const Column &c = m_file.column(column);
+    QString bytes = m_file.codePage().decode(c.in(record), c.width).trimmed();
+    // damaged bytes are mostly not text: what a message cannot show is marked
+    for (QChar &ch : bytes)
+        if (!ch.isPrint())
+            ch = u'?';
+    const QString what = c.type == 'D'   ? QStringLiteral("platné datum")
+                         : c.type == 'L' ? QStringLiteral("logická hodnota")
+                                         : QStringLiteral("číslo");
+    return QStringLiteral("%1 obsahuje '%2', což není %3")
+        .arg(fieldOfRow(column, record), bytes, what);
+}
+
+void ValueCodec::refuseValue(int column, const char *record) const
+{
+    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
+                    .arg(m_file.nativePath(), notAValue(column, record)));
+}
+
 void ValueCodec::badValue(int, const char *record) const
 {
     damagedRow(record);
@@ -480,9 +520,7 @@ void ValueCodec::damagedRow(const char *record) const
         if (!c.supported)
             continue;
         if (c.type == 'D' && !isEmptyDate(p) && !storedDate(p).isValid()) {
-            damaged << QStringLiteral("%1 obsahuje '%2', což není platné datum")
-                           .arg(fieldOfRow(column, record),
-                                m_file.codePage().decode(p, c.width).trimmed());
+            damaged << notAValue(column, record);
         } else if (c.type == 'M') {
             const int e = trimmedLength(p, c.width);
             const int b = leadingBlanks(p, e);

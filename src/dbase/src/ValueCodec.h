@@ -79,9 +79,22 @@ public:
 
     // Lets go of the columns' buffers (the table closes).
     void releaseTexts() { m_texts.clear(); }
+    // Whether the column's bytes are a value of its type, the empty value
+    // included, by the rules the readers above follow: a number as number()
+    // parses one, a logical one of T, F, Y and N in either case, '?' or a
+    // blank, a date as yyyyMMdd (NULs count as blanks, as everywhere). A
+    // text always is one; a note's pointer is checked where the note is
+    // read (memoBlock()).
+    bool holdsValue(int column, const char *record) const;
+    // A column whose bytes are not a value of its type (see holdsValue()),
+    // refused on its own: a copy stops at it.
+    [[noreturn]] void refuseValue(int column, const char *record) const;
     // A date column whose bytes are not a date: throws the damage of the
     // row, every value of it that is not what its column holds.
     [[noreturn]] void badValue(int column, const char *record) const;
+    // "pole X záznamu N obsahuje '…', což není číslo" (or a date, or a
+    // logical value).
+    QString notAValue(int column, const char *record) const;
     // "pole X záznamu N" for a message about one field of a stored row.
     QString fieldOfRow(int column, const char *record) const;
 

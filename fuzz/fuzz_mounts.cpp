@@ -1,0 +1,7 @@
+#include "CoreHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::mountsInput(data, size);
+    return 0;
+}
