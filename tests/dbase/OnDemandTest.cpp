@@ -1,3 +1,4 @@
+#include "ReadCache.h"
 #include "TestTables.h"
 
 #include <QDateTime>
@@ -221,7 +222,7 @@ TEST_F(OnDemandTest, ACatalogueAnotherProgramShortenedFailsClearlyUntilReadAgain
     // walked in the order of its rows, and along an index with the rows
     // stored in no order (more of them than the cache holds), read ahead in
     // batches
-    for (const QString index : {QString(), QStringLiteral("CISLO")}) {
+    for (const QString &index : {QString(), QStringLiteral("CISLO")}) {
         SCOPED_TRACE(index.toStdString());
         QVector<int> stored = makeShuffledCatalogue(1000);
         auto table = openTable(QStringLiteral("Video.dbf"), index);
@@ -503,6 +504,64 @@ TEST_F(OnDemandTest, RowsAndNotesWrittenAfterReadingReadBackAsWritten)
     EXPECT_EQ(column(*table, QStringLiteral("POZNAMKA")), all);
     auto reader = openTable(QStringLiteral("Pujcovna.dbf"));
     EXPECT_EQ(column(*reader, QStringLiteral("POZNAMKA")), all);
+}
+
+// A batch of scattered parts of a file, read as a walk along an index reads
+// its rows: every part asked for is held, whatever lies between them.
+TEST(ReadBatchTest, HoldsEveryPartAskedForAndReadsNearOnesTogether)
+{
+    QByteArray file(1 << 20, '\0');
+    for (int i = 0; i < file.size(); ++i)
+        file[i] = char(i % 251);
+    int reads = 0;
+    const auto reader = [&](detail::ReadPart *parts, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto at = qsizetype(parts[i].offset);
+            parts[i].got = std::size_t(std::clamp<qsizetype>(file.size() - at, 0, parts[i].size));
+            std::memcpy(parts[i].bytes, file.constData() + at, parts[i].got);
+            ++reads;
+        }
+    };
+    // 300 rows of 100 bytes, each 4,900 bytes after the one before (near
+    // enough to be read with it, but the batch has no room for every such
+    // gap), ten rows one after another, a row running past the file's end
+    // and one wholly past it; asked for in no order
+    std::vector<detail::ReadBatch::Span> spans;
+    for (std::size_t i = 0; i < 300; ++i)
+        spans.push_back({i * 5000, 100});
+    for (std::size_t i = 0; i < 10; ++i)
+        spans.push_back({600000 + i * 100, 100});
+    spans.push_back({std::size_t(file.size()) - 40, 100});
+    spans.push_back({std::size_t(file.size()) + 1000, 100});
+    std::shuffle(spans.begin(), spans.end(), std::mt19937(2000));
+    const std::vector<detail::ReadBatch::Span> asked = spans;
+    detail::ReadBatch batch(64 << 10);
+    batch.read(spans, 8 << 10, reader);
+    EXPECT_LT(reads, 300); // the rows one after another and some gaps in one read each
+    for (const detail::ReadBatch::Span &span : asked) {
+        std::size_t available = 0;
+        const char *bytes = batch.find(span.offset, available);
+        if (span.offset >= std::size_t(file.size())) {
+            EXPECT_EQ(bytes, nullptr);
+            continue;
+        }
+        ASSERT_NE(bytes, nullptr) << span.offset;
+        const std::size_t held = std::min(span.length, std::size_t(file.size()) - span.offset);
+        ASSERT_GE(available, held) << span.offset;
+        EXPECT_EQ(QByteArray(bytes, qsizetype(held)),
+                  file.mid(qsizetype(span.offset), qsizetype(held)));
+        std::size_t offset = 0;
+        ASSERT_TRUE(batch.locate(bytes + 7, offset));
+        EXPECT_EQ(offset, span.offset + 7);
+    }
+    // a write over two rows one after another is copied into both
+    const QByteArray written(150, 'x');
+    batch.patch(600050, written.constData(), std::size_t(written.size()));
+    std::size_t available = 0;
+    EXPECT_EQ(QByteArray(batch.find(600000, available), 250),
+              file.mid(600000, 50) + written + file.mid(600200, 50));
+    batch.drop(600000, 600001);
+    EXPECT_TRUE(batch.empty());
 }
 
 } // namespace

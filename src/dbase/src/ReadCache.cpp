@@ -180,6 +180,10 @@ void ReadBatch::read(std::vector<Span> &spans, std::size_t bridge, const Reader 
     m_runs.clear();
     std::sort(spans.begin(), spans.end(),
               [](const Span &a, const Span &b) { return a.offset < b.offset; });
+    // the spans come first: gaps are read with them only in the room left
+    std::size_t room = m_bound;
+    for (const Span &span : spans)
+        room -= std::min(room, span.length);
     std::size_t total = 0;
     for (const Span &span : spans) {
         const std::size_t end = span.offset + span.length;
@@ -188,9 +192,9 @@ void ReadBatch::read(std::vector<Span> &spans, std::size_t bridge, const Reader 
             const std::size_t lastEnd = last.offset + last.length;
             if (end <= lastEnd)
                 continue; // held already
-            if (span.offset <= lastEnd + bridge) {
-                if (total + (end - lastEnd) > m_bound)
-                    break;
+            const std::size_t gap = span.offset > lastEnd ? span.offset - lastEnd : 0;
+            if (gap <= std::min(bridge, room) && total + (end - lastEnd) <= m_bound) {
+                room -= gap;
                 total += end - lastEnd;
                 last.length = end - last.offset;
                 continue;
