@@ -1,17 +1,19 @@
 // Figures of the table engine on generated catalogues with Czech text
 // (titles, actors and directors as varied as a real catalogue's): open and
 // index a catalogue of 10,000 cassettes (stored in cassette order, and
-// shuffled); walk catalogues of 1,000, 10,000 and 50,000 cassettes in
-// cassette order, forward and backward, reading every field as text, and
-// build the auxiliary film table from them as the program does, each stored
-// in cassette order and shuffled; build the 70,000-row film table from values
-// given as text, and index it by title. Each workload stands beside its
-// floor, measured in the same run: the same bytes read to /dev/null as cat
-// does, or written into a new file as dd does; the walk also beside the
-// least a walk that makes text must do. A summary at the end puts each
-// shuffled catalogue's walk and build beside the same work on the catalogue
-// stored in order and beside cat. Byte rates count only what the process
-// read (/proc/self/io) inside the timed region.
+// shuffled) and position on it at random; walk catalogues of 1,000, 10,000
+// and 50,000 cassettes in cassette order, forward and backward, reading
+// every field as text, and build the auxiliary film table from them as the
+// program does, each stored in cassette order and shuffled; build the
+// 70,000-row film table from values given as text, index it by title, and
+// walk it as a result tree does. Each workload stands beside its floor,
+// measured in the same run: the same bytes read to /dev/null as cat does,
+// or written into a new file as dd does; the walk also beside the least a
+// walk that makes text must do. A summary at the end puts each shuffled
+// catalogue's walk and build beside the same work on the catalogue stored
+// in order and beside cat. Byte rates count only what the process read
+// (/proc/self/io) inside the timed region through read calls: rows read
+// ahead through the kernel's asynchronous reads are not counted there.
 
 #include "Layouts.h"
 #include "dbase/Table.h"
@@ -575,61 +577,56 @@ void AuxiliaryBuild(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
-// The build as the search and the film list make it: the open catalogue
-// of that many cassettes, stored in cassette order or shuffled (opened
-// untimed), walked in cassette order once to count each slot's films and once for the
-// rows, each slot's rows in their own section of the table, each film's row
-// given the catalogue's values field by field: copied from the catalogue's
-// row (copy:1, as the program does) or read and written as text (copy:0, as
-// it did before). The close ends the append, as in the program: the index
-// is built when the table is next opened for a search (timed in
-// AuxiliaryIndexByTitle), not here. The table's old files are removed
-// untimed: like the floor, the build writes new files.
-void AuxiliaryBuildFromCatalogue(benchmark::State &state)
+// The film table built as the search and the film list build it, from an
+// open catalogue walked in cassette order: once to count each slot's films
+// and once for the rows, each slot's rows in their own section of the
+// table, each film's row given the catalogue's values field by field:
+// copied from the catalogue's row (as the program does) or read and
+// written as text (as it did before). The close ends the append, as in the
+// program: the index is built when the table is next opened for a search.
+class FilmTableBuild
 {
-    Fixture &f = fixture(int(state.range(0)));
-    const bool copy = state.range(2) != 0;
-    Table catalogue;
-    catalogue.setDatabaseName(f.folder());
-    catalogue.setTableName(catalogueName(state.range(1) != 0) + QStringLiteral(".dbf"));
-    catalogue.setFieldDefs(cassetteLayout());
-    catalogue.setIndexFieldNames(QStringLiteral("CISLO"));
-    catalogue.open();
-    // the notes as the program has them once a cassette's note was shown
-    benchmark::DoNotOptimize(catalogue.fieldByName(QStringLiteral("POZNAMKA1")).asString());
-    const auto field = [&](const char *stem, int slot) -> Field & {
-        return catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
-    };
-    std::array<std::array<const Field *, 9>, 7> from;
-    for (int slot = 1; slot <= 7; ++slot)
-        from[std::size_t(slot - 1)] = {&catalogue.fieldByName(QStringLiteral("CISLO")),
-                                       &field("FILM", slot),
-                                       &field("ROLE", slot),
-                                       &field("REZIE", slot),
-                                       &field("DRUH", slot),
-                                       &field("POZNAMKA", slot),
-                                       &catalogue.fieldByName(QStringLiteral("ZBYTEK")),
-                                       &field("DELKA", slot),
-                                       &catalogue.fieldByName(QStringLiteral("PUJCENO"))};
-    const QString name = QStringLiteral("VideoC.dbf");
-    const QByteArray dbfPath = QFile::encodeName(f.file(name));
-    const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
-    for (auto _ : state) {
-        removeUntimed(state, {&dbfPath, &dbtPath});
-        Table::create(f.file(name), auxiliaryLayout());
+public:
+    FilmTableBuild(const Fixture &f, const QString &catalogueName) : m_fixture(f)
+    {
+        m_catalogue.setDatabaseName(f.folder());
+        m_catalogue.setTableName(catalogueName);
+        m_catalogue.setFieldDefs(cassetteLayout());
+        m_catalogue.setIndexFieldNames(QStringLiteral("CISLO"));
+        m_catalogue.open();
+        // the notes as the program has them once a cassette's note was shown
+        benchmark::DoNotOptimize(m_catalogue.fieldByName(QStringLiteral("POZNAMKA1")).asString());
+        const auto field = [&](const char *stem, int slot) -> Field & {
+            return m_catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
+        };
+        for (int slot = 1; slot <= 7; ++slot)
+            m_from[std::size_t(slot - 1)] = {&m_catalogue.fieldByName(QStringLiteral("CISLO")),
+                                             &field("FILM", slot),
+                                             &field("ROLE", slot),
+                                             &field("REZIE", slot),
+                                             &field("DRUH", slot),
+                                             &field("POZNAMKA", slot),
+                                             &m_catalogue.fieldByName(QStringLiteral("ZBYTEK")),
+                                             &field("DELKA", slot),
+                                             &m_catalogue.fieldByName(QStringLiteral("PUJCENO"))};
+    }
+
+    void build(const QString &name, bool copy)
+    {
+        Table::create(m_fixture.file(name), auxiliaryLayout());
         Table table;
-        table.setDatabaseName(f.folder());
+        table.setDatabaseName(m_fixture.folder());
         table.setTableName(name);
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
         QList<qint64> films(7, 0);
-        for (catalogue.first(); !catalogue.eof(); catalogue.next())
+        for (m_catalogue.first(); !m_catalogue.eof(); m_catalogue.next())
             for (int slot = 0; slot < 7; ++slot)
-                films[slot] += from[std::size_t(slot)][1]->isNull() ? 0 : 1;
+                films[slot] += m_from[std::size_t(slot)][1]->isNull() ? 0 : 1;
         table.beginBulkAppend(films);
-        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        for (m_catalogue.first(); !m_catalogue.eof(); m_catalogue.next()) {
             for (int slot = 0; slot < 7; ++slot) {
-                const std::array<const Field *, 9> &values = from[std::size_t(slot)];
+                const std::array<const Field *, 9> &values = m_from[std::size_t(slot)];
                 if (values[1]->isNull())
                     continue;
                 table.setBulkSection(slot);
@@ -645,11 +642,100 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
         }
         table.close();
     }
+
+private:
+    const Fixture &m_fixture;
+    Table m_catalogue;
+    std::array<std::array<const Field *, 9>, 7> m_from;
+};
+
+// The build from the catalogue of that many cassettes, stored in cassette
+// order or shuffled (opened untimed), copying (copy:1) or through text
+// (copy:0). The index is timed in AuxiliaryIndexByTitle. The table's old
+// files are removed untimed: like the floor, the build writes new files.
+void AuxiliaryBuildFromCatalogue(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    FilmTableBuild build(f, catalogueName(state.range(1) != 0) + QStringLiteral(".dbf"));
+    const QString name = QStringLiteral("VideoC.dbf");
+    const QByteArray dbfPath = QFile::encodeName(f.file(name));
+    const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
+    for (auto _ : state) {
+        removeUntimed(state, {&dbfPath, &dbtPath});
+        build.build(name, state.range(2) != 0);
+    }
     state.SetBytesProcessed(
         std::int64_t(state.iterations()) *
         std::int64_t(fileSize(f.file(name)) + fileSize(f.file(QStringLiteral("VideoC.dbt")))));
     state.counters["rows/s"] = benchmark::Counter(double(state.iterations() * 7 * f.cassettes),
                                                   benchmark::Counter::kIsRate);
+}
+
+// The walk of a result tree: the film table as the program builds it (each
+// slot's films in a section of their own) walked along an index, reading
+// the key and the cassette of each row. In cassette order (index:0) the
+// walk visits the seven sections in turn; in title order (index:1) it
+// jumps about the file.
+void AuxiliaryWalk(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString name = QStringLiteral("VideoP.dbf");
+    if (!QFile::exists(f.file(name)))
+        FilmTableBuild(f, QStringLiteral("VideoS.dbf")).build(name, true);
+    const QString index = state.range(0) ? QStringLiteral("JMENO") : QStringLiteral("CISLO");
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = std::make_unique<Table>();
+        table->setDatabaseName(f.folder());
+        table->setTableName(name);
+        table->setIndexFieldNames(index);
+        table->open();
+        Field &key = table->fieldByName(index);
+        Field &cassette = table->fieldByName(QStringLiteral("CISLO"));
+        state.ResumeTiming();
+        for (table->first(); !table->eof(); table->next())
+            characters += std::size_t(key.asString().size() + cassette.asString().size());
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(characters);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
+}
+
+// Random positioning on the open catalogue in cassette order: a cassette
+// found by its number, then a row gone to by its bookmark, each shown by
+// its title, 2,000 times each.
+void CataloguePositioning(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table table;
+    table.setDatabaseName(f.folder());
+    table.setTableName(catalogueName(state.range(0) != 0) + QStringLiteral(".dbf"));
+    table.setFieldDefs(cassetteLayout());
+    table.setIndexFieldNames(QStringLiteral("CISLO"));
+    table.open();
+    Field &title = table.fieldByName(QStringLiteral("FILM1"));
+    std::mt19937 random(2000);
+    std::vector<int> numbers(2000), bookmarks(2000);
+    for (int &n : numbers)
+        n = 1 + int(random() % Cassettes);
+    for (int &b : bookmarks)
+        b = int(random() % Cassettes);
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        for (const int n : numbers) {
+            table.findKey(QString::number(n));
+            characters += std::size_t(title.asString().size());
+        }
+        for (const int b : bookmarks) {
+            table.gotoBookmark(b);
+            characters += std::size_t(title.asString().size());
+        }
+    }
+    benchmark::DoNotOptimize(characters);
 }
 
 void AuxiliaryIndexByTitle(benchmark::State &state)
@@ -779,6 +865,8 @@ BENCHMARK(AuxiliaryBuildFromCatalogue)
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryIndexByTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(AuxiliaryWalk)->Arg(0)->Arg(1)->ArgName("index")->Unit(benchmark::kMillisecond);
+BENCHMARK(CataloguePositioning)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
