@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMap>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -343,6 +345,70 @@ TEST_F(OnDemandTest, ADamagedNoteOfARowReadAheadFailsWhenItsRowIsReachedNamingIt
         }
     }
     EXPECT_EQ(read, Rows - 1);
+}
+
+// Another program's dBase IV table: each note behind its length, some
+// longer than a block, some ended early by the old end mark, one with no
+// length before it, one shorter than its head; rows in no order.
+TEST_F(OnDemandTest, NotesOfADBase4TableReadAheadAlongAnIndexAreTheirTexts)
+{
+    constexpr int Rows = 300;
+    QVector<int> keys(Rows);
+    std::iota(keys.begin(), keys.end(), 1);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(2000));
+    QByteArray dbt(512, '\0');
+    dbt[21] = 2; // blocks of 512 bytes
+    QVector<QByteArray> records;
+    QMap<int, QString> expected;
+    for (const int key : keys) {
+        const QByteArray block = QByteArray::number(dbt.size() / 512).rightJustified(10);
+        records << " " + QByteArray::number(key).rightJustified(6, '0') + block;
+        QByteArray text = "Poznamka " + QByteArray::number(key);
+        if (key % 10 == 0)
+            text = text.repeated(120); // several blocks
+        QByteArray stored = QByteArray("\xFF\xFF\x08\x00", 4);
+        QByteArray length(4, '\0');
+        qToLittleEndian(std::uint32_t(text.size() + 8), length.data());
+        stored += length + text;
+        expected[key] = QString::fromLatin1(text);
+        if (key == 7) {
+            stored = text + "\x1A"; // no head: the text runs to the end mark
+        } else if (key == 8) {
+            stored.replace(8 + 3, 1, "\x1A"); // ended early
+            expected[key] = QString::fromLatin1(text.left(3));
+        } else if (key == 9) {
+            stored = QByteArray("\xFF\xFF\x08\x00\x04\x00\x00\x00", 8);
+            expected[key] = QString();
+        }
+        dbt += stored.leftJustified((stored.size() + 511) / 512 * 512, '\0');
+    }
+    qToLittleEndian(std::uint32_t(dbt.size() / 512), dbt.data());
+    // rows long enough that the cache keeps few of them
+    QVector<RawField> fields = {{"KLIC", 'C', 6}, {"POZN", 'M', 10}};
+    for (int i = 1; i <= 8; ++i)
+        fields.append({"VYPLN" + QByteArray::number(i), 'C', 250});
+    writeFile(QStringLiteral("Adresar.dbf"), rawDbf(0x8B, 0x64, fields, records));
+    writeFile(QStringLiteral("Adresar.dbt"), dbt);
+
+    auto table = openTable(QStringLiteral("Adresar.dbf"), QStringLiteral("KLIC"));
+    Field &key = table->fieldByName(QStringLiteral("KLIC"));
+    Field &note = table->fieldByName(QStringLiteral("POZN"));
+    for (const bool backward : {false, true}) {
+        int walked = 0;
+        const auto check = [&] {
+            ++walked;
+            ASSERT_EQ(note.asString(), expected.value(key.asString().toInt()))
+                << key.asString().toStdString();
+        };
+        if (backward) {
+            for (table->last(); !table->bof(); table->prior())
+                check();
+        } else {
+            for (table->first(); !table->eof(); table->next())
+                check();
+        }
+        EXPECT_EQ(walked, Rows);
+    }
 }
 
 TEST_F(OnDemandTest, ChangesMadeThroughTheTableInTheMiddleOfAWalkAreWhatItReads)

@@ -235,9 +235,11 @@ void MemoFile::readAhead(std::vector<std::uint32_t> &blocks)
     blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
     // Where texts lie one after another, their run is read whole; the
     // last text of a run is read as far as kTextAhead, which short notes
-    // do not pass.
+    // do not pass, or less where the batch has no room for that much of
+    // each (but its first block).
     constexpr std::size_t kTextAhead = 1024;
-    const std::size_t length = std::max(m_blockSize, kTextAhead);
+    const std::size_t length = std::max(
+        m_blockSize, std::min(kTextAhead, kBatchBytes / std::max<std::size_t>(1, blocks.size())));
     m_spans.clear();
     for (const std::uint32_t block : blocks) {
         const std::uint64_t start = std::uint64_t(block) * m_blockSize;

@@ -22,15 +22,14 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
             return forward ? order.next(pos) : order.prior(pos);
         };
         detail::OrderedIndex::Pos pos;
-        const bool walking =
-            from >= 0 && forward == walkForward && order.holds(scanned, std::uint32_t(from));
+        const bool stepping = from >= 0 && order.holds(scanned, std::uint32_t(from));
         if (from < 0)
             pos = forward ? order.first() : order.last();
-        else if (order.holds(scanned, std::uint32_t(from)))
-            pos = step(scanned); // one step, no search
+        else if (stepping)
+            pos = step(scanned); // a walk: one step, no search
         else
             pos = step(order.find(std::uint32_t(from)));
-        walkSteps = walking ? walkSteps + 1 : 0;
+        walkSteps = stepping && forward == walkForward ? walkSteps + 1 : 0;
         walkForward = forward;
         for (; pos.valid(); pos = step(pos)) {
             const std::uint32_t record = order.at(pos);
