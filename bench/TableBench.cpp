@@ -777,7 +777,8 @@ public:
     {
         std::printf("\nSide by side (ms; x: times the floor):\n");
         for (const int size : Sizes) {
-            const double floor = median(name("CatalogueWithMemosReadFloor", {size}));
+            const std::string cassettes = "cassettes:" + std::to_string(size);
+            const double floor = median("CatalogueWithMemosReadFloor/" + cassettes);
             if (floor <= 0)
                 continue;
             std::printf("%d cassettes: cat of .dbf and .dbt %.2f ms\n", size, floor);
@@ -791,27 +792,21 @@ public:
                             "(%5.1fx): %.2f of in order\n",
                             what, a, a / floor, b, b / floor, b / a);
             };
-            line("walk forward", name("CatalogueWalk", {size, 0, 0}),
-                 name("CatalogueWalk", {size, 1, 0}));
-            line("walk backward", name("CatalogueWalk", {size, 0, 1}),
-                 name("CatalogueWalk", {size, 1, 1}));
-            line("film table from catalogue", name("AuxiliaryBuildFromCatalogue", {size, 0, 1}),
-                 name("AuxiliaryBuildFromCatalogue", {size, 1, 1}));
+            const auto walk = [&](int shuffled, int backward) {
+                return "CatalogueWalk/" + cassettes + "/shuffled:" + std::to_string(shuffled) +
+                       "/backward:" + std::to_string(backward);
+            };
+            const auto build = [&](int shuffled) {
+                return "AuxiliaryBuildFromCatalogue/" + cassettes +
+                       "/shuffled:" + std::to_string(shuffled) + "/copy:1";
+            };
+            line("walk forward", walk(0, 0), walk(1, 0));
+            line("walk backward", walk(0, 1), walk(1, 1));
+            line("film table from catalogue", build(0), build(1));
         }
     }
 
 private:
-    static std::string name(const char *function, std::initializer_list<int> args)
-    {
-        static const char *const Names[] = {"cassettes", "shuffled", "backward"};
-        std::string out = function;
-        int i = 0;
-        for (const int arg : args) {
-            const bool copy = i == 2 && std::string(function) == "AuxiliaryBuildFromCatalogue";
-            out += '/' + std::string(copy ? "copy" : Names[i++]) + ':' + std::to_string(arg);
-        }
-        return out;
-    }
     double median(const std::string &run) const
     {
         const auto found = m_times.find(run);
