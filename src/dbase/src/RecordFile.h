@@ -86,7 +86,8 @@ public:
     std::size_t cacheHeld() const { return m_cache.heldBytes() + m_batch.heldBytes(); }
     std::size_t cacheBound() const { return m_cache.bound() + m_batch.bound(); }
 
-    // Whether row() gives the row's bytes without reading the file.
+    // Whether reading the row ahead gains nothing: its bytes are at hand,
+    // or it is not among the rows written to the file.
     bool holds(qint64 record) const
     {
         const auto r = std::size_t(record);
