@@ -159,6 +159,17 @@ protected:
                              QFileDevice::FileModificationTime);
         }
     }
+    // Visits every row in the table's order, from the first or the last.
+    template <class F> static void walkAll(Table &table, bool backward, F visit)
+    {
+        if (backward) {
+            for (table.last(); !table.bof(); table.prior())
+                visit();
+        } else {
+            for (table.first(); !table.eof(); table.next())
+                visit();
+        }
+    }
     // A catalogue of that many cassettes stored in no order; gives the
     // cassettes in the order of their places.
     QVector<int> makeShuffledCatalogue(int rows)
@@ -299,13 +310,7 @@ TEST_F(OnDemandTest, AWalkAlongTheIndexOfAShuffledCatalogueGivesEveryRowOnceInOr
             ASSERT_EQ(title.asString(), QStringLiteral("Pelíšky"));
             ASSERT_EQ(notes.asString(), note(seen.back()));
         };
-        if (walk.backward) {
-            for (table->last(); !table->bof(); table->prior())
-                visit();
-        } else {
-            for (table->first(); !table->eof(); table->next())
-                visit();
-        }
+        walkAll(*table, walk.backward, visit);
         QVector<int> expected;
         for (int n = walk.every; n <= Rows; n += walk.every)
             expected << n;
@@ -400,13 +405,7 @@ TEST_F(OnDemandTest, NotesOfADBase4TableReadAheadAlongAnIndexAreTheirTexts)
             ASSERT_EQ(note.asString(), expected.value(key.asString().toInt()))
                 << key.asString().toStdString();
         };
-        if (backward) {
-            for (table->last(); !table->bof(); table->prior())
-                check();
-        } else {
-            for (table->first(); !table->eof(); table->next())
-                check();
-        }
+        walkAll(*table, backward, check);
         EXPECT_EQ(walked, Rows);
     }
 }
