@@ -1,12 +1,19 @@
-// Figures of the table engine on generated catalogues with Czech text:
-// open and index a catalogue of 10,000 cassettes (stored in cassette order,
-// and shuffled), walk it reading every field as text, build the 70,000-row
-// auxiliary film table (from the catalogue as the program does, and from
-// values given as text), index it by title. Each workload stands beside its
-// floor, measured in the same run: the same bytes read to /dev/null as cat
-// does, or written into a new file as dd does; the walk also beside the
-// least a walk that makes text must do. Byte rates count only what the
-// process read (/proc/self/io) inside the timed region.
+// Figures of the table engine on generated catalogues with Czech text
+// (titles, actors and directors as varied as a real catalogue's): open and
+// index a catalogue of 10,000 cassettes (stored in cassette order, and
+// shuffled) and position on it at random; walk catalogues of 1,000, 10,000
+// and 50,000 cassettes in cassette order, forward and backward, reading
+// every field as text, and build the auxiliary film table from them as the
+// program does, each stored in cassette order and shuffled; build the
+// 70,000-row film table from values given as text, index it by title, and
+// walk it as a result tree does. Each workload stands beside its floor,
+// measured in the same run: the same bytes read to /dev/null as cat does,
+// or written into a new file as dd does; the walk also beside the least a
+// walk that makes text must do. A summary at the end puts each shuffled
+// catalogue's walk and build beside the same work on the catalogue stored
+// in order and beside cat. Byte rates count only what the process read
+// (/proc/self/io) inside the timed region through read calls: rows read
+// ahead through the kernel's asynchronous reads are not counted there.
 
 #include "Layouts.h"
 #include "dbase/Table.h"
@@ -19,13 +26,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,23 +49,60 @@ using dbase::test::cassetteLayout;
 
 namespace {
 
+// The catalogue most figures are taken at; the walks and the film-table
+// build from the catalogue are taken at each of Sizes too.
 constexpr int Cassettes = 10000;
 constexpr int Films = 7 * Cassettes;
+constexpr int Sizes[] = {1000, 10000, 50000};
 
-// Czech words to make titles, names and notes from.
+// Czech words to make titles and notes from.
 const QStringList Words = {
-    "Pelíšky",   "Kolja",    "Obecná", "škola",      "Vesničko", "má",        "středisková",
-    "Slavnosti", "sněženek", "Ostře",  "sledované",  "vlaky",    "Hoří",      "má",
-    "panenko",   "Černý",    "Petr",   "Limonádový", "Joe",      "Ďábel",     "Žluťoučký",
-    "kůň",       "úpěl",     "ódy",    "Čtvrtek",    "Řeka",     "Šťastný",   "chata",
-    "Chrudim",   "hrad",     "léto",   "zima",       "noc",      "den",       "příběh",
-    "návrat",    "cesta",    "láska",  "válka",      "mír",      "tajemství", "ostrov",
+    "Pelíšky",     "Kolja",     "Obecná",   "škola",       "Vesničko",   "má",
+    "středisková", "Slavnosti", "sněženek", "Ostře",       "sledované",  "vlaky",
+    "Hoří",        "panenko",   "Černý",    "Petr",        "Limonádový", "Joe",
+    "Ďábel",       "Žluťoučký", "kůň",      "úpěl",        "ódy",        "Čtvrtek",
+    "Řeka",        "Šťastný",   "chata",    "Chrudim",     "hrad",       "léto",
+    "zima",        "noc",       "den",      "příběh",      "návrat",     "cesta",
+    "láska",       "válka",     "mír",      "tajemství",   "ostrov",     "Marketa",
+    "Lazarová",    "Spalovač",  "mrtvol",   "Sedmikrásky", "Rozmarné",   "Vyšší",
+    "princip",     "Adéla",     "ještě",    "nevečeřela",  "Jára",       "Cimrman",
+    "ležící",      "spící",     "Tři",      "oříšky",      "pro",        "Popelku",
+    "Krakonoš",    "lyžníci",   "Kulový",   "blesk",       "Dědictví",   "Muži",
+    "v",           "offsidu",   "Jak",      "dostat",      "tatínka",    "do",
+    "polepšovny",  "Báječná",   "léta",     "pod",         "psa",        "Samotáři",
+    "Knoflíkáři",  "Musíme",    "si",       "pomáhat",     "Tmavomodrý", "svět",
 };
-const QStringList Names = {
-    "Jiří Menzel",       "Věra Chytilová",    "Miloš Forman",   "Jan Svěrák",
-    "Zdeněk Svěrák",     "Bolek Polívka",     "Ivana Chýlková", "Rudolf Hrušínský",
-    "Vlastimil Brodský", "Libuše Šafránková", "Josef Abrhám",   "Jiřina Bohdalová",
-    "Oldřich Kaiser",    "Karel Šíp",         "Tereza Brodská",
+const QStringList MaleNames = {
+    "Jiří",     "Jan",    "Petr",      "Josef",    "Pavel",     "Martin", "Tomáš",   "Jaroslav",
+    "Miroslav", "Zdeněk", "Václav",    "Michal",   "František", "Karel",  "Milan",   "Vladimír",
+    "Lukáš",    "David",  "Jakub",     "Ladislav", "Stanislav", "Roman",  "Ondřej",  "Rudolf",
+    "Oldřich",  "Bolek",  "Vlastimil", "Luděk",    "Ivan",      "Radek",  "Bohumil", "Otakar",
+};
+const QStringList FemaleNames = {
+    "Marie", "Jana",   "Eva",    "Hana",      "Anna",     "Lenka",   "Kateřina", "Věra",
+    "Lucie", "Alena",  "Petra",  "Jaroslava", "Veronika", "Martina", "Jitka",    "Tereza",
+    "Ivana", "Libuše", "Jiřina", "Dagmar",    "Zdenka",   "Olga",    "Simona",   "Bára",
+};
+// The surnames in their male and female form.
+const std::vector<std::pair<QString, QString>> Surnames = {
+    {"Novák", "Nováková"},       {"Svoboda", "Svobodová"},   {"Novotný", "Novotná"},
+    {"Dvořák", "Dvořáková"},     {"Černý", "Černá"},         {"Procházka", "Procházková"},
+    {"Kučera", "Kučerová"},      {"Veselý", "Veselá"},       {"Horák", "Horáková"},
+    {"Němec", "Němcová"},        {"Pokorný", "Pokorná"},     {"Marek", "Marková"},
+    {"Pospíšil", "Pospíšilová"}, {"Hájek", "Hájková"},       {"Jelínek", "Jelínková"},
+    {"Král", "Králová"},         {"Růžička", "Růžičková"},   {"Beneš", "Benešová"},
+    {"Fiala", "Fialová"},        {"Sedláček", "Sedláčková"}, {"Doležal", "Doležalová"},
+    {"Zeman", "Zemanová"},       {"Kolář", "Kolářová"},      {"Navrátil", "Navrátilová"},
+    {"Čermák", "Čermáková"},     {"Urban", "Urbanová"},      {"Vaněk", "Vaňková"},
+    {"Blažek", "Blažková"},      {"Kříž", "Křížová"},        {"Kovář", "Kovářová"},
+    {"Bartoš", "Bartošová"},     {"Vlček", "Vlčková"},       {"Polák", "Poláková"},
+    {"Musil", "Musilová"},       {"Kopecký", "Kopecká"},     {"Šimek", "Šimková"},
+    {"Konečný", "Konečná"},      {"Malý", "Malá"},           {"Holub", "Holubová"},
+    {"Štěpánek", "Štěpánková"},  {"Menzel", "Menzelová"},    {"Chytil", "Chytilová"},
+    {"Hrušínský", "Hrušínská"},  {"Brodský", "Brodská"},     {"Polívka", "Polívková"},
+    {"Šafránek", "Šafránková"},  {"Abrhám", "Abrhámová"},    {"Bohdal", "Bohdalová"},
+    {"Kaiser", "Kaiserová"},     {"Svěrák", "Svěráková"},    {"Chýlek", "Chýlková"},
+    {"Hrzán", "Hrzánová"},       {"Burian", "Burianová"},    {"Mandl", "Mandlová"},
 };
 const QStringList Genres = {
     "Komedie",           "Drama",      "Válečný film",       "Pohádka",      "Sci-Fi",
@@ -67,82 +116,112 @@ QString phrase(QRandomGenerator &random, int words)
     return out.join(u' ');
 }
 
-QString names(QRandomGenerator &random, int count)
+// A title as catalogues have them: a few words, now and then a sequel's
+// number.
+QString title(QRandomGenerator &random)
+{
+    QString text = phrase(random, 1 + random.bounded(5));
+    if (random.bounded(8) == 0)
+        text += u' ' + QString::number(2 + random.bounded(4));
+    return text;
+}
+
+// One of some six thousand people.
+QString person(QRandomGenerator &random)
+{
+    const auto &[male, female] = Surnames[std::size_t(random.bounded(int(Surnames.size())))];
+    if (random.bounded(2))
+        return MaleNames[random.bounded(int(MaleNames.size()))] + u' ' + male;
+    return FemaleNames[random.bounded(int(FemaleNames.size()))] + u' ' + female;
+}
+
+QString people(QRandomGenerator &random, int count)
 {
     QStringList out;
     for (int i = 0; i < count; ++i)
-        out << Names[random.bounded(int(Names.size()))];
+        out << person(random);
     return out.join(QStringLiteral(", "));
 }
 
 using Row = std::vector<std::pair<QString, QString>>;
+using FilmTexts = std::array<QString, 9>; // the auxiliary table's fields, in order
 
+// The cassette of that number: its fields and their texts, the same
+// whichever order the catalogue stores it in. Its films' rows of the
+// auxiliary table go to 'films' when given.
+Row cassette(int number, std::vector<FilmTexts> *films)
+{
+    QRandomGenerator random(quint32(number) * 7919u + 2000u);
+    Row row;
+    auto set = [&](const QString &name, const QString &value) { row.emplace_back(name, value); };
+    set(QStringLiteral("CISLO"), QString::number(number));
+    set(QStringLiteral("DELKA"), QStringLiteral("240"));
+    set(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
+    const QString rest = QString::number(random.bounded(200));
+    set(QStringLiteral("ZBYTEK"), rest);
+    int at = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const QString s = QString::number(n);
+        const int length = 60 + random.bounded(70);
+        const FilmTexts film = {
+            QString::number(number),
+            title(random),
+            people(random, 2 + random.bounded(4)),
+            person(random),
+            Genres[random.bounded(int(Genres.size()))],
+            QStringLiteral("Poznámka k filmu: ") + phrase(random, 15 + random.bounded(25)),
+            rest,
+            QString::number(length),
+            number % 9 == 0 ? QStringLiteral("Půjčeno") : QString(),
+        };
+        set(QStringLiteral("FILM") + s, film[1]);
+        set(QStringLiteral("DRUH") + s, film[4]);
+        set(QStringLiteral("REZIE") + s, film[3]);
+        set(QStringLiteral("ROLE") + s, film[2]);
+        set(QStringLiteral("ROLEA") + s, people(random, 1 + random.bounded(3)));
+        set(QStringLiteral("DELKA") + s, film[7]);
+        set(QStringLiteral("RYCHLOST") + s,
+            n % 2 ? QStringLiteral("True") : QStringLiteral("False"));
+        set(QStringLiteral("POZNAMKA") + s, film[5]);
+        set(QStringLiteral("Z") + s, QString::number(at));
+        set(QStringLiteral("K") + s, QString::number(at + length));
+        set(QStringLiteral("ZVUK") + s, QStringLiteral("Stereo"));
+        set(QStringLiteral("TITULKY") + s, QStringLiteral("Bez titulků"));
+        set(QStringLiteral("ROK") + s, QString::number(1950 + random.bounded(70)));
+        at += length;
+        if (films)
+            films->push_back(film);
+    }
+    return row;
+}
+
+// The catalogues of one size: VideoS stored in cassette order, VideoX the
+// same cassettes grown in no order (the cassette order jumps about the
+// file, and so do their notes).
 struct Fixture
 {
     QTemporaryDir dir;
+    const int cassettes;
     QString folder() const { return dir.path(); }
     QString file(const QString &name) const { return dir.filePath(name); }
-    // the auxiliary table's rows as texts, in field order
-    std::vector<std::array<QString, 9>> films;
+    // the auxiliary table's rows as texts, kept for the catalogue of
+    // Cassettes only
+    std::vector<FilmTexts> films;
 
-    Fixture()
+    explicit Fixture(int cassettes) : cassettes(cassettes)
     {
-        QRandomGenerator random(2000);
-        std::vector<Row> cassettes;
-        for (int c = 1; c <= Cassettes; ++c) {
-            Row row;
-            auto set = [&](const QString &name, const QString &value) {
-                row.emplace_back(name, value);
-            };
-            set(QStringLiteral("CISLO"), QString::number(c));
-            set(QStringLiteral("DELKA"), QStringLiteral("240"));
-            set(QStringLiteral("DATUM"), QStringLiteral("14.12.2026"));
-            const QString rest = QString::number(random.bounded(200));
-            set(QStringLiteral("ZBYTEK"), rest);
-            int at = 0;
-            for (int n = 1; n <= 7; ++n) {
-                const QString s = QString::number(n);
-                const int length = 60 + random.bounded(70);
-                std::array<QString, 9> film = {
-                    QString::number(c),
-                    phrase(random, 2 + random.bounded(4)),
-                    names(random, 3),
-                    names(random, 1),
-                    Genres[random.bounded(int(Genres.size()))],
-                    QStringLiteral("Poznámka k filmu: ") + phrase(random, 15 + random.bounded(25)),
-                    rest,
-                    QString::number(length),
-                    c % 9 == 0 ? QStringLiteral("Půjčeno") : QString(),
-                };
-                set(QStringLiteral("FILM") + s, film[1]);
-                set(QStringLiteral("DRUH") + s, film[4]);
-                set(QStringLiteral("REZIE") + s, film[3]);
-                set(QStringLiteral("ROLE") + s, film[2]);
-                set(QStringLiteral("ROLEA") + s, names(random, 1));
-                set(QStringLiteral("DELKA") + s, film[7]);
-                set(QStringLiteral("RYCHLOST") + s,
-                    n % 2 ? QStringLiteral("True") : QStringLiteral("False"));
-                set(QStringLiteral("POZNAMKA") + s, film[5]);
-                set(QStringLiteral("Z") + s, QString::number(at));
-                set(QStringLiteral("K") + s, QString::number(at + length));
-                set(QStringLiteral("ZVUK") + s, QStringLiteral("Stereo"));
-                set(QStringLiteral("TITULKY") + s, QStringLiteral("Bez titulků"));
-                set(QStringLiteral("ROK") + s, QString::number(1950 + random.bounded(70)));
-                at += length;
-                films.push_back(film);
-            }
-            cassettes.push_back(std::move(row));
-        }
-        writeCatalogue(QStringLiteral("VideoS.dbf"), cassettes);
-        // The same cassettes as a catalogue grown in no order: the
-        // cassette order jumps about the file.
-        std::vector<Row> shuffled = cassettes;
-        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(2000));
-        writeCatalogue(QStringLiteral("VideoX.dbf"), shuffled);
-        buildAuxiliary(QStringLiteral("VideoI.dbf"), true);
+        std::vector<int> numbers(static_cast<std::size_t>(cassettes));
+        std::iota(numbers.begin(), numbers.end(), 1);
+        writeCatalogue(QStringLiteral("VideoS.dbf"), numbers,
+                       cassettes == Cassettes ? &films : nullptr);
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(2000));
+        writeCatalogue(QStringLiteral("VideoX.dbf"), numbers, nullptr);
+        if (!films.empty())
+            buildAuxiliary(QStringLiteral("VideoI.dbf"), true);
     }
 
-    void writeCatalogue(const QString &name, const std::vector<Row> &rows) const
+    void writeCatalogue(const QString &name, const std::vector<int> &numbers,
+                        std::vector<FilmTexts> *filmsOut) const
     {
         Table::create(file(name), cassetteLayout());
         Table table;
@@ -150,10 +229,10 @@ struct Fixture
         table.setTableName(name);
         table.setFieldDefs(cassetteLayout());
         table.open();
-        table.beginBulkAppend();
-        for (const Row &row : rows) {
+        table.beginBulkAppend(qint64(numbers.size()));
+        for (const int number : numbers) {
             table.append();
-            for (const auto &[field, value] : row)
+            for (const auto &[field, value] : cassette(number, filmsOut))
                 table.fieldByName(field).setAsString(value);
             table.post();
         }
@@ -182,10 +261,14 @@ struct Fixture
     }
 };
 
-Fixture &fixture()
+// The catalogues of that many cassettes, written at their first use.
+Fixture &fixture(int cassettes = Cassettes)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<Fixture>> made;
+    std::unique_ptr<Fixture> &f = made[cassettes];
+    if (!f)
+        f = std::make_unique<Fixture>(cassettes);
+    return *f;
 }
 
 std::size_t fileSize(const QString &path)
@@ -275,9 +358,9 @@ void writeNewFile(const QByteArray &path, const QByteArray &bytes)
     ::close(fd);
 }
 
-QString catalogueName(benchmark::State &state)
+QString catalogueName(bool shuffled)
 {
-    return state.range(0) ? QStringLiteral("VideoX") : QStringLiteral("VideoS");
+    return shuffled ? QStringLiteral("VideoX") : QStringLiteral("VideoS");
 }
 
 void rates(benchmark::State &state, std::int64_t bytes, std::size_t rows)
@@ -301,7 +384,7 @@ void CatalogueReadFloor(benchmark::State &state)
 void CatalogueOpenAndIndex(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const QString name = catalogueName(state) + QStringLiteral(".dbf");
+    const QString name = catalogueName(state.range(0) != 0) + QStringLiteral(".dbf");
     ReadCounter read(state);
     read.start();
     for (auto _ : state) {
@@ -316,16 +399,19 @@ void CatalogueOpenAndIndex(benchmark::State &state)
     rates(state, read.total(), Cassettes);
 }
 
+// The floor of the walks and of the film-table build from the catalogue of
+// that many cassettes.
 void CatalogueWithMemosReadFloor(benchmark::State &state)
 {
-    const QString dbf = fixture().file(QStringLiteral("VideoS.dbf"));
-    const QString dbt = fixture().file(QStringLiteral("VideoS.dbt"));
+    const Fixture &f = fixture(int(state.range(0)));
+    const QString dbf = f.file(QStringLiteral("VideoS.dbf"));
+    const QString dbt = f.file(QStringLiteral("VideoS.dbt"));
     ReadCounter read(state);
     read.start();
     for (auto _ : state)
         benchmark::DoNotOptimize(catToDevNull(dbf) + catToDevNull(dbt));
     read.stop();
-    rates(state, read.total(), Cassettes);
+    rates(state, read.total(), std::size_t(f.cassettes));
 }
 
 // The length of the text without the blanks it ends in, sixteen bytes at a
@@ -414,12 +500,13 @@ void CatalogueWithMemosTextFloor(benchmark::State &state)
     rates(state, read.total(), Cassettes);
 }
 
-// Open (untimed), then walk in cassette order reading all 96 fields as text,
-// notes included.
+// Open (untimed), then walk in cassette order, from the first or from the
+// last, reading all 96 fields as text, notes included.
 void CatalogueWalk(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    const QString name = catalogueName(state) + QStringLiteral(".dbf");
+    Fixture &f = fixture(int(state.range(0)));
+    const QString name = catalogueName(state.range(1) != 0) + QStringLiteral(".dbf");
+    const bool backward = state.range(2) != 0;
     std::size_t characters = 0;
     ReadCounter read(state);
     read.start();
@@ -433,9 +520,16 @@ void CatalogueWalk(benchmark::State &state)
         table->open();
         read.resume();
         const int fields = table->fieldCount();
-        for (table->first(); !table->eof(); table->next()) {
+        const auto visit = [&] {
             for (int i = 0; i < fields; ++i)
                 characters += std::size_t(table->field(i).asString().size());
+        };
+        if (backward) {
+            for (table->last(); !table->bof(); table->prior())
+                visit();
+        } else {
+            for (table->first(); !table->eof(); table->next())
+                visit();
         }
         read.pause();
         table.reset();
@@ -443,7 +537,7 @@ void CatalogueWalk(benchmark::State &state)
     }
     read.stop();
     benchmark::DoNotOptimize(characters);
-    rates(state, read.total(), Cassettes);
+    rates(state, read.total(), std::size_t(f.cassettes));
 }
 
 // The bytes of a built auxiliary table written into new files.
@@ -483,60 +577,56 @@ void AuxiliaryBuild(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
-// The build as the search and the film list make it: the open catalogue
-// (opened untimed) walked once to count each slot's films and once for the
-// rows, each slot's rows in their own section of the table, each film's row
-// given the catalogue's values field by field: copied from the catalogue's
-// row (copy:1, as the program does) or read and written as text (copy:0, as
-// it did before). The close ends the append, as in the program: the index
-// is built when the table is next opened for a search (timed in
-// AuxiliaryIndexByTitle), not here. The table's old files are removed
-// untimed: like the floor, the build writes new files.
-void AuxiliaryBuildFromCatalogue(benchmark::State &state)
+// The film table built as the search and the film list build it, from an
+// open catalogue walked in cassette order: once to count each slot's films
+// and once for the rows, each slot's rows in their own section of the
+// table, each film's row given the catalogue's values field by field:
+// copied from the catalogue's row (as the program does) or read and
+// written as text (as it did before). The close ends the append, as in the
+// program: the index is built when the table is next opened for a search.
+class FilmTableBuild
 {
-    Fixture &f = fixture();
-    const bool copy = state.range(0) != 0;
-    Table catalogue;
-    catalogue.setDatabaseName(f.folder());
-    catalogue.setTableName(QStringLiteral("VideoS.dbf"));
-    catalogue.setFieldDefs(cassetteLayout());
-    catalogue.setIndexFieldNames(QStringLiteral("CISLO"));
-    catalogue.open();
-    // the notes as the program has them once a cassette's note was shown
-    benchmark::DoNotOptimize(catalogue.fieldByName(QStringLiteral("POZNAMKA1")).asString());
-    const auto field = [&](const char *stem, int slot) -> Field & {
-        return catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
-    };
-    std::array<std::array<const Field *, 9>, 7> from;
-    for (int slot = 1; slot <= 7; ++slot)
-        from[std::size_t(slot - 1)] = {&catalogue.fieldByName(QStringLiteral("CISLO")),
-                                       &field("FILM", slot),
-                                       &field("ROLE", slot),
-                                       &field("REZIE", slot),
-                                       &field("DRUH", slot),
-                                       &field("POZNAMKA", slot),
-                                       &catalogue.fieldByName(QStringLiteral("ZBYTEK")),
-                                       &field("DELKA", slot),
-                                       &catalogue.fieldByName(QStringLiteral("PUJCENO"))};
-    const QString name = QStringLiteral("VideoC.dbf");
-    const QByteArray dbfPath = QFile::encodeName(f.file(name));
-    const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
-    for (auto _ : state) {
-        removeUntimed(state, {&dbfPath, &dbtPath});
-        Table::create(f.file(name), auxiliaryLayout());
+public:
+    FilmTableBuild(const Fixture &f, const QString &catalogueName) : m_fixture(f)
+    {
+        m_catalogue.setDatabaseName(f.folder());
+        m_catalogue.setTableName(catalogueName);
+        m_catalogue.setFieldDefs(cassetteLayout());
+        m_catalogue.setIndexFieldNames(QStringLiteral("CISLO"));
+        m_catalogue.open();
+        // the notes as the program has them once a cassette's note was shown
+        benchmark::DoNotOptimize(m_catalogue.fieldByName(QStringLiteral("POZNAMKA1")).asString());
+        const auto field = [&](const char *stem, int slot) -> Field & {
+            return m_catalogue.fieldByName(QLatin1String(stem) + QString::number(slot));
+        };
+        for (int slot = 1; slot <= 7; ++slot)
+            m_from[std::size_t(slot - 1)] = {&m_catalogue.fieldByName(QStringLiteral("CISLO")),
+                                             &field("FILM", slot),
+                                             &field("ROLE", slot),
+                                             &field("REZIE", slot),
+                                             &field("DRUH", slot),
+                                             &field("POZNAMKA", slot),
+                                             &m_catalogue.fieldByName(QStringLiteral("ZBYTEK")),
+                                             &field("DELKA", slot),
+                                             &m_catalogue.fieldByName(QStringLiteral("PUJCENO"))};
+    }
+
+    void build(const QString &name, bool copy)
+    {
+        Table::create(m_fixture.file(name), auxiliaryLayout());
         Table table;
-        table.setDatabaseName(f.folder());
+        table.setDatabaseName(m_fixture.folder());
         table.setTableName(name);
         table.setIndexFieldNames(QStringLiteral("CISLO"));
         table.open();
         QList<qint64> films(7, 0);
-        for (catalogue.first(); !catalogue.eof(); catalogue.next())
+        for (m_catalogue.first(); !m_catalogue.eof(); m_catalogue.next())
             for (int slot = 0; slot < 7; ++slot)
-                films[slot] += from[std::size_t(slot)][1]->isNull() ? 0 : 1;
+                films[slot] += m_from[std::size_t(slot)][1]->isNull() ? 0 : 1;
         table.beginBulkAppend(films);
-        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        for (m_catalogue.first(); !m_catalogue.eof(); m_catalogue.next()) {
             for (int slot = 0; slot < 7; ++slot) {
-                const std::array<const Field *, 9> &values = from[std::size_t(slot)];
+                const std::array<const Field *, 9> &values = m_from[std::size_t(slot)];
                 if (values[1]->isNull())
                     continue;
                 table.setBulkSection(slot);
@@ -552,11 +642,100 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
         }
         table.close();
     }
+
+private:
+    const Fixture &m_fixture;
+    Table m_catalogue;
+    std::array<std::array<const Field *, 9>, 7> m_from;
+};
+
+// The build from the catalogue of that many cassettes, stored in cassette
+// order or shuffled (opened untimed), copying (copy:1) or through text
+// (copy:0). The index is timed in AuxiliaryIndexByTitle. The table's old
+// files are removed untimed: like the floor, the build writes new files.
+void AuxiliaryBuildFromCatalogue(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    FilmTableBuild build(f, catalogueName(state.range(1) != 0) + QStringLiteral(".dbf"));
+    const QString name = QStringLiteral("VideoC.dbf");
+    const QByteArray dbfPath = QFile::encodeName(f.file(name));
+    const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
+    for (auto _ : state) {
+        removeUntimed(state, {&dbfPath, &dbtPath});
+        build.build(name, state.range(2) != 0);
+    }
     state.SetBytesProcessed(
         std::int64_t(state.iterations()) *
         std::int64_t(fileSize(f.file(name)) + fileSize(f.file(QStringLiteral("VideoC.dbt")))));
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations() * 7 * f.cassettes),
+                                                  benchmark::Counter::kIsRate);
+}
+
+// The walk of a result tree: the film table as the program builds it (each
+// slot's films in a section of their own) walked along an index, reading
+// the key and the cassette of each row. In cassette order (index:0) the
+// walk visits the seven sections in turn; in title order (index:1) it
+// jumps about the file.
+void AuxiliaryWalk(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString name = QStringLiteral("VideoP.dbf");
+    if (!QFile::exists(f.file(name)))
+        FilmTableBuild(f, QStringLiteral("VideoS.dbf")).build(name, true);
+    const QString index = state.range(0) ? QStringLiteral("JMENO") : QStringLiteral("CISLO");
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = std::make_unique<Table>();
+        table->setDatabaseName(f.folder());
+        table->setTableName(name);
+        table->setIndexFieldNames(index);
+        table->open();
+        Field &key = table->fieldByName(index);
+        Field &cassette = table->fieldByName(QStringLiteral("CISLO"));
+        state.ResumeTiming();
+        for (table->first(); !table->eof(); table->next())
+            characters += std::size_t(key.asString().size() + cassette.asString().size());
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(characters);
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
+}
+
+// Random positioning on the open catalogue in cassette order: a cassette
+// found by its number, then a row gone to by its bookmark, each shown by
+// its title, 2,000 times each.
+void CataloguePositioning(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table table;
+    table.setDatabaseName(f.folder());
+    table.setTableName(catalogueName(state.range(0) != 0) + QStringLiteral(".dbf"));
+    table.setFieldDefs(cassetteLayout());
+    table.setIndexFieldNames(QStringLiteral("CISLO"));
+    table.open();
+    Field &title = table.fieldByName(QStringLiteral("FILM1"));
+    std::mt19937 random(2000);
+    std::vector<int> numbers(2000), bookmarks(2000);
+    for (int &n : numbers)
+        n = 1 + int(random() % Cassettes);
+    for (int &b : bookmarks)
+        b = int(random() % Cassettes);
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        for (const int n : numbers) {
+            table.findKey(QString::number(n));
+            characters += std::size_t(title.asString().size());
+        }
+        for (const int b : bookmarks) {
+            table.gotoBookmark(b);
+            characters += std::size_t(title.asString().size());
+        }
+    }
+    benchmark::DoNotOptimize(characters);
 }
 
 void AuxiliaryIndexByTitle(benchmark::State &state)
@@ -579,6 +758,91 @@ void AuxiliaryIndexByTitle(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
+// Prints each run as the console does and, at the end, the walks and the
+// builds of every size beside their floor and beside the same work on the
+// catalogue stored in cassette order (medians over the repetitions).
+class SideBySide : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+        }
+    }
+
+    void printSummary()
+    {
+        std::printf("\nSide by side (ms; x: times the floor):\n");
+        for (const int size : Sizes) {
+            const std::string cassettes = "cassettes:" + std::to_string(size);
+            const double floor = median("CatalogueWithMemosReadFloor/" + cassettes);
+            if (floor <= 0)
+                continue;
+            std::printf("%d cassettes: cat of .dbf and .dbt %.2f ms\n", size, floor);
+            const auto line = [&](const char *what, const std::string &ordered,
+                                  const std::string &shuffled) {
+                const double a = median(ordered);
+                const double b = median(shuffled);
+                if (a <= 0 || b <= 0)
+                    return;
+                std::printf("  %-28s stored in order %8.2f ms (%5.1fx), shuffled %8.2f ms "
+                            "(%5.1fx): %.2f of in order\n",
+                            what, a, a / floor, b, b / floor, b / a);
+            };
+            const auto walk = [&](int shuffled, int backward) {
+                return "CatalogueWalk/" + cassettes + "/shuffled:" + std::to_string(shuffled) +
+                       "/backward:" + std::to_string(backward);
+            };
+            const auto build = [&](int shuffled) {
+                return "AuxiliaryBuildFromCatalogue/" + cassettes +
+                       "/shuffled:" + std::to_string(shuffled) + "/copy:1";
+            };
+            line("walk forward", walk(0, 0), walk(1, 0));
+            line("walk backward", walk(0, 1), walk(1, 1));
+            line("film table from catalogue", build(0), build(1));
+        }
+    }
+
+private:
+    double median(const std::string &run) const
+    {
+        const auto found = m_times.find(run);
+        if (found == m_times.end())
+            return 0;
+        std::vector<double> times = found->second;
+        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2),
+                         times.end());
+        return times[times.size() / 2];
+    }
+
+    std::map<std::string, std::vector<double>> m_times;
+};
+
+// The workloads taken at every size: each size's together, the floor first.
+void registerSizes()
+{
+    for (const int size : Sizes) {
+        benchmark::RegisterBenchmark("CatalogueWithMemosReadFloor", CatalogueWithMemosReadFloor)
+            ->Arg(size)
+            ->ArgName("cassettes")
+            ->Unit(benchmark::kMillisecond);
+        for (const int backward : {0, 1})
+            for (const int shuffled : {0, 1})
+                benchmark::RegisterBenchmark("CatalogueWalk", CatalogueWalk)
+                    ->Args({size, shuffled, backward})
+                    ->ArgNames({"cassettes", "shuffled", "backward"})
+                    ->Unit(benchmark::kMillisecond);
+        for (const int shuffled : {0, 1})
+            benchmark::RegisterBenchmark("AuxiliaryBuildFromCatalogue", AuxiliaryBuildFromCatalogue)
+                ->Args({size, shuffled, 1})
+                ->ArgNames({"cassettes", "shuffled", "copy"})
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 BENCHMARK(CatalogueReadFloor)->Unit(benchmark::kMillisecond);
@@ -587,17 +851,27 @@ BENCHMARK(CatalogueOpenAndIndex)
     ->Arg(1)
     ->ArgName("shuffled")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(CatalogueWithMemosReadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWithMemosTextFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(CatalogueWalk)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuildFromCatalogue)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("copy")
+    ->Args({Cassettes, 0, 0})
+    ->ArgNames({"cassettes", "shuffled", "copy"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryIndexByTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(AuxiliaryWalk)->Arg(0)->Arg(1)->ArgName("index")->Unit(benchmark::kMillisecond);
+BENCHMARK(CataloguePositioning)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    registerSizes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -113,6 +113,15 @@ inline std::size_t readImage(const ByteBuffer &image, std::size_t offset, const 
     return done;
 }
 
+// Reads each of several parts (ReadPart) at its own place.
+template <class Part> inline void readImage(const ByteBuffer &image, Part *parts, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const iovec part = {parts[i].bytes, parts[i].size};
+        parts[i].got = readImage(image, parts[i].offset, &part, 1);
+    }
+}
+
 // Writes into such a file, growing it with zeros up to 'offset' first.
 inline void writeImage(ByteBuffer &image, std::size_t offset, const char *bytes, std::size_t size)
 {

@@ -65,6 +65,8 @@ void MemoFile::close()
 {
     m_file.close();
     m_cache.clear();
+    m_batch.clear();
+    m_spans = {};
     m_lastPiece = kNoPiece;
     m_long.clear();
     m_pending.clear();
@@ -93,6 +95,7 @@ void MemoFile::readHeader(const char *header, std::size_t size)
                       [this](std::size_t offset, const iovec *parts, int count) {
                           return readAt(offset, parts, count);
                       });
+    m_batch.clear();
     m_lastPiece = kNoPiece;
     m_pending.resize(0);
 }
@@ -168,6 +171,10 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
     if (!m_inMemory && !m_file.isOpen())
         fileSize(); // says that the file cannot be read
     const std::uint64_t start = std::uint64_t(block) * m_blockSize;
+    if (!m_batch.empty()) {
+        if (const auto text = readFromBatch(start))
+            return text;
+    }
     const char *bytes = nullptr;
     if (m_format == MemoFormat::DBase4) {
         const std::size_t head = view(start, DBase4Head, bytes);
@@ -199,6 +206,57 @@ std::optional<std::string_view> MemoFile::read(std::uint32_t block)
             return std::string_view(bytes, got); // to the end of the file
         wanted *= 2;
     }
+}
+
+std::optional<std::string_view> MemoFile::readFromBatch(std::uint64_t start) const
+{
+    if (m_pending.size() != 0 && start >= m_pendingStart)
+        return std::nullopt; // a text not yet written
+    std::size_t available = 0;
+    const char *bytes = m_batch.find(std::size_t(start), available);
+    if (!bytes)
+        return std::nullopt;
+    if (m_format == MemoFormat::DBase4) {
+        if (available < DBase4Head)
+            return std::nullopt;
+        if (std::memcmp(bytes, DBase4Mark, sizeof DBase4Mark) == 0) {
+            const std::uint32_t length = readLe32(bytes + 4);
+            if (length < DBase4Head)
+                return std::string_view();
+            const std::size_t textLength = length - DBase4Head;
+            if (available - DBase4Head < textLength)
+                return std::nullopt;
+            const char *text = bytes + DBase4Head;
+            const char *end = static_cast<const char *>(std::memchr(text, 0x1A, textLength));
+            return std::string_view(text, end ? std::size_t(end - text) : textLength);
+        }
+    }
+    const char *end = static_cast<const char *>(std::memchr(bytes, 0x1A, available));
+    if (!end)
+        return std::nullopt;
+    return std::string_view(bytes, std::size_t(end - bytes));
+}
+
+void MemoFile::readAhead(std::vector<std::uint32_t> &blocks)
+{
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    // Where texts lie one after another, their run is read whole; the
+    // last text of a run is read as far as kTextAhead, which short notes
+    // do not pass, or less where the batch has no room for that much of
+    // each (but its first block).
+    constexpr std::size_t kTextAhead = 1024;
+    const std::size_t length = std::max(
+        m_blockSize, std::min(kTextAhead, kBatchBytes / std::max<std::size_t>(1, blocks.size())));
+    m_spans.clear();
+    for (const std::uint32_t block : blocks) {
+        const std::uint64_t start = std::uint64_t(block) * m_blockSize;
+        if (block == 0 || (m_pending.size() != 0 && start >= m_pendingStart))
+            continue;
+        m_spans.push_back({std::size_t(start), length});
+    }
+    m_batch.read(m_spans, kBridgeBytes,
+                 [this](ReadPart *parts, std::size_t count) { readParts(parts, count); });
 }
 
 std::uint32_t MemoFile::append(std::string_view bytes)
@@ -255,6 +313,7 @@ void MemoFile::flush()
     // pieces read before end where the new texts begin
     m_cache.drop(m_pendingStart / kPieceBytes,
                  (m_pendingStart + m_pending.size() - 1) / kPieceBytes);
+    m_batch.drop(m_pendingStart, m_pendingStart + m_pending.size());
     m_lastPiece = kNoPiece;
     m_pending.resize(0);
 }

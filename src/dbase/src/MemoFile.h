@@ -11,14 +11,15 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace dbase::detail {
 
 // The .dbt memo file of a table, in either format: dBase III (512-byte
 // blocks, each text ended by 0x1A) or dBase IV (the file's own block size,
 // each text behind a length). Texts are read on demand through a bounded
-// cache of pieces of the file; new texts go after everything in it and
-// wait in memory until flush().
+// cache of pieces of the file, or read ahead in batches for a walk; new
+// texts go after everything in it and wait in memory until flush().
 // Throws the error of notes that lie past the end of their file: those of
 // the fields named, in the row (from 1; 0 for a new row).
 [[noreturn]] void throwPastEnd(const QString &memoPath, const QStringList &fields, qint64 row);
@@ -42,6 +43,11 @@ public:
     // flush; nothing when the block lies past the end of the file (the
     // caller names the owner in throwPastEnd()).
     std::optional<std::string_view> read(std::uint32_t block);
+    // Reads the texts starting at these blocks (in any order; sorted here)
+    // in one batch, for a walk about to ask for them: texts next to each
+    // other or nearly in one read. They replace the batch before; a text
+    // the batch holds only in part is read on its own when asked for.
+    void readAhead(std::vector<std::uint32_t> &blocks);
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(std::string_view bytes);
     // Room for that many more bytes of texts, made once before a long run of
@@ -50,23 +56,34 @@ public:
     // Writes what append() added and the header's next free block.
     void flush();
 
-    // The memory the cache of the file's pieces takes, and the most it may
-    // take.
-    std::size_t cacheHeld() const { return m_cache.heldBytes(); }
-    std::size_t cacheBound() const { return m_cache.bound(); }
+    // The memory the cache of the file's pieces and the batch read ahead
+    // take, and the most they may take.
+    std::size_t cacheHeld() const { return m_cache.heldBytes() + m_batch.heldBytes(); }
+    std::size_t cacheBound() const { return m_cache.bound() + m_batch.bound(); }
 
     static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
     static constexpr std::size_t kCacheBound = std::size_t(1) << 20;
+    static constexpr std::size_t kBatchBytes = std::size_t(512) << 10;
+    static constexpr std::size_t kBridgeBytes = std::size_t(8) << 10;
     static constexpr std::size_t kPendingRoom = std::size_t(2) << 20;
 
 private:
     void readHeader(const char *header, std::size_t size);
+    // The text at 'start' when the batch holds all of it.
+    std::optional<std::string_view> readFromBatch(std::uint64_t start) const;
     // Up to 'length' bytes at 'offset' in one run: within a cached piece
     // when one holds them, else read into m_long. Fewer at the file's end.
     std::size_t view(std::uint64_t offset, std::size_t length, const char *&bytes);
     std::size_t fileSize() const;
     std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;
     std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
+    void readParts(ReadPart *parts, std::size_t count) const
+    {
+        if (m_inMemory)
+            readImage(m_image, parts, count);
+        else
+            m_file.readParts(parts, count);
+    }
     void writeAt(std::size_t offset, const char *bytes, std::size_t size);
 
     PosixFile m_file;
@@ -82,6 +99,8 @@ private:
     const char *m_lastBytes = nullptr;
     std::size_t m_lastSize = 0;
     ByteBuffer m_long; // a text longer than a piece, read on its own
+    ReadBatch m_batch{kBatchBytes};
+    std::vector<ReadBatch::Span> m_spans;
     // Texts appended and not yet in the file, which they will continue
     // at m_pendingStart.
     ByteBuffer m_pending;

@@ -11,11 +11,101 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/aio_abi.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace dbase::detail {
+
+namespace {
+
+// Reads at many places of files in two system calls, through the kernel's
+// asynchronous reads: reads of a file's cached bytes complete at once,
+// while they are submitted, so each costs no more than its copy. One
+// context per thread, made at the first use; where the system refuses one,
+// the parts are read one by one.
+class ReadsAtOnce
+{
+public:
+    static ReadsAtOnce &forThisThread()
+    {
+        static thread_local ReadsAtOnce reads;
+        return reads;
+    }
+    ReadsAtOnce(const ReadsAtOnce &) = delete;
+    ReadsAtOnce &operator=(const ReadsAtOnce &) = delete;
+    ~ReadsAtOnce()
+    {
+        if (m_context)
+            ::syscall(SYS_io_destroy, m_context);
+    }
+
+    // How many of the parts (from the first) were read; the caller reads
+    // the rest.
+    std::size_t read(int fd, ReadPart *parts, std::size_t count)
+    {
+        if (!m_context)
+            return 0;
+        std::size_t done = 0;
+        while (done < count) {
+            const std::size_t batch = std::min(count - done, kDepth);
+            for (std::size_t i = 0; i < batch; ++i) {
+                ReadPart &part = parts[done + i];
+                iocb &block = m_blocks[i];
+                block = {};
+                block.aio_data = i;
+                block.aio_fildes = std::uint32_t(fd);
+                block.aio_lio_opcode = IOCB_CMD_PREAD;
+                block.aio_buf = reinterpret_cast<std::uint64_t>(part.bytes);
+                block.aio_nbytes = part.size;
+                block.aio_offset = std::int64_t(part.offset);
+                m_pointers[i] = &block;
+            }
+            const long submitted = ::syscall(SYS_io_submit, m_context, long(batch), m_pointers);
+            if (submitted <= 0)
+                return done;
+            // every read submitted is reaped before anything else happens
+            long reaped = 0;
+            while (reaped < submitted) {
+                const long n = ::syscall(SYS_io_getevents, m_context, submitted - reaped,
+                                         submitted - reaped, m_events + reaped, nullptr);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                reaped += n;
+            }
+            for (long e = 0; e < reaped; ++e) {
+                ReadPart &part = parts[done + m_events[e].data];
+                part.got = m_events[e].res > 0 ? std::size_t(m_events[e].res) : 0;
+            }
+            if (reaped < submitted) {
+                // the kernel keeps what it did not give back: never again
+                m_context = 0;
+                return done;
+            }
+            done += std::size_t(submitted);
+        }
+        return done;
+    }
+
+private:
+    static constexpr std::size_t kDepth = 128;
+    ReadsAtOnce()
+    {
+        if (::syscall(SYS_io_setup, long(kDepth), &m_context) != 0)
+            m_context = 0;
+    }
+
+    aio_context_t m_context = 0;
+    iocb m_blocks[kDepth];
+    iocb *m_pointers[kDepth];
+    io_event m_events[kDepth];
+};
+
+} // namespace
 
 bool PosixFile::open(const QString &path, bool write)
 {
@@ -98,6 +188,21 @@ std::size_t PosixFile::readAt(std::size_t offset, const iovec *parts, int count)
         }
     }
     return done;
+}
+
+void PosixFile::readParts(ReadPart *parts, std::size_t count) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        parts[i].got = 0;
+    // two submitted reads take as many system calls as reading two parts
+    const std::size_t done =
+        m_fd < 0 || count < 3 ? 0 : ReadsAtOnce::forThisThread().read(m_fd, parts, count);
+    // what was not read, or only in part, is read as readAt() reads
+    for (std::size_t i = 0; i < count; ++i) {
+        ReadPart &part = parts[i];
+        if (i >= done || part.got < part.size)
+            part.got += readAt(part.offset + part.got, part.bytes + part.got, part.size - part.got);
+    }
 }
 
 void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size) const

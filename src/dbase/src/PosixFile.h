@@ -9,6 +9,15 @@
 
 namespace dbase::detail {
 
+// One of several reads at places of their own.
+struct ReadPart
+{
+    std::size_t offset;
+    char *bytes;
+    std::size_t size;
+    std::size_t got; // set by the read: fewer at the file's end or on an error
+};
+
 // An open file reached by offsets (pread/pwrite), closed with its owner.
 // The table keeps its own copy of the bytes in memory and writes through
 // only what changed, so no stream buffering sits in between.
@@ -43,6 +52,9 @@ public:
     // Reads into the parts, one after the other, in as few system calls as
     // it can; returns how many bytes it got.
     std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
+    // Reads each part at its own place, many of them in one system call
+    // where the system offers it.
+    void readParts(ReadPart *parts, std::size_t count) const;
     // Writes every byte or throws Error naming the file. A file that is not
     // open (a table held in memory) takes nothing and says nothing.
     void writeAt(std::size_t offset, const char *bytes, std::size_t size) const;

@@ -37,6 +37,12 @@ ReadCache::Slot *ReadCache::find(std::size_t index)
     return nullptr;
 }
 
+bool ReadCache::holds(std::size_t index) const
+{
+    return std::any_of(m_slots.begin(), m_slots.end(),
+                       [index](const Slot &slot) { return slot.index == index; });
+}
+
 const char *ReadCache::get(std::size_t index, std::size_t &size)
 {
     if (Slot *slot = find(index)) {
@@ -167,6 +173,124 @@ std::size_t ReadCache::heldBytes() const
     for (const Slot &slot : m_slots)
         bytes += slot.bytes ? m_pieceSize : 0;
     return bytes;
+}
+
+void ReadBatch::read(std::vector<Span> &spans, std::size_t bridge, const Reader &reader)
+{
+    m_runs.clear();
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.offset < b.offset; });
+    // the spans come first: gaps are read with them only in the room left
+    std::size_t room = m_bound;
+    for (const Span &span : spans)
+        room -= std::min(room, span.length);
+    std::size_t total = 0;
+    for (const Span &span : spans) {
+        const std::size_t end = span.offset + span.length;
+        if (!m_runs.empty()) {
+            Run &last = m_runs.back();
+            const std::size_t lastEnd = last.offset + last.length;
+            if (end <= lastEnd)
+                continue; // held already
+            const std::size_t gap = span.offset > lastEnd ? span.offset - lastEnd : 0;
+            if (gap <= std::min(bridge, room) && total + (end - lastEnd) <= m_bound) {
+                room -= gap;
+                total += end - lastEnd;
+                last.length = end - last.offset;
+                continue;
+            }
+        }
+        if (total + span.length > m_bound)
+            break;
+        m_runs.push_back({span.offset, total, span.length});
+        total += span.length;
+    }
+    if (m_runs.empty())
+        return;
+    if (!m_bytes)
+        m_bytes.reset(new char[m_bound]);
+    m_parts.clear();
+    for (const Run &run : m_runs)
+        m_parts.push_back({run.offset, m_bytes.get() + run.at, run.length, 0});
+    try {
+        reader(m_parts.data(), m_parts.size());
+    } catch (...) {
+        m_runs.clear();
+        throw;
+    }
+    for (std::size_t i = 0; i < m_runs.size(); ++i)
+        m_runs[i].length = std::min(m_runs[i].length, m_parts[i].got);
+}
+
+const ReadBatch::Run *ReadBatch::runAt(std::size_t offset) const
+{
+    auto after =
+        std::upper_bound(m_runs.begin(), m_runs.end(), offset,
+                         [](std::size_t value, const Run &run) { return value < run.offset; });
+    if (after == m_runs.begin())
+        return nullptr;
+    const Run &run = *(after - 1);
+    return offset < run.offset + run.length ? &run : nullptr;
+}
+
+const char *ReadBatch::find(std::size_t offset, std::size_t &available) const
+{
+    const Run *run = runAt(offset);
+    if (!run) {
+        available = 0;
+        return nullptr;
+    }
+    available = run->offset + run->length - offset;
+    return m_bytes.get() + run->at + (offset - run->offset);
+}
+
+bool ReadBatch::locate(const char *pointer, std::size_t &offset) const
+{
+    const char *start = m_bytes.get();
+    if (m_runs.empty() || pointer < start || pointer >= start + m_bound)
+        return false;
+    const auto at = std::size_t(pointer - start);
+    auto after = std::upper_bound(m_runs.begin(), m_runs.end(), at,
+                                  [](std::size_t value, const Run &run) { return value < run.at; });
+    if (after == m_runs.begin())
+        return false;
+    const Run &run = *(after - 1);
+    if (at >= run.at + run.length)
+        return false;
+    offset = run.offset + (at - run.at);
+    return true;
+}
+
+void ReadBatch::patch(std::size_t offset, const char *bytes, std::size_t count)
+{
+    // a write may cover the end of one run and the start of the next
+    for (Run &run : m_runs) {
+        const std::size_t from = std::max(offset, run.offset);
+        const std::size_t to = std::min(offset + count, run.offset + run.length);
+        if (from >= to)
+            continue;
+        char *target = m_bytes.get() + run.at + (from - run.offset);
+        const char *source = bytes + (from - offset);
+        if (target != source)
+            std::memmove(target, source, to - from);
+    }
+}
+
+void ReadBatch::drop(std::size_t first, std::size_t end)
+{
+    for (const Run &run : m_runs) {
+        if (run.offset < end && first < run.offset + run.length) {
+            m_runs.clear(); // seldom: forget the whole batch
+            return;
+        }
+    }
+}
+
+void ReadBatch::clear()
+{
+    m_runs = {};
+    m_parts = {};
+    m_bytes.reset();
 }
 
 } // namespace dbase::detail

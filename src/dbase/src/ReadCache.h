@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PosixFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,6 +46,8 @@ public:
     // Piece 'index', held or read now; 'size' is set to its bytes (fewer
     // at the end). Throws what the reader throws.
     const char *get(std::size_t index, std::size_t &size);
+    // Whether piece 'index' is held.
+    bool holds(std::size_t index) const;
     // Copies bytes into a held piece at 'at' (a write that went to the
     // file); nothing when the piece is not held.
     void patch(std::size_t index, std::size_t at, const char *bytes, std::size_t count);
@@ -82,6 +86,63 @@ private:
     std::size_t m_once = 0;                   // slots holding a piece read once
     std::size_t m_nextMiss = ~std::size_t(0); // the piece after the last read
     std::uint64_t m_clock = 0;
+};
+
+// Scattered parts of one file read ahead of a walk that asks for them in an
+// order of its own (rows along an index, their notes): the parts in the
+// order of their places in the file, those next to each other or nearly in
+// one system call, gaps included. Kept until the next batch replaces them,
+// within a bound.
+class ReadBatch
+{
+public:
+    // Reads each part at its place (PosixFile::readParts()).
+    using Reader = std::function<void(ReadPart *parts, std::size_t count)>;
+    struct Span
+    {
+        std::size_t offset;
+        std::size_t length;
+    };
+
+    explicit ReadBatch(std::size_t bound) : m_bound(bound) {}
+
+    // Drops what was held and reads the spans (in any order, sorted here):
+    // spans apart by at most 'bridge' bytes are read as one. Spans past the
+    // bound are left out, and so are bytes past the end of the file. Throws
+    // what the reader throws, holding nothing then.
+    void read(std::vector<Span> &spans, std::size_t bridge, const Reader &reader);
+    // The bytes held from the file's 'offset' on, and how many of them
+    // follow without a break; nullptr (and 0) when it is not held.
+    const char *find(std::size_t offset, std::size_t &available) const;
+    bool empty() const { return m_runs.empty(); }
+    // Whether 'pointer' lies in the bytes held, and at which offset of the
+    // file.
+    bool locate(const char *pointer, std::size_t &offset) const;
+    // Copies bytes written to the file at 'offset' into what is held of
+    // them.
+    void patch(std::size_t offset, const char *bytes, std::size_t count);
+    // Forgets what is held of the file's bytes from 'first' up to 'end'.
+    void drop(std::size_t first, std::size_t end);
+    // Forgets everything and frees the memory.
+    void clear();
+
+    std::size_t heldBytes() const { return m_bytes ? m_bound : 0; }
+    std::size_t bound() const { return m_bound; }
+
+private:
+    struct Run
+    {
+        std::size_t offset; // in the file
+        std::size_t at;     // in m_bytes
+        std::size_t length;
+    };
+    // The run that holds the file's 'offset', or nullptr.
+    const Run *runAt(std::size_t offset) const;
+
+    std::size_t m_bound;
+    std::unique_ptr<char[]> m_bytes; // allocated at first use
+    std::vector<Run> m_runs;         // by offset, and so by 'at'
+    std::vector<ReadPart> m_parts;
 };
 
 } // namespace dbase::detail

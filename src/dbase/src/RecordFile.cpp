@@ -185,6 +185,7 @@ void RecordFile::takeHeader(DbfHeader header)
                           return readAt(offset, parts, count);
                       });
     m_cache.setEnd(rowOffset(m_flushed));
+    m_batch.clear();
     forgetLast();
     m_tail.resize(0);
     m_marks.assign(m_count, Mark::Unknown);
@@ -196,6 +197,8 @@ void RecordFile::close()
 {
     m_file.close();
     m_cache.clear();
+    m_batch.clear();
+    m_spans = {};
     forgetLast();
     m_tail.clear();
     m_image.clear();
@@ -214,10 +217,20 @@ void RecordFile::close()
 
 const char *RecordFile::readRow(std::size_t record) const
 {
+    const std::size_t length = std::size_t(m_header.recordLength);
+    if (!m_batch.empty()) {
+        std::size_t available = 0;
+        if (const char *bytes = m_batch.find(rowOffset(record), available); available >= length) {
+            // the rows that follow it in the batch come as quickly
+            m_lastFirst = record;
+            m_lastRows = available / length;
+            m_lastBytes = bytes;
+            return bytes;
+        }
+    }
     const std::size_t piece = record / m_rowsPerPiece;
     const std::size_t first = piece * m_rowsPerPiece;
     const std::size_t rows = std::min<std::size_t>(m_rowsPerPiece, m_flushed - first);
-    const std::size_t length = std::size_t(m_header.recordLength);
     // the piece read may take the place of the last one
     forgetLast();
     errno = 0;
@@ -235,6 +248,27 @@ const char *RecordFile::readRow(std::size_t record) const
     m_lastRows = present;
     m_lastBytes = bytes;
     return bytes + (record - first) * length;
+}
+
+void RecordFile::readAhead(const std::vector<std::uint32_t> &records) const
+{
+    const std::size_t length = std::size_t(m_header.recordLength);
+    forgetLast();
+    m_spans.clear();
+    for (const std::uint32_t r : records) {
+        if (r < m_flushed)
+            m_spans.push_back({rowOffset(r), length});
+    }
+    m_batch.read(m_spans, kBridgeBytes,
+                 [this](ReadPart *parts, std::size_t count) { readParts(parts, count); });
+    for (const std::uint32_t r : records) {
+        if (m_unknownMarks == 0)
+            break;
+        if (r < m_flushed && m_marks[r] == Mark::Unknown) {
+            if (const char *bytes = rowAhead(r))
+                setMark(r, bytes[0]);
+        }
+    }
 }
 
 void RecordFile::full() const
@@ -283,6 +317,7 @@ void RecordFile::setMark(std::size_t record, char mark) const
 void RecordFile::dropRows(std::size_t first, std::size_t last)
 {
     m_cache.drop(first / m_rowsPerPiece, last / m_rowsPerPiece);
+    m_batch.drop(rowOffset(first), rowOffset(last + 1));
     forgetLast();
 }
 
@@ -322,6 +357,8 @@ qint64 RecordFile::numberOf(const char *record) const
     }
     std::size_t piece = 0;
     std::size_t offset = 0;
+    if (m_batch.locate(record, offset))
+        return qint64((offset - rowOffset(0)) / length) + 1;
     if (m_cache.locate(record, piece, offset))
         return qint64(piece * m_rowsPerPiece + offset / length) + 1;
     return 0;
@@ -348,6 +385,7 @@ void RecordFile::store(qint64 record, const char *bytes)
         noteWrite();
         const std::size_t piece = r / m_rowsPerPiece;
         m_cache.patch(piece, (r - piece * m_rowsPerPiece) * length, bytes, length);
+        m_batch.patch(rowOffset(r), bytes, length);
     } else {
         char *target = m_tail.data() + (r - m_flushed) * length;
         if (target != bytes)
@@ -687,6 +725,7 @@ void RecordFile::writeByte(qint64 record, int offset, char byte)
     writeAt(rowOffset(r) + std::size_t(offset), &byte, 1);
     const std::size_t piece = r / m_rowsPerPiece;
     m_cache.patch(piece, (r - piece * m_rowsPerPiece) * length + std::size_t(offset), &byte, 1);
+    m_batch.patch(rowOffset(r) + std::size_t(offset), &byte, 1);
     noteWrite();
 }
 

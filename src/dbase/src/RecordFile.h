@@ -16,10 +16,11 @@
 namespace dbase::detail {
 
 // The .dbf file: its header, read when the table opens, and its rows, read
-// on demand in pieces of several rows through a bounded cache. A big
-// catalogue is never held whole. A changed row is written through at once;
-// new rows wait in memory until flush() writes them, the end mark and the
-// header's row count together.
+// on demand in pieces of several rows through a bounded cache, or read
+// ahead in batches for a walk along an index. A big catalogue is never held
+// whole. A changed row is written through at once; new rows wait in memory
+// until flush() writes them, the end mark and the header's row count
+// together.
 class RecordFile
 {
 public:
@@ -101,9 +102,47 @@ public:
     std::vector<std::uint32_t> damagedRows() const;
     // A row that reads cleanly now.
     void damageGone(std::uint32_t record) const;
-    // The memory the cache of rows takes, and the most it may take.
-    std::size_t cacheHeld() const { return m_cache.heldBytes(); }
-    std::size_t cacheBound() const { return m_cache.bound(); }
+
+    // The memory the cache of rows and the batch read ahead take, and the
+    // most they may take.
+    std::size_t cacheHeld() const { return m_cache.heldBytes() + m_batch.heldBytes(); }
+    std::size_t cacheBound() const { return m_cache.bound() + m_batch.bound(); }
+
+    // Whether reading the row ahead gains nothing: its bytes are at hand,
+    // or it is not among the rows written to the file.
+    bool holds(qint64 record) const
+    {
+        const auto r = std::size_t(record);
+        return r >= m_flushed || r - m_lastFirst < m_lastRows || rowAhead(std::uint32_t(r)) ||
+               m_cache.holds(r / m_rowsPerPiece);
+    }
+    // How many rows one batch read ahead takes.
+    std::size_t rowsAhead() const
+    {
+        return std::clamp<std::size_t>(kBatchBytes / 2 / std::size_t(m_header.recordLength), 1,
+                                       kBatchRows);
+    }
+    // Reads the rows a walk in an order of its own is about to ask for (at
+    // most rowsAhead()) in one batch: in the order of their places in the
+    // file, rows next to each other or nearly in one read. They replace the
+    // batch before, whose pointers row() gave go stale. Throws what a read
+    // throws; rows past the file's end are left to row() to report.
+    void readAhead(const std::vector<std::uint32_t> &records) const;
+    // The bytes of a row in the batch read ahead, or nullptr.
+    const char *rowAhead(std::uint32_t record) const
+    {
+        if (m_batch.empty())
+            return nullptr;
+        std::size_t available = 0;
+        const char *bytes = m_batch.find(rowOffset(record), available);
+        return available >= std::size_t(m_header.recordLength) ? bytes : nullptr;
+    }
+    // Whether 'record' points into the batch read ahead.
+    bool isAhead(const char *record) const
+    {
+        std::size_t offset = 0;
+        return m_batch.locate(record, offset);
+    }
 
     // Replaces a row, its delete mark included: in the file first, so that
     // a row that could not be written is not shown as stored.
@@ -169,6 +208,12 @@ public:
 
     static constexpr std::size_t kPieceBytes = std::size_t(16) << 10;
     static constexpr std::size_t kCacheBound = std::size_t(2) << 20;
+    // The batch read ahead: rows for half of it, the other half for the
+    // gaps read with them; gaps up to kBridgeBytes cost less to read than
+    // another system call.
+    static constexpr std::size_t kBatchBytes = std::size_t(512) << 10;
+    static constexpr std::size_t kBridgeBytes = std::size_t(8) << 10;
+    static constexpr std::size_t kBatchRows = 4096;
     static constexpr std::size_t kTailRoom = std::size_t(1) << 20;
 
 private:
@@ -208,6 +253,13 @@ private:
     // The file's bytes: from the file, or from the bytes a table in memory
     // was given.
     std::size_t readAt(std::size_t offset, const iovec *parts, int count) const;
+    void readParts(ReadPart *parts, std::size_t count) const
+    {
+        if (m_inMemory)
+            readImage(m_image, parts, count);
+        else
+            m_file.readParts(parts, count);
+    }
     void writeAt(std::size_t offset, const char *bytes, std::size_t size,
                  const char *second = nullptr, std::size_t secondSize = 0);
     void takeHeader(DbfHeader header);
@@ -232,6 +284,9 @@ private:
     mutable std::size_t m_lastFirst = 0;
     mutable std::size_t m_lastRows = 0;
     mutable const char *m_lastBytes = nullptr;
+    // Rows read ahead for a walk, and the spans of the file asked for.
+    mutable ReadBatch m_batch{kBatchBytes};
+    mutable std::vector<ReadBatch::Span> m_spans;
     ByteBuffer m_tail;        // rows appended and not yet in the file
     std::string m_savedMarks; // the own marks of rows being written hidden
     // The delete mark of each row, known once seen: live rows are counted

@@ -22,17 +22,24 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
             return forward ? order.next(pos) : order.prior(pos);
         };
         detail::OrderedIndex::Pos pos;
+        const bool stepping = from >= 0 && order.holds(scanned, std::uint32_t(from));
         if (from < 0)
             pos = forward ? order.first() : order.last();
-        else if (order.holds(scanned, std::uint32_t(from)))
+        else if (stepping)
             pos = step(scanned); // a walk: one step, no search
         else
             pos = step(order.find(std::uint32_t(from)));
+        walkSteps = stepping && forward == walkForward ? walkSteps + 1 : 0;
+        walkForward = forward;
         for (; pos.valid(); pos = step(pos)) {
-            if (passes(order.at(pos))) {
+            const std::uint32_t record = order.at(pos);
+            if (walkSteps > 0 && !file.holds(record))
+                readAhead(order, pos, forward);
+            if (passes(record)) {
                 scanned = pos;
-                return order.at(pos);
+                return record;
             }
+            ++walkSteps; // rows the filter leaves out are walked over too
         }
         return -1;
     }
@@ -43,6 +50,39 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
             return r;
     }
     return -1;
+}
+
+void TablePrivate::readAhead(const detail::OrderedIndex &order, detail::OrderedIndex::Pos pos,
+                             bool forward)
+{
+    // a batch as long as the walk so far: a long walk is likely to go on
+    constexpr std::size_t kFirstBatch = 16;
+    const std::size_t count = std::min(file.rowsAhead(), std::max(kFirstBatch, walkSteps));
+    ahead.clear();
+    for (; pos.valid() && ahead.size() < count; pos = forward ? order.next(pos) : order.prior(pos))
+        ahead.push_back(order.at(pos));
+    file.readAhead(ahead);
+    notesAhead = true;
+}
+
+void TablePrivate::readNotesAhead()
+{
+    notesAhead = false;
+    noteBlocks.clear();
+    const std::vector<detail::Column> &columns = file.columns();
+    for (const std::uint32_t record : ahead) {
+        const char *row = file.rowAhead(record);
+        if (!row)
+            continue;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (columns[c].type != 'M')
+                continue;
+            const std::optional<std::uint64_t> block = values.readMemoBlock(int(c), row);
+            if (block && *block > 0 && *block <= 0xFFFFFFFFu)
+                noteBlocks.push_back(std::uint32_t(*block));
+        }
+    }
+    memo.readAhead(noteBlocks);
 }
 
 void TablePrivate::move(bool forward)

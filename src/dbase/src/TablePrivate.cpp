@@ -94,6 +94,10 @@ void TablePrivate::closeFiles()
     memo.close();
     indexes.clear();
     index = nullptr;
+    walkSteps = 0;
+    ahead = {};
+    noteBlocks = {};
+    notesAhead = false;
     edit.modified = false;
     edit.bytes.clear();
     edit.memos.release();
@@ -152,6 +156,8 @@ std::optional<std::string_view> TablePrivate::storedMemo(int column, const char 
     const std::uint64_t block = values.memoBlock(column, record);
     if (block == 0)
         return std::nullopt;
+    if (notesAhead && file.isAhead(record))
+        readNotesAhead(); // the walk reads notes: those of the rows read ahead come at once
     // the owner's name is made only for the message
     const auto stored = block > 0xFFFFFFFFu ? std::nullopt : memo.read(std::uint32_t(block));
     if (!stored)

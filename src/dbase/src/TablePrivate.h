@@ -83,6 +83,16 @@ public:
     // next step starts there without a search while that entry is still
     // the row (any change of the index is caught by OrderedIndex::holds).
     detail::OrderedIndex::Pos scanned;
+    // The walk along the index going on: the steps it has taken since the
+    // cursor last went elsewhere, and which way. Its rows are read ahead in
+    // batches (taken in the index's order, read in the file's) that grow as
+    // it goes on; the first step after a jump reads one piece, as any
+    // single row does.
+    std::size_t walkSteps = 0;
+    bool walkForward = true;
+    std::vector<std::uint32_t> ahead; // the rows of the last batch, in the walk's order
+    bool notesAhead = false;          // their notes are read ahead at the first one asked for
+    std::vector<std::uint32_t> noteBlocks;
 
     // --- notifications held while controls are disabled
     int disableCount = 0;
@@ -193,6 +203,10 @@ public:
     // The next visible row after 'from' in the current order, or before it
     // (from -1: the first or the last); -1 when there is none.
     qint64 scan(qint64 from, bool forward);
+    // Reads ahead the rows of the walk from 'pos' on (the row there is not
+    // at hand); their notes follow at the first note asked for of them.
+    void readAhead(const detail::OrderedIndex &order, detail::OrderedIndex::Pos pos, bool forward);
+    void readNotesAhead();
     void move(bool forward);
     void setCurrent(qint64 record, bool atBof, bool atEof);
     void invalidateCount() { visibleCount = -1; }

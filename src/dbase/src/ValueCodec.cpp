@@ -370,22 +370,28 @@ bool ValueCodec::memoBytesAsStored(std::string_view stored)
     return true;
 }
 
-std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
+std::optional<std::uint64_t> ValueCodec::readMemoBlock(int column, const char *record) const
 {
     const Column &c = m_file.column(column);
     const char *p = c.in(record);
     // the block number, right-aligned by dBase, left-aligned by some others
     const int e = trimmedLength(p, c.width);
-    const int b = leadingBlanks(p, e);
     std::uint64_t block = 0;
-    for (int i = b; i < e; ++i) {
+    for (int i = leadingBlanks(p, e); i < e; ++i) {
         if (p[i] < '0' || p[i] > '9')
-            damagedRow(record);
+            return std::nullopt;
         block = block * 10 + std::uint64_t(p[i] - '0');
         if (block > 0xFFFFFFFFu)
             break; // past any memo file; the caller says so
     }
     return block;
+}
+
+std::uint64_t ValueCodec::memoBlock(int column, const char *record) const
+{
+    if (const std::optional<std::uint64_t> block = readMemoBlock(column, record))
+        return *block;
+    damagedRow(record);
 }
 
 void ValueCodec::setMemoBlock(char *bytes, std::uint32_t block)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace dbase::detail {
@@ -67,8 +68,11 @@ public:
     // lone LF, or CR CR LF, would change on that round trip.
     static bool memoBytesAsStored(std::string_view stored);
 
-    // The block a memo column points to, 0 for none.
+    // The block a memo column points to, 0 for none; throws for a column
+    // that holds other than digits (the damage of its row), which
+    // readMemoBlock() leaves empty.
     std::uint64_t memoBlock(int column, const char *record) const;
+    std::optional<std::uint64_t> readMemoBlock(int column, const char *record) const;
     static void setMemoBlock(char *bytes, std::uint32_t block);
     // A memo's text as the user sees it, from the memo file's bytes: in a
     // string of its own, or in the column's buffer.
