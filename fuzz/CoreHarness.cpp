@@ -1,7 +1,7 @@
 #include "CoreHarness.h"
 
-#include "app/IniFile.h"
-#include "data/OldData.h"
+#include "core/IniFile.h"
+#include "core/OldData.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -5,11 +5,11 @@
 // medians and their ratio, the machine's cores and load.
 // Run: conversion_bench [cassettes [runs [code page byte of the source, 0xC8 or 0x64]]]
 #include "ProgramFolder.h"
-#include "app/AppPath.h"
-#include "app/IniFile.h"
-#include "data/Conversion.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/AppPath.h"
+#include "core/Conversion.h"
+#include "core/Data.h"
+#include "core/IniFile.h"
+#include "core/Layouts.h"
 #include "dbase/Table.h"
 
 #include <QCoreApplication>

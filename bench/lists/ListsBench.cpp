@@ -14,11 +14,10 @@
 // the process's resident memory grew by, and what of it is still held once
 // the window is closed. Figures are medians of the runs, ours and the floor's
 // taken in turn.
-#include "app/AppPath.h"
-#include "app/DialogRule.h"
 #include "app/Hlavni.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/AppPath.h"
+#include "core/Data.h"
+#include "core/Layouts.h"
 #include "dbase/Table.h"
 #include "report/Output.h"
 #include "reports/Seznam.h"
@@ -27,6 +26,7 @@
 #include "search/InfoNajit.h"
 #include "search/TreeFunc.h"
 #include "search/Vysledek.h"
+#include "shell/DialogRule.h"
 
 #include <QApplication>
 #include <QDir>

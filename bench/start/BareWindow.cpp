@@ -1,6 +1,6 @@
 // The floor of the start-up benchmark: a bare Qt window, started and measured
 // exactly as the program is.
-#include "app/StartupProbe.h"
+#include "core/StartupProbe.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,10 +1,10 @@
 // Help, the electronic manual and the tips toolbar's commands.
-#include "app/DialogRule.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/Manual.h"
 #include "app/Napoveda.h"
 #include "app/Tipy.h"
+#include "shell/DialogRule.h"
+#include "shell/Forms.h"
 
 void THlavniDialog::Napoveda1Click()
 {

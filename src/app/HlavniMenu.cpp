@@ -1,16 +1,16 @@
 // The main menu's commands that open the catalogues and arrange their
 // windows: the open-database command, the tools menu's enabled states, the
 // genre filter, the window menu and the window list.
-#include "app/DialogRule.h"
-#include "app/FindFile.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
-#include "app/MenuKeys.h"
-#include "app/Shapes.h"
-#include "data/OldData.h"
-#include "records/Arrangement.h"
-#include "records/Catalogues.h"
+#include "core/Arrangement.h"
+#include "core/Catalogues.h"
+#include "core/FindFile.h"
+#include "core/OldData.h"
 #include "records/Databaze1.h"
+#include "shell/DialogRule.h"
+#include "shell/Forms.h"
+#include "shell/MenuKeys.h"
+#include "shell/Shapes.h"
 
 #include <QAction>
 #include <QMdiArea>

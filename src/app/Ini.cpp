@@ -1,11 +1,11 @@
 #include "app/Ini.h"
 
-#include "app/BalloonLook.h"
-#include "app/ErrorBoundary.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/HlavniTables.h"
-#include "app/IniFile.h"
+#include "core/IniFile.h"
+#include "shell/BalloonLook.h"
+#include "shell/ErrorBoundary.h"
+#include "shell/Forms.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppPath.h"
+#include "core/AppPath.h"
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The settings-reset question: "Ano" or Enter writes the known state into
 // the product ini (every bar shown, no catalogue marked open, the auxiliary

@@ -1,9 +1,9 @@
 #include "app/Manual.h"
 
-#include "app/AppPath.h"
-#include "app/Detached.h"
-#include "app/ErrorBoundary.h"
-#include "app/FindFile.h"
+#include "core/AppPath.h"
+#include "core/Detached.h"
+#include "core/FindFile.h"
+#include "shell/ErrorBoundary.h"
 
 #include <QDir>
 #include <QFileInfo>

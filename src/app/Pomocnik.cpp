@@ -1,12 +1,12 @@
 #include "app/Pomocnik.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
-#include "app/Forms.h"
-#include "app/IniFile.h"
-#include "app/MenuKeys.h"
-#include "app/Sounds.h"
 #include "art/Art.h"
+#include "core/IniFile.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
+#include "shell/Forms.h"
+#include "shell/MenuKeys.h"
+#include "shell/Sounds.h"
 #include "widgets/CoolForm.h"
 #include "widgets/Hint.h"
 

@@ -1,7 +1,7 @@
 #include "app/Spusteni.h"
 
-#include "app/DialogRule.h"
-#include "app/Shapes.h"
+#include "shell/DialogRule.h"
+#include "shell/Shapes.h"
 #include "widgets/Colors.h"
 #include "widgets/Fonts.h"
 #include "widgets/GradProgress.h"

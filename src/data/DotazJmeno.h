@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The notice that an optional database needs a name, shown above the name
 // window when the name is empty or the default name. "Ok", Esc and Enter

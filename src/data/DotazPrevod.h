@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The question that confirms a conversion. Ver carries the version "3" or
 // "4", Kontrola the mode ("1" all catalogues, "2" those checked in the

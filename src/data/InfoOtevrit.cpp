@@ -1,8 +1,8 @@
 #include "data/InfoOtevrit.h"
 
-#include "app/DialogRule.h"
-#include "app/Forms.h"
 #include "art/Art.h"
+#include "shell/DialogRule.h"
+#include "shell/Forms.h"
 #include "widgets/Animate.h"
 #include "widgets/Colors.h"
 #include "widgets/Fonts.h"

@@ -1,8 +1,8 @@
 #include "data/InfoPropojit.h"
 
-#include "app/AppPath.h"
-#include "app/FindFile.h"
-#include "data/Data.h"
+#include "core/AppPath.h"
+#include "core/Data.h"
+#include "core/FindFile.h"
 #include "dbase/Table.h"
 #include "widgets/Animate.h"
 #include "widgets/GradProgress.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Borrower.h"
+#include "core/Borrower.h"
 #include "data/InfoOtevrit.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "data/Vymazat.h"
 
-#include "app/ErrorBoundary.h"
-#include "data/Data.h"
+#include "core/Data.h"
 #include "records/Databaze1.h"
+#include "shell/ErrorBoundary.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The question whether to empty the standard database. "Ano" and Enter
 // copy the empty templates over its files (ClearStandardDatabase) and

@@ -1,9 +1,9 @@
 #include "data/ZrusitVolitelny.h"
 
-#include "app/BalloonLook.h"
-#include "app/ErrorBoundary.h"
-#include "data/Data.h"
-#include "records/Catalogues.h"
+#include "core/Catalogues.h"
+#include "core/Data.h"
+#include "shell/BalloonLook.h"
+#include "shell/ErrorBoundary.h"
 
 #include <QLabel>
 

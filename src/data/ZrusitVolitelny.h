@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The question whether to cancel an optional database with all its data.
 // Label3 carries the database's number "1" to "3". "Ano" and Enter cancel

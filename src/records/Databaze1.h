@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppPath.h"
-#include "data/Borrower.h"
-#include "records/Catalogues.h"
+#include "core/AppPath.h"
+#include "core/Borrower.h"
+#include "core/Catalogues.h"
 
 #include <QEvent>
 #include <QHash>

@@ -2,10 +2,10 @@
 // and the clipboard target of the text fields with cut, copy and paste.
 #include "records/Databaze1.h"
 
-#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "records/ClipboardTarget.h"
 #include "records/TapeDisplay.h"
+#include "shell/Forms.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Toolbar97.h"
 

@@ -2,11 +2,11 @@
 // control, its binding, look and part in edit mode, and the popup menus.
 #include "records/Databaze1.h"
 
-#include "app/MenuKeys.h"
 #include "art/Art.h"
-#include "data/Data.h"
+#include "core/Data.h"
+#include "core/GenreSymbols.h"
 #include "records/Databaze1Layout.h"
-#include "reports/GenreSymbols.h"
+#include "shell/MenuKeys.h"
 #include "widgets/Colors.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"

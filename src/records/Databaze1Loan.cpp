@@ -7,9 +7,9 @@
 #include "records/Databaze1.h"
 
 #include "app/Hlavni.h"
-#include "data/Data.h"
+#include "core/Data.h"
+#include "core/Layouts.h"
 #include "data/InfoPropojit.h"
-#include "data/Layouts.h"
 #include "dbase/DataSource.h"
 #include "dbase/Table.h"
 #include "widgets/DBEdit.h"

@@ -1,14 +1,14 @@
 #include "records/DotazKonec.h"
 
-#include "app/BalloonLook.h"
-#include "app/ErrorBoundary.h"
-#include "app/Forms.h"
-#include "app/Shapes.h"
+#include "core/Catalogues.h"
 #include "data/Otevreni.h"
 #include "dbase/Table.h"
-#include "records/Catalogues.h"
 #include "records/Databaze1.h"
 #include "records/RecordCommands.h"
+#include "shell/BalloonLook.h"
+#include "shell/ErrorBoundary.h"
+#include "shell/Forms.h"
+#include "shell/Shapes.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

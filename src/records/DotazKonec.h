@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppPath.h"
+#include "core/AppPath.h"
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The save question of a record window closed while it edits a record:
 // "Chcete uložit právě prováděné změny v databázi ?". The closing window

@@ -1,11 +1,11 @@
 #include "records/DotazOdstranit.h"
 
-#include "app/BalloonLook.h"
-#include "app/ErrorBoundary.h"
-#include "app/Forms.h"
-#include "app/Shapes.h"
+#include "core/Catalogues.h"
 #include "dbase/Table.h"
-#include "records/Catalogues.h"
+#include "shell/BalloonLook.h"
+#include "shell/ErrorBoundary.h"
+#include "shell/Forms.h"
+#include "shell/Shapes.h"
 
 #include <QLabel>
 

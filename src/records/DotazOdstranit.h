@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppPath.h"
+#include "core/AppPath.h"
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The delete question: "Ano" or Enter deletes the current row of the
 // catalogue named in Kontrola ("1" to "4"; anything else deletes nothing)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BalloonQuestion.h"
+#include "shell/BalloonQuestion.h"
 
 // The notice of a record window closed while its loan card is edited: the
 // card must be saved (or its changes reverted) first. The closing window

@@ -6,7 +6,7 @@
 // it the output mode in Kontrola2 and makes its Kontrola designate the
 // report-kind chooser's own Kontrola label.
 
-#include "app/AppPath.h"
+#include "core/AppPath.h"
 #include "reports/GenreFiles.h"
 
 #include <QLabel>

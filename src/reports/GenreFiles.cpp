@@ -1,6 +1,6 @@
 #include "reports/GenreFiles.h"
 
-#include "app/FindFile.h"
+#include "core/FindFile.h"
 #include "report/Elements.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 // Loading genre symbols into report pictures from the Obrazky folder.
 
-#include "app/AppPath.h"
-#include "reports/GenreSymbols.h"
+#include "core/AppPath.h"
+#include "core/GenreSymbols.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPath.h"
+#include "core/AppPath.h"
 
 #include <QStringView>
 #include <QWidget>

@@ -1,13 +1,13 @@
 #include "reports/Seznam.h"
 
-#include "app/DialogRule.h"
-#include "app/Forms.h"
+#include "core/Catalogues.h"
 #include "dbase/Field.h"
-#include "records/Catalogues.h"
 #include "reports/TiskCisla.h"
 #include "reports/Uplny.h"
 #include "search/AuxiliaryTable.h"
 #include "search/InfoNajit.h"
+#include "shell/DialogRule.h"
+#include "shell/Forms.h"
 #include "widgets/Animate.h"
 
 namespace {

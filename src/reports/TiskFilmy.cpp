@@ -1,10 +1,10 @@
 #include "reports/TiskFilmy.h"
 
-#include "app/AppPath.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
-#include "data/Data.h"
+#include "core/AppPath.h"
+#include "core/Data.h"
 #include "dbase/Table.h"
+#include "shell/Forms.h"
 
 #include <QAction>
 

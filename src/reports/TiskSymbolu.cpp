@@ -1,5 +1,5 @@
 #include "reports/TiskSymbolu.h"
-#include "reports/GenreSymbols.h"
+#include "core/GenreSymbols.h"
 
 #include "art/Art.h"
 #include "report/Bitmap.h"

@@ -1,6 +1,6 @@
 #include "reports/Uplny.h"
 
-#include "data/Data.h"
+#include "core/Data.h"
 #include "dbase/Table.h"
 #include "reports/TiskFilmy.h"
 

@@ -1,11 +1,11 @@
 #include "search/AuxiliaryTable.h"
 
-#include "app/AppPath.h"
-#include "app/Forms.h"
-#include "data/Data.h"
+#include "core/AppPath.h"
+#include "core/Catalogues.h"
+#include "core/Data.h"
 #include "dbase/Table.h"
-#include "records/Catalogues.h"
 #include "search/InfoNajit.h"
+#include "shell/Forms.h"
 #include "widgets/Animate.h"
 #include "widgets/GradProgress.h"
 

@@ -1,12 +1,12 @@
 #include "search/InfoNajit.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
-#include "app/Forms.h"
-#include "app/IniFile.h"
-#include "app/Shapes.h"
-#include "data/Data.h"
-#include "records/Catalogues.h"
+#include "core/Catalogues.h"
+#include "core/Data.h"
+#include "core/IniFile.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
+#include "shell/Forms.h"
+#include "shell/Shapes.h"
 #include "widgets/Animate.h"
 
 #include <QLabel>

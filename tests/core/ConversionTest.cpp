@@ -3,11 +3,11 @@
 // exactly as they were.
 #include "LaidOutFolder.h"
 
-#include "app/IniFile.h"
-#include "data/Conversion.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
-#include "data/OldData.h"
+#include "core/Conversion.h"
+#include "core/Data.h"
+#include "core/IniFile.h"
+#include "core/Layouts.h"
+#include "core/OldData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

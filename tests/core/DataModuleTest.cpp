@@ -1,7 +1,7 @@
 #include "ExpectedLayouts.h"
 #include "LaidOutFolder.h"
 
-#include "data/Data.h"
+#include "core/Data.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/Dates.h"
+#include "core/Dates.h"
 #include "dbase/Field.h"
 
 #include <gtest/gtest.h>

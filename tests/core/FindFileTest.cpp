@@ -1,6 +1,6 @@
 #include "TempProgramFolder.h"
 
-#include "app/FindFile.h"
+#include "core/FindFile.h"
 
 #include <QDir>
 

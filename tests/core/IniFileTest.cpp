@@ -1,6 +1,6 @@
 #include "TempProgramFolder.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QStringDecoder>
 

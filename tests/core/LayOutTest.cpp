@@ -1,8 +1,8 @@
 #include "LaidOutFolder.h"
 
-#include "app/IniFile.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/Data.h"
+#include "core/IniFile.h"
+#include "core/Layouts.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "ExpectedLayouts.h"
 #include "LaidOutFolder.h"
 
-#include "data/Layouts.h"
+#include "core/Layouts.h"
 #include "dbase/Table.h"
 
 #include <QRegularExpression>

@@ -3,8 +3,8 @@
 // names instead.
 #include "TempProgramFolder.h"
 
-#include "app/IniFile.h"
-#include "data/OldData.h"
+#include "core/IniFile.h"
+#include "core/OldData.h"
 
 #include <QTemporaryDir>
 

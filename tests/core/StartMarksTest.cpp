@@ -1,9 +1,9 @@
 #include "TempProgramFolder.h"
 
-#include "app/FolderUse.h"
-#include "app/IniFile.h"
-#include "app/SingleInstance.h"
-#include "app/StartMarks.h"
+#include "core/FolderUse.h"
+#include "core/IniFile.h"
+#include "core/SingleInstance.h"
+#include "core/StartMarks.h"
 
 #include <csignal>
 #include <sys/stat.h>

@@ -5,14 +5,14 @@
 // everything old at once, with a message naming the file and the reason.
 #include "LaidOutFolder.h"
 
-#include "app/FolderUse.h"
-#include "app/IniFile.h"
-#include "app/SingleInstance.h"
-#include "app/StartMarks.h"
-#include "data/Conversion.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
-#include "data/OldData.h"
+#include "core/Conversion.h"
+#include "core/Data.h"
+#include "core/FolderUse.h"
+#include "core/IniFile.h"
+#include "core/Layouts.h"
+#include "core/OldData.h"
+#include "core/SingleInstance.h"
+#include "core/StartMarks.h"
 #include "dbase/FileCalls.h"
 
 #include <QProcess>

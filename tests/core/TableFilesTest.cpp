@@ -1,7 +1,7 @@
 #include "LaidOutFolder.h"
 
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/Data.h"
+#include "core/Layouts.h"
 #include "dbase/FileCalls.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
-#include "app/Forms.h"
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
+#include "shell/Forms.h"
 #include "widgets/FormShape.h"
 #include "widgets/OfficeButton.h"
 

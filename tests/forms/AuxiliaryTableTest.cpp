@@ -2,9 +2,9 @@
 // their order, the bar, and what a failed run leaves behind.
 #include "SearchFixture.h"
 
-#include "app/ErrorBoundary.h"
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "dbase/Error.h"
+#include "shell/ErrorBoundary.h"
 #include "widgets/Animate.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 
 #include "app/Pomocnik.h"
 #include "cards/Karty.h"
+#include "core/GenreSymbols.h"
 #include "reports/FilmRows.h"
-#include "reports/GenreSymbols.h"
 #include "reports/Nahled.h"
 #include "reports/Stitky.h"
 #include "reports/TiskBoku.h"

@@ -2,11 +2,11 @@
 
 #include "RecordsFixture.h"
 
-#include "app/Dates.h"
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
+#include "core/Dates.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBRadioGroup.h"
 #include "widgets/ErrorReport.h"

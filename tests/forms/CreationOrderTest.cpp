@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
-#include "app/Forms.h"
+#include "program/CreationOrder.h"
+#include "shell/Forms.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "CommandsFixture.h"
 
-#include "app/ErrorBoundary.h"
+#include "shell/ErrorBoundary.h"
 
 #include <QFile>
 

@@ -3,19 +3,19 @@
 // four catalogues.
 #include "RecordsFixture.h"
 
-#include "app/FormEnabled.h"
+#include "core/OldData.h"
 #include "data/Disketa.h"
 #include "data/DotazJmeno.h"
 #include "data/DotazPrevod.h"
 #include "data/Editace.h"
 #include "data/Jmeno.h"
 #include "data/Novy.h"
-#include "data/OldData.h"
 #include "data/Prevod.h"
 #include "data/PrevodVyber.h"
 #include "data/Vymazat.h"
 #include "data/ZrusitVolitelny.h"
 #include "dbase/FileCalls.h"
+#include "shell/FormEnabled.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
+#include "shell/Forms.h"
 
 #include "widgets/NStatusBar.h"
 #include "widgets/Toolbar97.h"

@@ -1,5 +1,5 @@
-#include "app/ErrorBoundary.h"
-#include "app/FormEvents.h"
+#include "shell/ErrorBoundary.h"
+#include "shell/FormEvents.h"
 
 #include "dbase/Error.h"
 

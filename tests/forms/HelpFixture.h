@@ -2,16 +2,17 @@
 
 #include "ShellFixture.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
-#include "app/Forms.h"
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/Data.h"
+#include "core/Layouts.h"
 #include "data/Otevreni.h"
 #include "dbase/Table.h"
+#include "program/CreationOrder.h"
 #include "records/Databaze1.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
+#include "shell/Forms.h"
 #include "widgets/OfficeLabel.h"
 #include "widgets/Toolbar97.h"
 

@@ -1,9 +1,9 @@
 #include "HelpFixture.h"
 
 #include "app/Ini.h"
-#include "app/MenuKeys.h"
 #include "app/OProgramu.h"
-#include "records/Catalogues.h"
+#include "core/Catalogues.h"
+#include "shell/MenuKeys.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/Toolbar97.h"
 

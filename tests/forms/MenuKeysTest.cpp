@@ -1,5 +1,5 @@
-#include "app/MenuKeys.h"
-#include "app/FormEnabled.h"
+#include "shell/MenuKeys.h"
+#include "shell/FormEnabled.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 // driven on the real forms.
 #include "RecordsFixture.h"
 
-#include "app/DialogRule.h"
-#include "app/FormEnabled.h"
 #include "data/InfoOtevrit.h"
 #include "data/InfoPrevod.h"
 #include "data/InfoPropojit.h"
 #include "records/Databaze1Layout.h"
+#include "shell/DialogRule.h"
+#include "shell/FormEnabled.h"
 #include "widgets/Animate.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBText.h"

@@ -1,8 +1,8 @@
 // The record window's design as data: names, bindings, edit set, clipboard
 // fields, hints, limits and tab order, checked against the lists the
 // commands and the other windows rely on.
-#include "data/Layouts.h"
-#include "records/Catalogues.h"
+#include "core/Catalogues.h"
+#include "core/Layouts.h"
 #include "records/Databaze1Layout.h"
 
 #include <QHash>

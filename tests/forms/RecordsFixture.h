@@ -2,14 +2,14 @@
 
 #include "ShellFixture.h"
 
-#include "app/Forms.h"
 #include "app/Hlavni.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/Catalogues.h"
+#include "core/Data.h"
+#include "core/Layouts.h"
 #include "data/Otevreni.h"
 #include "dbase/Table.h"
-#include "records/Catalogues.h"
 #include "records/Databaze1.h"
+#include "shell/Forms.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/OfficeLabel.h"
 

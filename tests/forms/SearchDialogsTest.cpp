@@ -2,12 +2,12 @@
 // on the real forms.
 #include "SearchFixture.h"
 
-#include "app/FormEnabled.h"
 #include "data/Otevreni.h"
 #include "records/Databaze1.h"
+#include "shell/FormEnabled.h"
 #include "widgets/OfficeLabel.h"
 
-#include "app/Shapes.h"
+#include "shell/Shapes.h"
 
 #include <QMdiSubWindow>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppPath.h"
-#include "app/ErrorBoundary.h"
-#include "app/IniFile.h"
-#include "app/SingleInstance.h"
+#include "core/AppPath.h"
+#include "core/IniFile.h"
+#include "core/SingleInstance.h"
 #include "dbase/Table.h"
+#include "shell/ErrorBoundary.h"
 #include "widgets/SoundPlayer.h"
 
 #include <QDir>

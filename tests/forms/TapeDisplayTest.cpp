@@ -4,7 +4,7 @@
 // state, and nothing touched while nothing changes.
 #include "records/TapeDisplay.h"
 
-#include "data/Layouts.h"
+#include "core/Layouts.h"
 #include "dbase/Table.h"
 
 #include <QCheckBox>

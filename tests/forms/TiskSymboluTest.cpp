@@ -2,7 +2,7 @@
 // columns of fifteen, the same at every output.
 #include "reports/TiskSymbolu.h"
 #include "PdfText.h"
-#include "reports/GenreSymbols.h"
+#include "core/GenreSymbols.h"
 
 #include "art/Art.h"
 

@@ -3,8 +3,8 @@
 // assistant's key at each way of ending the run.
 #include "RecordsFixture.h"
 
-#include "app/FormEnabled.h"
 #include "app/Pomocnik.h"
+#include "shell/FormEnabled.h"
 #include "widgets/LookOut.h"
 #include "widgets/Toolbar97.h"
 

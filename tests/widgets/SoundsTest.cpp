@@ -1,5 +1,5 @@
-#include "app/Sounds.h"
-#include "app/AppPath.h"
+#include "shell/Sounds.h"
+#include "core/AppPath.h"
 #include "widgets/SoundPlayer.h"
 
 #include <QDir>

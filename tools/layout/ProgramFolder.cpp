@@ -1,9 +1,9 @@
 #include "ProgramFolder.h"
 
-#include "app/FindFile.h"
-#include "app/IniFile.h"
-#include "data/Data.h"
-#include "data/Layouts.h"
+#include "core/Data.h"
+#include "core/FindFile.h"
+#include "core/IniFile.h"
+#include "core/Layouts.h"
 #include "dbase/Table.h"
 
 #include <QDir>

@@ -1,0 +1,206 @@
+#include "core/FileMoves.h"
+
+#include "dbase/FileCalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace filemoves {
+
+namespace {
+
+QByteArray Name(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+int WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+// Ends the writing of a file: its bytes synced, then closed. A close that
+// fails reports a write the disk did not take.
+int Finish(int fd)
+{
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
+}
+
+// Opens a new file for writing, refused when it exists; the file seam has
+// been asked.
+int OpenNew(const QString &path, int *fd)
+{
+    do
+        *fd = ::open(Name(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (*fd < 0 && errno == EINTR);
+    return *fd < 0 ? errno : 0;
+}
+
+bool IsSuffixCharacter(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+} // namespace
+
+int Rename(const QString &from, const QString &to)
+{
+    if (const int refused = dbase::filecalls::before())
+        return refused;
+    return std::rename(Name(from).constData(), Name(to).constData()) == 0 ? 0 : errno;
+}
+
+int Remove(const QString &path)
+{
+    if (const int refused = dbase::filecalls::before())
+        return refused;
+    if (::unlink(Name(path).constData()) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
+}
+
+int WriteNew(const QString &path, const QByteArray &bytes)
+{
+    if (const int refused = dbase::filecalls::before())
+        return refused;
+    int fd = -1;
+    if (const int error = OpenNew(path, &fd))
+        return error;
+    int error = dbase::filecalls::before();
+    if (error == 0)
+        error = WriteAll(fd, bytes);
+    if (error == 0)
+        return Finish(fd);
+    ::close(fd);
+    Remove(path);
+    return error;
+}
+
+int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode)
+{
+    if (const int refused = dbase::filecalls::before())
+        return refused;
+    // The temporary file is named as Qt's own save files are, so that the
+    // leftovers of either are found alike.
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString temporary;
+    int fd = -1;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+        temporary = path + QLatin1Char('.') + suffix;
+        error = OpenNew(temporary, &fd);
+    }
+    if (error)
+        return error;
+    error = dbase::filecalls::before();
+    if (error == 0)
+        error = WriteAll(fd, bytes);
+    if (error == 0 && mode && ::fchmod(fd, *mode) != 0)
+        error = errno;
+    if (error == 0) {
+        error = Finish(fd);
+    } else {
+        ::close(fd);
+    }
+    if (error == 0)
+        error = Rename(temporary, path);
+    if (error) {
+        Remove(temporary);
+        return error;
+    }
+    Sync(QFileInfo(path).absolutePath());
+    return 0;
+}
+
+int Sync(const QString &path)
+{
+    int fd = -1;
+    do
+        fd = ::open(Name(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    // A folder that cannot be synced on its own (some file systems) is
+    // synced with its files.
+    if (error == EINVAL || error == EBADF)
+        error = 0;
+    ::close(fd);
+    return error;
+}
+
+bool IsReplaceTemporary(const QString &fileName, const QString &of)
+{
+    if (fileName.size() != of.size() + 7 ||
+        !fileName.startsWith(of + QLatin1Char('.'), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype i = of.size() + 1; i < fileName.size(); ++i)
+        if (!IsSuffixCharacter(fileName.at(i)))
+            return false;
+    return true;
+}
+
+TemporaryFolder::TemporaryFolder(const QString &pattern)
+{
+    if ((m_error = dbase::filecalls::before()))
+        return;
+    QByteArray name = Name(pattern);
+    if (!::mkdtemp(name.data())) {
+        m_error = errno;
+        return;
+    }
+    m_path = QFile::decodeName(name);
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (isValid() && !m_keep)
+        RemoveFolder(m_path);
+}
+
+QString TemporaryFolder::filePath(const QString &name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+bool RemoveFolder(const QString &path)
+{
+    bool removed = true;
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                           QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            removed = RemoveFolder(entry.filePath()) && removed;
+        else
+            removed = Remove(entry.filePath()) == 0 && removed;
+    }
+    if (dbase::filecalls::before() != 0)
+        return false;
+    return (::rmdir(Name(path).constData()) == 0 || errno == ENOENT) && removed;
+}
+
+} // namespace filemoves

@@ -1,0 +1,101 @@
+#include "core/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+QString &OverridePath()
+{
+    static QString path;
+    return path;
+}
+
+constexpr int Busy = -2;
+
+// Opens the lock file and tries to lock it: the descriptor holding the lock,
+// Busy when someone else holds it, -1 when the file cannot be made (then no
+// copy can be told apart, and the program starts as the first).
+int TryLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? Busy : -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+QString TSingleInstance::CurrentDisplay()
+{
+    // The program runs on X11 (XWayland on a Wayland desktop).
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    return x11.isEmpty() ? qEnvironmentVariable("WAYLAND_DISPLAY") : x11;
+}
+
+QString TSingleInstance::DefaultLockPath(const QString &display)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    // The display's name may hold any character (a path on some systems):
+    // only letters, digits, '.' and '-' stay, every other one becomes '_'.
+    QString name = display;
+    for (QChar &c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-')
+            c = u'_';
+    return dir + QStringLiteral("/Kazetovna2000-%1-%2.lock").arg(::getuid()).arg(name);
+}
+
+QString TSingleInstance::DefaultLockPath()
+{
+    return DefaultLockPath(CurrentDisplay());
+}
+
+void TSingleInstance::SetLockPath(const QString &path)
+{
+    OverridePath() = path;
+}
+
+QString TSingleInstance::LockPath()
+{
+    return OverridePath().isEmpty() ? DefaultLockPath() : OverridePath();
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    Release();
+}
+
+bool TSingleInstance::Acquire()
+{
+    if (m_fd >= 0 || m_unlockable)
+        return true;
+    const int fd = TryLock(LockPath());
+    if (fd == Busy)
+        return false;
+    m_fd = fd;
+    m_unlockable = fd < 0;
+    return true;
+}
+
+void TSingleInstance::Release()
+{
+    m_unlockable = false;
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}

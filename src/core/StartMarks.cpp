@@ -1,0 +1,50 @@
+#include "core/StartMarks.h"
+
+#include "core/AppPath.h"
+#include "core/FileMoves.h"
+#include "core/FolderUse.h"
+#include "core/IniFile.h"
+#include "core/SingleInstance.h"
+#include "core/TableSwap.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList *problems)
+{
+    if (!display.Acquire()) {
+        folder.Join(GetPath());
+        return false;
+    }
+    folder.Join(GetPath(), [&] {
+        const QStringList found = CleanUpAfterInterruptedRuns();
+        if (problems)
+            *problems = found;
+    });
+    return true;
+}
+
+QStringList CleanUpAfterInterruptedRuns()
+{
+    const QStringList problems = SettleInterruptedSwaps(GetPath() + QStringLiteral("Data"));
+    const QDir program(GetPath());
+    for (const QString &file : program.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {
+            if (filemoves::IsReplaceTemporary(file, QFileInfo(ini.fileName()).fileName()))
+                filemoves::Remove(program.filePath(file));
+        }
+    }
+    ClearStaleOpenMarks();
+    return problems;
+}
+
+void ClearStaleOpenMarks()
+{
+    const QString section = QStringLiteral("Otevreni");
+    IniFile ini = IniFile::product();
+    for (int number = 1; number <= 4; ++number) {
+        const QString key = QStringLiteral("Databaze%1").arg(number);
+        if (ini.readInteger(section, key, 0) == 1)
+            ini.writeInteger(section, key, 0);
+    }
+}
