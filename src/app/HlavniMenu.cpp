@@ -3,6 +3,7 @@
 // genre filter, the window menu and the window list.
 #include "app/Hlavni.h"
 #include "core/Arrangement.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/FindFile.h"
 #include "core/OldData.h"
@@ -171,7 +172,7 @@ void THlavniDialog::NastrojeClick()
         !FindFile(QStringLiteral("Video.dbf"), olddata::DriveCDataFolder(3)).isEmpty());
     // Clearing the standard database while its table is open would pull the
     // files from under its window.
-    Item(u"MN1")->setEnabled(!IsCatalogueOpen(1));
+    Item(u"MN1")->setEnabled(!CatalogueRegistry::Instance().IsOpen(1));
 }
 
 void THlavniDialog::D0Click()

@@ -1,12 +1,12 @@
 #include "data/DotazPrevod.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/Conversion.h"
 #include "core/Data.h"
 #include "core/IniFile.h"
 #include "data/InfoPrevod.h"
 #include "data/PrevodVyber.h"
-#include "records/Databaze1.h"
 #include "shell/BalloonLook.h"
 #include "shell/ErrorBoundary.h"
 #include "shell/Forms.h"
@@ -85,7 +85,7 @@ void TDotazPrevodDialog::ConvertFromOldVersion()
     request.version = Ver->text() == u"3" ? 3 : 4;
     request.drive = kontrola2->text().isEmpty() ? QChar(u'C') : kontrola2->text().at(0);
     request.catalogues = TakingPart();
-    request.isOpen = [](int number) { return IsCatalogueOpen(number); };
+    request.isOpen = [](int number) { return CatalogueRegistry::Instance().IsOpen(number); };
     setBar(3);
     bool unchanged = true;
     const QString failure = conversion::Convert(request, setBar, &unchanged);

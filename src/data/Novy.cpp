@@ -1,11 +1,11 @@
 #include "data/Novy.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/Data.h"
 #include "core/FindFile.h"
 #include "core/IniFile.h"
 #include "data/Editace.h"
-#include "records/Databaze1.h"
 #include "shell/BalloonLook.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
@@ -121,7 +121,7 @@ void TNovyDialog::FormShow()
             ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()));
         // A database whose window is open must not have its files touched;
         // one that is not created stays offered: this is how it is created.
-        const bool open = IsCatalogueOpen(catalogue.number);
+        const bool open = CatalogueRegistry::Instance().IsOpen(catalogue.number);
         CrossOut(Entry(k), lines.data() + 2 * (k - 1), kEntries[k - 1].lineRects, open);
         Entry(k)->setEnabled(!open);
     }

@@ -1,11 +1,11 @@
 #include "data/Otevreni.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/Data.h"
 #include "core/IniFile.h"
 #include "data/InfoOtevrit.h"
 #include "dbase/Table.h"
-#include "records/Databaze1.h"
 #include "shell/BalloonLook.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
@@ -101,6 +101,7 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
             QString::fromUtf8(row.hint), row.rect);
         for (int k = 0; k < 2; ++k)
             *lines[2 * i + k] = balloonlook::MakeStrikeLine(this, row.lineNames[k], row.lines[k]);
+        CatalogueRegistry::Instance().SetDisplayName(i + 1, (*entries[i])->caption());
     }
 
     Bevel1 = new QFrame(this);
@@ -119,6 +120,11 @@ TOtevreniDialog::TOtevreniDialog(QWidget *parent) : QWidget(parent)
     // plays "Dialog.wav"; closing gives them back.
     RunFormShowOnShow(this);
     TDialogRule::Install(this);
+}
+
+TOtevreniDialog::~TOtevreniDialog()
+{
+    CatalogueRegistry::Instance().ForgetDisplayNames();
 }
 
 widgets::TOfficeLabel *TOtevreniDialog::Entry(int number) const
@@ -149,15 +155,18 @@ void TOtevreniDialog::FormShow()
         if (dbase::Table *table = CatalogueTable(catalogue))
             table->setDatabaseName(data);
     const IniFile ini = IniFile::product();
+    CatalogueRegistry &registry = CatalogueRegistry::Instance();
     for (const CatalogueInfo &catalogue : Catalogues) {
         widgets::TOfficeLabel *entry = Entry(catalogue.number);
-        if (catalogue.number > 1)
+        if (catalogue.number > 1) {
             entry->setCaption(
                 ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()));
+            registry.SetDisplayName(catalogue.number, entry->caption());
+        }
         // An open catalogue cannot be opened again, nor an optional database
         // that has not been created.
         const bool openable =
-            !IsCatalogueOpen(catalogue.number) &&
+            !registry.IsOpen(catalogue.number) &&
             (catalogue.number == 1 || entry->caption() != OptionalDatabaseDefaultName);
         const QList<QFrame *> lines = Lines(catalogue.number);
         balloonlook::CrossOut(entry, lines.data(), kEntries[catalogue.number - 1].lines, !openable);
@@ -201,7 +210,8 @@ void TOtevreniDialog::OpenCatalogue(int number)
     const QString key = catalogue.iniKey.toString();
     close();
 
-    if (TDatabaze1Dialog *window = RecordWindow(number)) {
+    CatalogueRegistry &registry = CatalogueRegistry::Instance();
+    if (auto *window = qobject_cast<CatalogueWindow *>(registry.Window(number))) {
         IniFile::product().writeInteger(section, key, 1);
         window->ShowWindow();
         return;
@@ -219,14 +229,14 @@ void TOtevreniDialog::OpenCatalogue(int number)
     SetBar(progress, KeyWritten);
 
     dbase::Table *table = CatalogueTable(catalogue);
-    TDatabaze1Dialog *window = nullptr;
+    CatalogueWindow *window = nullptr;
     try {
         SetBar(progress, TableOpening);
         table->open();
         SetBar(progress, TableOpened);
         table->first();
         SetBar(progress, WindowMaking);
-        window = new TDatabaze1Dialog(number);
+        window = registry.MakeWindow(number);
     } catch (...) {
         // Nothing was opened: the catalogue must not look open, and the main
         // window must not stay disabled behind a progress window.
@@ -237,23 +247,9 @@ void TOtevreniDialog::OpenCatalogue(int number)
         throw;
     }
     if (number != 1)
-        window->setWindowTitle(name);
+        window->SetCaption(name);
     SetBar(progress, Done);
     progress->Animate1->stop();
     progress->close();
     window->ShowWindow();
-}
-
-QString CatalogueDisplayName(int number)
-{
-    if (auto *dialog = FindForm<TOtevreniDialog>(u"OtevreniDialog"))
-        if (widgets::TOfficeLabel *entry = dialog->Entry(number))
-            return entry->caption();
-    const CatalogueInfo *catalogue = FindCatalogue(number);
-    if (!catalogue)
-        return QString();
-    if (number == 1)
-        return StandardDisplayName.toString();
-    return IniFile::product().readString(VolitelneSection.toString(),
-                                         catalogue->volitelneKey.toString());
 }

@@ -14,11 +14,14 @@ class tformshape;
 // four catalogues by their display names, crosses out those that cannot be
 // opened and opens the chosen one (OpenCatalogue) under a progress window.
 // Made once at start; the main window's open command places and shows it.
+// The names its entries show are the catalogues' display names in the
+// registry while it lives.
 class TOtevreniDialog : public QWidget
 {
     Q_OBJECT
 public:
     explicit TOtevreniDialog(QWidget *parent = nullptr);
+    ~TOtevreniDialog() override;
 
     // The entry of catalogue n (1 to 4), OfficeLabel1 .. OfficeLabel4; its
     // caption is the catalogue's display name.
@@ -49,8 +52,3 @@ public slots:
     void OfficeLabel4Click();
     void FormKeyDown(int key);
 };
-
-// The display name of catalogue n as the open dialog's entry shows it: for
-// the standard database its fixed name, for an optional database its name
-// from section Volitelne (read again when the dialog is not there).
-QString CatalogueDisplayName(int number);

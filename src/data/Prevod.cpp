@@ -1,7 +1,7 @@
 #include "data/Prevod.h"
 
+#include "core/CatalogueRegistry.h"
 #include "data/Disketa.h"
-#include "records/Databaze1.h"
 #include "shell/BalloonLook.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
@@ -44,7 +44,7 @@ void TPrevodDialog::FormShow()
 {
     int open = 0;
     for (int number = 1; number <= 4; ++number)
-        open += IsCatalogueOpen(number) ? 1 : 0;
+        open += CatalogueRegistry::Instance().IsOpen(number) ? 1 : 0;
     // Converting all would replace the files under an open window.
     OfficeLabel2->setEnabled(open == 0);
     C1->setVisible(open > 0);

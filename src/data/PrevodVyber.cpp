@@ -1,9 +1,9 @@
 #include "data/PrevodVyber.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/Data.h"
 #include "core/IniFile.h"
-#include "records/Databaze1.h"
 #include "shell/BalloonLook.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
@@ -91,7 +91,7 @@ void TPrevodVyberDialog::FormShow()
             catalogue.number == 1 ||
             ini.readString(VolitelneSection.toString(), catalogue.volitelneKey.toString()) !=
                 OptionalDatabaseDefaultName;
-        box->setEnabled(created && !IsCatalogueOpen(catalogue.number));
+        box->setEnabled(created && !CatalogueRegistry::Instance().IsOpen(catalogue.number));
     }
     UpdateOk();
 }

@@ -1,7 +1,7 @@
 #include "data/Vymazat.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Data.h"
-#include "records/Databaze1.h"
 #include "shell/ErrorBoundary.h"
 
 namespace {
@@ -37,7 +37,7 @@ void TVymazatDialog::ClearStandardDatabase()
 {
     QString failure;
     bool cleared = false;
-    if (IsCatalogueOpen(1))
+    if (CatalogueRegistry::Instance().IsOpen(1))
         failure = QStringLiteral("Standardní databáze je otevřená.");
     else
         cleared = CopyTableTemplate(QStringLiteral("VideoS"), &failure);

@@ -30,6 +30,7 @@
 #include "data/PrevodVyber.h"
 #include "data/Vymazat.h"
 #include "data/ZrusitVolitelny.h"
+#include "records/Databaze1.h"
 #include "records/DotazKonec.h"
 #include "records/DotazOdstranit.h"
 #include "records/DotazVypujcka.h"
@@ -112,6 +113,7 @@ QVector<QPointer<QObject>> &Created()
 
 void CreateForms(const std::function<void(int)> &setBar)
 {
+    RegisterRecordWindows();
     for (const CreationRow &row : CreationOrder()) {
         setBar(row.bar);
         if (!row.create)

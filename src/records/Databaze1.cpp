@@ -3,7 +3,6 @@
 #include "app/Hlavni.h"
 #include "art/Art.h"
 #include "core/IniFile.h"
-#include "data/Otevreni.h"
 #include "dbase/DataSource.h"
 #include "dbase/Table.h"
 #include "records/Databaze1Layout.h"
@@ -82,6 +81,7 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
     eventrefresh::SetUp(Timer1, [this] { Timer1Timer(); });
 
     RegisterForm(this);
+    CatalogueRegistry::Instance().MarkOpen(number, this);
     QMdiSubWindow *sub = nullptr;
     if (THlavniDialog *main = Main()) {
         sub = main->AddRecordWindow(this);
@@ -307,7 +307,7 @@ void TDatabaze1Dialog::FormCreate()
     if (THlavniDialog *main = Main()) {
         main->Item(u"N10")->setVisible(true);
         QAction *listItem = main->Item(item);
-        listItem->setText(MenuText(CatalogueDisplayName(Number())));
+        listItem->setText(MenuText(CatalogueRegistry::Instance().DisplayName(Number())));
         listItem->setVisible(true);
     }
     for (int film = 1; film <= 5; ++film)
@@ -430,6 +430,7 @@ void TDatabaze1Dialog::Release()
     // A blank card left pending is not stored.
     m_loan->close();
     m_released = true;
+    CatalogueRegistry::Instance().MarkReleased(Number(), this);
     if (THlavniDialog *main = Main()) {
         for (const char *name : kRecordItems)
             main->Item(QString::fromLatin1(name))->setEnabled(false);
@@ -476,37 +477,11 @@ bool TDatabaze1Dialog::eventFilter(QObject *watched, QEvent *event)
 
 TDatabaze1Dialog *RecordWindow(int number)
 {
-    const CatalogueInfo *catalogue = FindCatalogue(number);
-    if (!catalogue)
-        return nullptr;
-    auto *window = FindForm<TDatabaze1Dialog>(catalogue->form);
-    return window && !window->Released() ? window : nullptr;
+    return qobject_cast<TDatabaze1Dialog *>(CatalogueRegistry::Instance().Window(number));
 }
 
-bool IsCatalogueOpen(int number)
+void RegisterRecordWindows()
 {
-    const CatalogueInfo *catalogue = FindCatalogue(number);
-    if (!catalogue)
-        return false;
-    if (RecordWindow(number))
-        return true;
-    if (THlavniDialog *main = Main())
-        for (const QMdiSubWindow *sub : main->ClientArea()->subWindowList()) {
-            const QWidget *child = sub->widget();
-            if (!child || child->objectName() != catalogue->form)
-                continue;
-            const auto *window = qobject_cast<const TDatabaze1Dialog *>(child);
-            if (!window || !window->Released())
-                return true;
-        }
-    return IniFile::product().readInteger(OtevreniSection.toString(), catalogue->iniKey.toString(),
-                                          0) == 1;
-}
-
-bool IsAnyCatalogueOpen()
-{
-    for (const CatalogueInfo &catalogue : Catalogues)
-        if (IsCatalogueOpen(catalogue.number))
-            return true;
-    return false;
+    CatalogueRegistry::Instance().SetWindowFactory(
+        [](int number) -> CatalogueWindow * { return new TDatabaze1Dialog(number); });
 }

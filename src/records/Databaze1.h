@@ -2,6 +2,7 @@
 
 #include "core/AppPath.h"
 #include "core/Borrower.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 
 #include <QEvent>
@@ -55,9 +56,10 @@ class TToolbarButton97;
 // while C1 is enabled (EditMode), the loan card shown while Panel10 is
 // (LoanCardShown), the card being edited while TD5 is enabled
 // (LoanCardEditing).
-class TDatabaze1Dialog : public QScrollArea
+class TDatabaze1Dialog : public QScrollArea, public CatalogueWindow
 {
     Q_OBJECT
+    Q_INTERFACES(CatalogueWindow)
 public:
     // Made by OpenCatalogue once TableN stands on its first row: the window
     // joins the main window's client area, runs FormCreate and is visible.
@@ -137,7 +139,8 @@ public:
 
     // Brings the window to the front as the active child (restored when it
     // was minimised).
-    void ShowWindow();
+    void ShowWindow() override;
+    void SetCaption(const QString &caption) override { setWindowTitle(caption); }
 
     // The timer's refresh of the tape bars, the speed boxes, the lent mark
     // and the loan card's "Zpět".
@@ -262,9 +265,6 @@ using TDatabaze4Dialog = TDatabaze1Dialog;
 // The record window of catalogue n while it is open, else nullptr.
 TDatabaze1Dialog *RecordWindow(int number);
 
-// Whether catalogue n counts as open: its record window exists, or its key of
-// section Otevreni reads 1 (a key left at 1 without a window keeps counting
-// until the settings are reset).
-bool IsCatalogueOpen(int number);
-// Whether any catalogue counts as open.
-bool IsAnyCatalogueOpen();
+// Makes the record windows the ones the catalogue registry makes. Called
+// once by whoever puts the program together, before a catalogue opens.
+void RegisterRecordWindows();

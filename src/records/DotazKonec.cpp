@@ -1,7 +1,7 @@
 #include "records/DotazKonec.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
-#include "data/Otevreni.h"
 #include "dbase/Table.h"
 #include "records/Databaze1.h"
 #include "records/RecordCommands.h"
@@ -58,7 +58,7 @@ void TDotazKonecDialog::FormShow()
     if (number == 1)
         Label3->setText(StandardDisplayName.toString());
     else if (number > 1)
-        Label3->setText(CatalogueDisplayName(number));
+        Label3->setText(CatalogueRegistry::Instance().DisplayName(number));
 }
 
 void TDotazKonecDialog::Answer(bool store)

@@ -1,7 +1,7 @@
 #include "records/DotazVypujcka.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
-#include "data/Otevreni.h"
 #include "shell/BalloonLook.h"
 #include "shell/ErrorBoundary.h"
 #include "shell/Forms.h"
@@ -59,7 +59,7 @@ void TDotazVypujckaDialog::FormShow()
     if (number == 1)
         Label3->setText(StandardDisplayName.toString());
     else if (number > 1)
-        Label3->setText(CatalogueDisplayName(number));
+        Label3->setText(CatalogueRegistry::Instance().DisplayName(number));
 }
 
 void TDotazVypujckaDialog::OfficeButton1Click()

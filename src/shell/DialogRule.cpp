@@ -1,8 +1,8 @@
 #include "shell/DialogRule.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/IniFile.h"
-#include "records/Databaze1.h"
 #include "shell/FormEnabled.h"
 #include "shell/Forms.h"
 #include "shell/Sounds.h"
@@ -151,7 +151,7 @@ bool TDialogRule::RecordWindowOpen()
 
 bool TDialogRule::CatalogueOpen()
 {
-    return IsAnyCatalogueOpen();
+    return CatalogueRegistry::Instance().IsAnyOpen();
 }
 
 void SetIndicator(int number, bool visible)

@@ -30,8 +30,8 @@ public:
     ~TDialogRule() override;
 
     // What the SBO10 policies ask. A record window is open when the main
-    // window has one; a catalogue is open when its record window exists or
-    // its Otevreni key reads 1.
+    // window has one; a catalogue is open as the catalogue registry says (its
+    // record window exists or its Otevreni key reads 1).
     static bool RecordWindowOpen();
     static bool CatalogueOpen();
 

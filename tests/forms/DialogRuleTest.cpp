@@ -2,6 +2,7 @@
 
 #include "app/Hlavni.h"
 #include "app/Pomocnik.h"
+#include "core/CatalogueRegistry.h"
 #include "shell/DialogRule.h"
 #include "shell/FormEnabled.h"
 #include "shell/Forms.h"
@@ -58,6 +59,7 @@ protected:
     {
         auto *window = new QWidget;
         window->setObjectName(QStringLiteral("Databaze2Dialog"));
+        CatalogueRegistry::Instance().MarkOpen(2, window);
         main->AddRecordWindow(window)->show();
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/Ini.h"
 #include "app/OProgramu.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "shell/MenuKeys.h"
 #include "widgets/OfficeButton.h"
@@ -101,7 +102,7 @@ TEST_F(IniAboutTest, ResetShowsEveryBarAndClearsTheStaleKeys)
     EXPECT_EQ(ini.readString("Volitelne", "Data1"), QStringLiteral("Koncerty"));
     EXPECT_EQ(Contents(Family().fileName()), family);
     // The catalogues can be opened again, the standard one cleared.
-    EXPECT_FALSE(IsAnyCatalogueOpen());
+    EXPECT_FALSE(CatalogueRegistry::Instance().IsAnyOpen());
     Main()->NastrojeClick();
     EXPECT_TRUE(Main()->Item(u"MN1")->isEnabled());
 
@@ -176,7 +177,7 @@ TEST_F(IniAboutTest, OpenCatalogueStaysOpenThroughTheReset)
     PlaceBubbleBesideAssistant(Question(), placement::BubbleKind::Question);
     Click(Question()->OfficeButton1);
     EXPECT_EQ(Product().readInteger("Otevreni", "Databaze1", -1), 0);
-    EXPECT_TRUE(IsCatalogueOpen(1));
+    EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(1));
     // A record window is open: closing shows SBO10 again.
     EXPECT_TRUE(Shown("SBO10"));
 }

@@ -3,6 +3,7 @@
 // driven on the real forms.
 #include "RecordsFixture.h"
 
+#include "core/CatalogueRegistry.h"
 #include "data/InfoOtevrit.h"
 #include "data/InfoPrevod.h"
 #include "data/InfoPropojit.h"
@@ -380,7 +381,7 @@ TEST_F(OpenCatalogueTest, ClosingInBrowseModeEndsTheWindow)
         EXPECT_FALSE(Item(name)->isEnabled()) << name;
     EXPECT_FALSE(main->Button(u"TD3")->isEnabled());
     EXPECT_FALSE(main->LookOutButton(u"UD4")->isEnabled());
-    EXPECT_FALSE(IsCatalogueOpen(2));
+    EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(2));
 }
 
 TEST_F(OpenCatalogueTest, ClosingFromTheShownLoanCardGivesTheBarsBack)
@@ -429,15 +430,15 @@ TEST_F(OpenCatalogueTest, AWindowCountsAsOpenWhateverItsKeySays)
     TDatabaze1Dialog *window = Open(1);
     ASSERT_TRUE(window);
     Ini().writeInteger("Otevreni", "Databaze1", 0);
-    EXPECT_TRUE(IsCatalogueOpen(1));
+    EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(1));
     main->NastrojeClick();
     EXPECT_FALSE(Item("MN1")->isEnabled());
     EXPECT_TRUE(CloseWindow(window));
-    EXPECT_FALSE(IsCatalogueOpen(1));
+    EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(1));
     main->NastrojeClick();
     EXPECT_TRUE(Item("MN1")->isEnabled());
     Ini().writeInteger("Otevreni", "Databaze1", 1); // left by an abnormal end
-    EXPECT_TRUE(IsCatalogueOpen(1));
+    EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(1));
     main->NastrojeClick();
     EXPECT_FALSE(Item("MN1")->isEnabled());
 }

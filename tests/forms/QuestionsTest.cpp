@@ -2,6 +2,7 @@
 // window, and the printer set-up, driven on the real forms.
 #include "CommandsFixture.h"
 
+#include "core/CatalogueRegistry.h"
 #include "report/Output.h"
 
 #include <QAbstractButton>
@@ -322,8 +323,8 @@ TEST_F(QuestionsTest, AValueTheFieldRefusesIsReportedOnceByTheAnswer)
 TEST_F(QuestionsTest, SaveQuestionNamesTheCatalogue)
 {
     // The standard database's fixed name, whatever the open dialog shows.
-    otevreni->OfficeLabel1->setCaption(QStringLiteral("Něco jiného"));
-    otevreni->OfficeLabel3->setCaption(QStringLiteral("Koncerty 2"));
+    CatalogueRegistry::Instance().SetDisplayName(1, QStringLiteral("Něco jiného"));
+    CatalogueRegistry::Instance().SetDisplayName(3, QStringLiteral("Koncerty 2"));
     struct Case
     {
         const char *kontrola, *label3;

@@ -45,6 +45,7 @@ protected:
         ini.writeString(QStringLiteral("Volitelne"), QStringLiteral("Data3"),
                         QStringLiteral("Pohádky"));
 
+        RegisterRecordWindows();
         module = std::make_unique<TDataModule1>();
         main = std::make_unique<THlavniDialog>();
         otevreni = std::make_unique<TOtevreniDialog>();

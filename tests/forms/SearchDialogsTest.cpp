@@ -165,6 +165,7 @@ TEST_F(SearchDialogsTest, ActorSearchRebuildsAndOpensTheActorTree)
 
 TEST_F(SearchDialogsTest, FindCommandsOpenTheKeyDialogForTheActiveCatalogue)
 {
+    RegisterRecordWindows();
     auto otevreni = std::make_unique<TOtevreniDialog>();
     RegisterForm(otevreni.get());
     WriteCatalogue(2, {{"1", {{1, "A"}}}});
