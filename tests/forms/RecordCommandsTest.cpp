@@ -198,7 +198,7 @@ TEST_F(CommandStateTest, TipsTextAndToolbarsOfTheUpperDock)
         Tick();
         QCoreApplication::processEvents();
         EXPECT_EQ(main->width(), width);
-        EXPECT_EQ(main->DBEdit1->width(), width - 156);
+        EXPECT_EQ(main->Component<widgets::TDBEdit>(u"DBEdit1")->width(), width - 156);
     }
 
     struct Case
@@ -206,17 +206,18 @@ TEST_F(CommandStateTest, TipsTextAndToolbarsOfTheUpperDock)
         bool standard, database;
     } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     for (const Case &c : cases) {
-        main->StandardniL->setVisible(c.standard);
-        main->DatabazeL->setVisible(c.database);
+        main->Toolbar(u"StandardniL")->setVisible(c.standard);
+        main->Toolbar(u"DatabazeL")->setVisible(c.database);
         Tick();
-        const int standard = c.standard ? main->StandardniL->width() : 0;
-        const int database = c.database ? main->DatabazeL->width() : 0;
-        EXPECT_EQ(main->StandardniL->dockPos(), 0);
+        const int standard = c.standard ? main->Toolbar(u"StandardniL")->width() : 0;
+        const int database = c.database ? main->Toolbar(u"DatabazeL")->width() : 0;
+        EXPECT_EQ(main->Toolbar(u"StandardniL")->dockPos(), 0);
         if (c.database) {
-            EXPECT_EQ(main->DatabazeL->dockPos(), standard);
+            EXPECT_EQ(main->Toolbar(u"DatabazeL")->dockPos(), standard);
         }
-        EXPECT_EQ(main->OknaL->dockPos(), standard + database) << c.standard << c.database;
-        EXPECT_EQ(main->OknaL->x(), standard + database) << c.standard << c.database;
+        EXPECT_EQ(main->Toolbar(u"OknaL")->dockPos(), standard + database)
+            << c.standard << c.database;
+        EXPECT_EQ(main->Toolbar(u"OknaL")->x(), standard + database) << c.standard << c.database;
     }
 }
 
@@ -696,20 +697,20 @@ TEST_F(RecordCommandsTest, BrowsingKeysInsideAWindowAndOutsideIt)
     Tick();
     // Elsewhere in the main window: the main menu's keys, run on the active
     // window.
-    main->LookOut1->setFocus();
-    QTest::keyClick(main->LookOut1, Qt::Key_F5);
+    main->Component<widgets::TLookOut>(u"LookOut1")->setFocus();
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_F5);
     EXPECT_EQ(window->C1->text(), QStringLiteral("11"));
     Tick();
-    QTest::keyClick(main->LookOut1, Qt::Key_Insert);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_Insert);
     EXPECT_TRUE(window->EditMode());
     Tick();
     // F5 to F8 and Ins do nothing while a record is edited.
-    QTest::keyClick(main->LookOut1, Qt::Key_F7);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_F7);
     QTest::keyClick(window->C1, Qt::Key_F7);
     QTest::keyClick(window->C1, Qt::Key_Insert);
     EXPECT_EQ(window->Table()->state(), dbase::TableState::Insert);
     EXPECT_EQ(window->C1->text(), QString());
-    QTest::keyClick(main->LookOut1, Qt::Key_Return);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_Return);
     EXPECT_FALSE(window->EditMode());
     EXPECT_EQ(window->Table()->recordCount(), 4);
 }
