@@ -318,7 +318,13 @@ void THlavniDialog::BuildDocks()
 
 widgets::TToolbarButton97 *THlavniDialog::Button(QStringView name) const
 {
-    return findChild<widgets::TToolbarButton97 *>(name.toString());
+    // On the window's own toolbars: a record window's loan card has buttons
+    // of the same names, and it comes first among this window's children
+    // when a toolbar floats in a window of its own.
+    for (const widgets::TToolbar97 *toolbar : {StandardniL, DatabazeL, OknaL, TipyDneL})
+        if (auto *button = toolbar->findChild<widgets::TToolbarButton97 *>(name.toString()))
+            return button;
+    return nullptr;
 }
 
 widgets::TToolbar97 *THlavniDialog::Toolbar(QStringView name) const

@@ -256,6 +256,38 @@ TEST_F(RecordCommandsTest, MovesSwitchTheToolbarsMovesAtOnce)
     }
 }
 
+// A floating toolbar stands in a window of its own, after the client area
+// among the main window's children, and the record window's loan card has
+// buttons named like the database toolbar's.
+TEST_F(RecordCommandsTest, MovesSwitchTheMainWindowsButtonsWhileItsToolbarFloats)
+{
+    TDatabaze1Dialog *window = Open(1); // 11, 21, 31
+    ASSERT_TRUE(window);
+    main->Toolbar(u"DatabazeL")->setDockedTo(nullptr);
+    auto buttons = [&](const char16_t *first, const char16_t *second) {
+        return std::pair(main->Button(QStringView(first)), main->Button(QStringView(second)));
+    };
+    const auto [td1, td2] = buttons(u"TD1", u"TD2");
+    const auto [td3, td4] = buttons(u"TD3", u"TD4");
+    for (widgets::TToolbarButton97 *button : {td1, td2, td3, td4}) {
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->parentWidget(), main->Toolbar(u"DatabazeL"));
+    }
+    td1->setEnabled(true);
+    td2->setEnabled(true);
+    window->MP8Click();
+    EXPECT_FALSE(td1->isEnabled());
+    EXPECT_FALSE(td2->isEnabled());
+    td3->setEnabled(false);
+    td4->setEnabled(false);
+    window->MP10Click();
+    EXPECT_TRUE(td3->isEnabled());
+    EXPECT_TRUE(td4->isEnabled());
+    // The loan card, never opened, offers nothing.
+    for (widgets::TToolbarButton97 *button : {window->TD2, window->TD3, window->TD4})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
 // New, edit, save ------------------------------------------------------------------
 
 TEST_F(RecordCommandsTest, NewCassetteIsSavedAndFoundAgainByItsNumber)
