@@ -7,6 +7,7 @@
 #include "core/AppPath.h"
 #include "core/Data.h"
 #include "core/FindFile.h"
+#include "core/GenreSymbols.h"
 #include "core/IniFile.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
@@ -50,7 +51,8 @@ const QString kZobrazit = QStringLiteral("Zobrazit");
 
 } // namespace
 
-THlavniDialog::THlavniDialog(QWidget *parent) : QMainWindow(parent)
+THlavniDialog::THlavniDialog(QWidget *parent)
+    : QMainWindow(parent), m_genreFilter(AllGenresCaption.toString())
 {
     setObjectName(QStringLiteral("HlavniDialog"));
     setWindowTitle(QStringLiteral("Kazetovna 2000"));
@@ -316,12 +318,20 @@ void THlavniDialog::BuildDocks()
 
 widgets::TToolbarButton97 *THlavniDialog::Button(QStringView name) const
 {
-    return findChild<widgets::TToolbarButton97 *>(name.toString());
+    // On the window's own toolbars: a record window's loan card has buttons
+    // of the same names, and it comes first among this window's children
+    // when a toolbar floats in a window of its own.
+    for (const widgets::TToolbar97 *toolbar : {StandardniL, DatabazeL, OknaL, TipyDneL})
+        if (auto *button = toolbar->findChild<widgets::TToolbarButton97 *>(name.toString()))
+            return button;
+    return nullptr;
 }
 
 widgets::TToolbar97 *THlavniDialog::Toolbar(QStringView name) const
 {
-    return findChild<widgets::TToolbar97 *>(name.toString());
+    // By the window's own members: a record window's loan card has a toolbar
+    // of the same name.
+    return Component<widgets::TToolbar97>(name);
 }
 
 // The Outlook bar ----------------------------------------------------------------
@@ -419,6 +429,7 @@ QMdiSubWindow *THlavniDialog::AddRecordWindow(QWidget *window)
     // it closes the child whatever the menus' states (a shown loan card
     // disables "Soubor", whose "Zavřít" has the key for the focus elsewhere).
     menukeys::SetScopeKey(sub, QKeySequence(Qt::CTRL | Qt::Key_F4), [sub] { sub->close(); });
+    FollowRecordWindow(window);
     return sub;
 }
 
@@ -478,6 +489,38 @@ QLabel *THlavniDialog::Indicator(int number) const
 QLabel *THlavniDialog::Catalogue(int number) const
 {
     return findChild<QLabel *>(QStringLiteral("SBD%1").arg(number));
+}
+
+QObject *THlavniDialog::Component(QStringView name) const
+{
+    const std::pair<QStringView, QObject *> components[] = {
+        {u"MainMenu1", MainMenu1},
+        {u"PopupMenu1", PopupMenu1},
+        {u"PopupMenu2", PopupMenu2},
+        {u"DockListy", DockListy},
+        {u"DockTipy", DockTipy},
+        {u"StandardniL", StandardniL},
+        {u"DatabazeL", DatabazeL},
+        {u"OknaL", OknaL},
+        {u"TipyDneL", TipyDneL},
+        {u"Label1", Label1},
+        {u"DBEdit1", DBEdit1},
+        {u"LookOut1", LookOut1},
+        {u"StavovyRadek", StavovyRadek},
+        {u"Image1", Image1},
+        {u"OB1", OB1},
+        {u"ClientArea", MdiArea},
+        {u"Timer1", Timer1},
+        {u"PanelHorni", PanelHorni},
+        {u"PanelDolni", PanelDolni},
+        {u"PanelLevy", PanelLevy},
+        {u"PanelStredni", PanelStredni},
+        {u"PanelPravy", PanelPravy},
+    };
+    for (const auto &[componentName, component] : components)
+        if (componentName == name)
+            return component;
+    return nullptr;
 }
 
 // Creation and first showing ------------------------------------------------------

@@ -33,13 +33,20 @@ class TToolbarButton97;
 //
 // Components are found by name: Item("MS3") is a menu or popup item (a
 // submenu's item is its menu action), Button("TD1") a toolbar button,
-// LookOutButton("UD1") an Outlook button, Indicator(n) the picture SBOn.
-// Handlers are slots named as the commands name them; a handler of a later
-// part of the program is declared here and defined in the file that builds
-// it (HlavniMenu.cpp, HlavniRecord.cpp, HlavniHelp.cpp).
+// LookOutButton("UD1") an Outlook button, Indicator(n) the picture SBOn,
+// Component<T>("StandardniL") any other. Handlers are slots named as the
+// commands name them; a handler of a later part of the program is declared
+// here and defined in the file that builds it (HlavniMenu.cpp,
+// HlavniRecord.cpp, HlavniHelp.cpp).
+//
+// The window alone writes its widgets: it follows its record windows through
+// the signals it connects when it takes them in (AddRecordWindow), and keeps
+// the genre filter of the alphabetical film list, which the list reads as
+// the property genreFilter.
 class THlavniDialog : public QMainWindow
 {
     Q_OBJECT
+    Q_PROPERTY(QString genreFilter READ GenreFilter)
 public:
     explicit THlavniDialog(QWidget *parent = nullptr);
     ~THlavniDialog() override;
@@ -56,14 +63,22 @@ public:
     widgets::TToolbar97 *Toolbar(QStringView name) const;
     QLabel *Indicator(int number) const; // SBO1 to SBO10
     QLabel *Catalogue(int number) const; // SBD1 to SBD4
+    // The window's own components by their names (DockListy, StandardniL,
+    // DBEdit1, StavovyRadek, Timer1, ...); nullptr for another name.
+    QObject *Component(QStringView name) const;
+    template <class T> T *Component(QStringView name) const
+    {
+        return qobject_cast<T *>(Component(name));
+    }
 
     // The status bar's panel texts (0 hint, 2 the active record window).
     QString PanelText(int panel) const;
     void SetPanelText(int panel, const QString &text);
 
-    // Record windows are MDI children of the client area.
+    // Record windows are MDI children of the client area. A record window
+    // asks to be taken in as it is made, and its signals are connected then.
     QMdiArea *ClientArea() const { return MdiArea; }
-    QMdiSubWindow *AddRecordWindow(QWidget *window);
+    Q_INVOKABLE QMdiSubWindow *AddRecordWindow(QWidget *window);
     // The active child window's form (nullptr when there is none).
     QWidget *ActiveChild() const;
     // The active child as a record window: nullptr when no child is active
@@ -81,24 +96,9 @@ public:
     // command states read changed. Requests made together run it once.
     void RequestCommandStates();
 
-    QMenuBar *MainMenu1;
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    widgets::TDock97 *DockListy;
-    widgets::TDock97 *DockTipy;
-    widgets::TToolbar97 *StandardniL;
-    widgets::TToolbar97 *DatabazeL;
-    widgets::TToolbar97 *OknaL;
-    widgets::TToolbar97 *TipyDneL;
-    QLabel *Label1;
-    widgets::TDBEdit *DBEdit1;
-    widgets::TLookOut *LookOut1;
-    widgets::TNStatusBar *StavovyRadek;
-    QLabel *Image1;
-    widgets::TMDIImage *OB1;
-    QMdiArea *MdiArea;
-    QTimer *Timer1;
-    QWidget *PanelHorni, *PanelDolni, *PanelLevy, *PanelStredni, *PanelPravy;
+    // The genre the alphabetical film list is restricted to: the caption of
+    // the checked item of the filter submenu, AllGenresCaption for every film.
+    QString GenreFilter() const { return m_genreFilter; }
 
 public slots:
     // This window's own handlers.
@@ -210,6 +210,25 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QMenuBar *MainMenu1;
+    QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
+    widgets::TDock97 *DockListy;
+    widgets::TDock97 *DockTipy;
+    widgets::TToolbar97 *StandardniL;
+    widgets::TToolbar97 *DatabazeL;
+    widgets::TToolbar97 *OknaL;
+    widgets::TToolbar97 *TipyDneL;
+    QLabel *Label1;
+    widgets::TDBEdit *DBEdit1;
+    widgets::TLookOut *LookOut1;
+    widgets::TNStatusBar *StavovyRadek;
+    QLabel *Image1;
+    widgets::TMDIImage *OB1;
+    QMdiArea *MdiArea;
+    QTimer *Timer1;
+    QWidget *PanelHorni, *PanelDolni, *PanelLevy, *PanelStredni, *PanelPravy;
+
     void BuildMenus();
     void BuildDocks();
     void BuildLookOut();
@@ -226,6 +245,22 @@ private:
     void CloseBar(int setting);
     void PutBackOnDock(widgets::TToolbar97 *toolbar, widgets::TDock97 *home);
     QWidget *Bar(const char *name) const;
+    // Checks the genre filter's item and keeps its caption as the filter.
+    void SelectGenre(QStringView name);
+
+    // What a record window says of itself, written into this window's menus,
+    // bars, indicators and status panel (HlavniRecord.cpp). Connected when
+    // the window is taken in; a child of another kind is only framed.
+    void FollowRecordWindow(QWidget *child);
+    void RecordWindowActivated(TDatabaze1Dialog *window);
+    void RecordWindowDeactivated(TDatabaze1Dialog *window);
+    void RecordWindowReleased(TDatabaze1Dialog *window);
+    // The file and edit commands that rest while a loan card is shown: the
+    // menus Soubor and Upravy, the toolbars StandardniL and DatabazeL and
+    // the Outlook pages LookOutPage1 and LookOutPage2.
+    void SetFileAndEditCommandsEnabled(bool enabled);
+    void SetClipboardCommandsEnabled(bool enabled);
+    void SetButtonsEnabled(QStringView first, QStringView second, bool enabled);
 
     // The record commands' instances, found once for the command states
     // (HlavniRecord.cpp).
@@ -237,4 +272,5 @@ private:
     widgets::HintTracker *m_hints = nullptr;
     bool m_shown = false;
     bool m_endsRun = false;
+    QString m_genreFilter;
 };

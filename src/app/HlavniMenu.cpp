@@ -50,16 +50,6 @@ void OpenConversion(const QString &title)
     PlaceDialog(u"PrevodDialog", placement::BubbleKind::WorkDialog);
 }
 
-// The genre filter: exactly one of D0 and DR1 .. DR30 is checked.
-void SelectGenre(THlavniDialog *main, QStringView name)
-{
-    menukeys::SetChecked(main->Item(u"D0"), name == u"D0");
-    for (int genre = 1; genre <= 30; ++genre) {
-        const QString item = QStringLiteral("DR%1").arg(genre);
-        menukeys::SetChecked(main->Item(item), name == item);
-    }
-}
-
 // Lays the record windows that are not minimised out as strips or columns,
 // leaving the icons of the minimised ones their rows at the bottom.
 void TileRecordWindows(QMdiArea *area, bool strips)
@@ -175,129 +165,141 @@ void THlavniDialog::NastrojeClick()
     Item(u"MN1")->setEnabled(!CatalogueRegistry::Instance().IsOpen(1));
 }
 
+// The genre filter: exactly one of D0 and DR1 .. DR30 is checked, and its
+// caption is the filter.
+void THlavniDialog::SelectGenre(QStringView name)
+{
+    menukeys::SetChecked(Item(u"D0"), name == u"D0");
+    for (int genre = 1; genre <= 30; ++genre) {
+        const QString item = QStringLiteral("DR%1").arg(genre);
+        menukeys::SetChecked(Item(item), name == item);
+    }
+    m_genreFilter = Item(name)->text();
+}
+
 void THlavniDialog::D0Click()
 {
-    SelectGenre(this, u"D0");
+    SelectGenre(u"D0");
 }
 void THlavniDialog::DR1Click()
 {
-    SelectGenre(this, u"DR1");
+    SelectGenre(u"DR1");
 }
 void THlavniDialog::DR2Click()
 {
-    SelectGenre(this, u"DR2");
+    SelectGenre(u"DR2");
 }
 void THlavniDialog::DR3Click()
 {
-    SelectGenre(this, u"DR3");
+    SelectGenre(u"DR3");
 }
 void THlavniDialog::DR4Click()
 {
-    SelectGenre(this, u"DR4");
+    SelectGenre(u"DR4");
 }
 void THlavniDialog::DR5Click()
 {
-    SelectGenre(this, u"DR5");
+    SelectGenre(u"DR5");
 }
 void THlavniDialog::DR6Click()
 {
-    SelectGenre(this, u"DR6");
+    SelectGenre(u"DR6");
 }
 void THlavniDialog::DR7Click()
 {
-    SelectGenre(this, u"DR7");
+    SelectGenre(u"DR7");
 }
 void THlavniDialog::DR8Click()
 {
-    SelectGenre(this, u"DR8");
+    SelectGenre(u"DR8");
 }
 void THlavniDialog::DR9Click()
 {
-    SelectGenre(this, u"DR9");
+    SelectGenre(u"DR9");
 }
 void THlavniDialog::DR10Click()
 {
-    SelectGenre(this, u"DR10");
+    SelectGenre(u"DR10");
 }
 void THlavniDialog::DR11Click()
 {
-    SelectGenre(this, u"DR11");
+    SelectGenre(u"DR11");
 }
 void THlavniDialog::DR12Click()
 {
-    SelectGenre(this, u"DR12");
+    SelectGenre(u"DR12");
 }
 void THlavniDialog::DR13Click()
 {
-    SelectGenre(this, u"DR13");
+    SelectGenre(u"DR13");
 }
 void THlavniDialog::DR14Click()
 {
-    SelectGenre(this, u"DR14");
+    SelectGenre(u"DR14");
 }
 void THlavniDialog::DR15Click()
 {
-    SelectGenre(this, u"DR15");
+    SelectGenre(u"DR15");
 }
 void THlavniDialog::DR16Click()
 {
-    SelectGenre(this, u"DR16");
+    SelectGenre(u"DR16");
 }
 void THlavniDialog::DR17Click()
 {
-    SelectGenre(this, u"DR17");
+    SelectGenre(u"DR17");
 }
 void THlavniDialog::DR18Click()
 {
-    SelectGenre(this, u"DR18");
+    SelectGenre(u"DR18");
 }
 void THlavniDialog::DR19Click()
 {
-    SelectGenre(this, u"DR19");
+    SelectGenre(u"DR19");
 }
 void THlavniDialog::DR20Click()
 {
-    SelectGenre(this, u"DR20");
+    SelectGenre(u"DR20");
 }
 void THlavniDialog::DR21Click()
 {
-    SelectGenre(this, u"DR21");
+    SelectGenre(u"DR21");
 }
 void THlavniDialog::DR22Click()
 {
-    SelectGenre(this, u"DR22");
+    SelectGenre(u"DR22");
 }
 void THlavniDialog::DR23Click()
 {
-    SelectGenre(this, u"DR23");
+    SelectGenre(u"DR23");
 }
 void THlavniDialog::DR24Click()
 {
-    SelectGenre(this, u"DR24");
+    SelectGenre(u"DR24");
 }
 void THlavniDialog::DR25Click()
 {
-    SelectGenre(this, u"DR25");
+    SelectGenre(u"DR25");
 }
 void THlavniDialog::DR26Click()
 {
-    SelectGenre(this, u"DR26");
+    SelectGenre(u"DR26");
 }
 void THlavniDialog::DR27Click()
 {
-    SelectGenre(this, u"DR27");
+    SelectGenre(u"DR27");
 }
 void THlavniDialog::DR28Click()
 {
-    SelectGenre(this, u"DR28");
+    SelectGenre(u"DR28");
 }
 void THlavniDialog::DR29Click()
 {
-    SelectGenre(this, u"DR29");
+    SelectGenre(u"DR29");
 }
 void THlavniDialog::DR30Click()
 {
-    SelectGenre(this, u"DR30");
+    SelectGenre(u"DR30");
 }
 
 // The window menu --------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // The record commands of the main window, acting on the active record
-// window, the command states kept by Timer1, and closing the main window.
+// window, what the record windows say of themselves, the command states kept
+// by Timer1, and closing the main window.
 #include "app/Hlavni.h"
 
 #include "app/HlavniTables.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/CommandStates.h"
 #include "core/IniFile.h"
@@ -10,6 +12,7 @@
 #include "records/Databaze1.h"
 #include "report/Output.h"
 #include "shell/Forms.h"
+#include "shell/MenuKeys.h"
 #include "shell/Shapes.h"
 #include "widgets/DBEdit.h"
 #include "widgets/LookOut.h"
@@ -19,12 +22,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
 namespace {
+
+// The record commands, which the closing of a record window switches off.
+const char *const kRecordItems[] = {"MS4", "MS5", "MU1", "MU2", "MU3", "MU4",
+                                    "MU5", "MU6", "MU7", "MU8", "MU9"};
+const char *const kRecordButtons[] = {"TS3", "TS5", "TD1", "TD2", "TD3", "TD4",
+                                      "TD5", "TD6", "TD7", "TD8", "TD9", "TD10"};
+const char *const kRecordOutlook[] = {"OS3", "OS4", "UD1", "UD2", "UD3", "UD4",
+                                      "UD5", "UD6", "UD7", "UD8", "UD9", "UD10"};
+
+// A caption that a menu shows as it stands: '&' is no mnemonic there.
+QString MenuText(const QString &caption)
+{
+    QString text = caption;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 template <class T> void SetEnabled(T *command, commandstates::Setting setting)
 {
@@ -169,6 +188,101 @@ TDatabaze1Dialog *THlavniDialog::ActiveRecordWindow() const
     auto *window = qobject_cast<TDatabaze1Dialog *>(ActiveChild());
     return window && !window->Released() ? window : nullptr;
 }
+
+// What a record window says of itself ----------------------------------------------
+
+void THlavniDialog::FollowRecordWindow(QWidget *child)
+{
+    auto *window = qobject_cast<TDatabaze1Dialog *>(child);
+    if (!window)
+        return;
+    // The window list names the catalogue as the open dialog shows it.
+    Item(u"N10")->setVisible(true);
+    QAction *listItem = Item(window->Catalogue().windowItem.toString());
+    listItem->setText(MenuText(CatalogueRegistry::Instance().DisplayName(window->Number())));
+    listItem->setVisible(true);
+
+    using Window = TDatabaze1Dialog;
+    connect(window, &Window::activated, this, [this, window] { RecordWindowActivated(window); });
+    connect(window, &Window::deactivated, this,
+            [this, window] { RecordWindowDeactivated(window); });
+    connect(window, &Window::released, this, [this, window] { RecordWindowReleased(window); });
+    connect(window, &Window::stateChanged, this, &THlavniDialog::RequestCommandStates);
+    connect(window, &QWidget::windowTitleChanged, this, &THlavniDialog::RequestCommandStates);
+    connect(window, &Window::loanCardShownChanged, this,
+            [this](bool shown) { SetFileAndEditCommandsEnabled(!shown); });
+    connect(window, &Window::clipboardTargetChanged, this,
+            &THlavniDialog::SetClipboardCommandsEnabled);
+    // A move switches its two toolbar buttons at once; the command states
+    // set them all again.
+    connect(window, &Window::movedBack, this,
+            [this](bool atBeginning) { SetButtonsEnabled(u"TD1", u"TD2", !atBeginning); });
+    connect(window, &Window::movedOn, this,
+            [this](bool atEnd) { SetButtonsEnabled(u"TD3", u"TD4", !atEnd); });
+}
+
+void THlavniDialog::RecordWindowActivated(TDatabaze1Dialog *window)
+{
+    SetFileAndEditCommandsEnabled(!window->LoanCardShown());
+    for (const CatalogueInfo &catalogue : Catalogues) {
+        menukeys::SetChecked(Item(catalogue.windowItem.toString()),
+                             catalogue.number == window->Number());
+        Catalogue(catalogue.indicator)->setVisible(catalogue.number == window->Number());
+    }
+}
+
+void THlavniDialog::RecordWindowDeactivated(TDatabaze1Dialog *window)
+{
+    Item(u"N10")->setVisible(false);
+    menukeys::SetChecked(Item(window->Catalogue().windowItem.toString()), false);
+}
+
+void THlavniDialog::RecordWindowReleased(TDatabaze1Dialog *window)
+{
+    for (const char *name : kRecordItems)
+        Item(QString::fromLatin1(name))->setEnabled(false);
+    for (const char *name : kRecordButtons)
+        Button(QString::fromLatin1(name))->setEnabled(false);
+    for (const char *name : kRecordOutlook)
+        LookOutButton(QString::fromLatin1(name))->setEnabled(false);
+    // The card rested the file and edit commands; closing it gives them back.
+    if (window->LoanCardShown())
+        SetFileAndEditCommandsEnabled(true);
+    Item(u"N10")->setVisible(false);
+    QAction *item = Item(window->Catalogue().windowItem.toString());
+    item->setText(QString());
+    item->setVisible(false);
+    menukeys::SetChecked(item, false);
+    Catalogue(window->Catalogue().indicator)->setVisible(false);
+    SetPanelText(2, QString());
+    RequestCommandStates();
+}
+
+void THlavniDialog::SetFileAndEditCommandsEnabled(bool enabled)
+{
+    StandardniL->setEnabled(enabled);
+    DatabazeL->setEnabled(enabled);
+    LookOutPage(u"LookOutPage1")->setEnabled(enabled);
+    LookOutPage(u"LookOutPage2")->setEnabled(enabled);
+    Item(u"Soubor")->setEnabled(enabled);
+    Item(u"Upravy")->setEnabled(enabled);
+}
+
+void THlavniDialog::SetClipboardCommandsEnabled(bool enabled)
+{
+    for (const char16_t *name : {u"MU1", u"MU2", u"MU3"})
+        Item(QStringView(name))->setEnabled(enabled);
+    for (const char16_t *name : {u"TS6", u"TS7", u"TS8"})
+        Button(QStringView(name))->setEnabled(enabled);
+}
+
+void THlavniDialog::SetButtonsEnabled(QStringView first, QStringView second, bool enabled)
+{
+    for (QStringView name : {first, second})
+        Button(name)->setEnabled(enabled);
+}
+
+// Record commands -----------------------------------------------------------------
 
 void THlavniDialog::OnActiveRecordWindow(void (TDatabaze1Dialog::*command)())
 {

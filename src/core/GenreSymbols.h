@@ -62,6 +62,9 @@ inline constexpr std::array<GenreSymbol, 30> GenreSymbols{{
 inline constexpr QStringView FallbackGenreFile = u"Neurceno.bmp";
 // The folder of the genre pictures in the program folder.
 inline constexpr QStringView GenreFolder = u"Obrazky";
+// The genre filter of the alphabetical film list that lets every genre
+// through: the caption of the filter menu's first item.
+inline constexpr QStringView AllGenresCaption = u"Všechny druhy";
 
 // The genre number (1 to 30) of a text equal to a caption, every character
 // counting; 0 for any other text.

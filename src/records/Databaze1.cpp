@@ -1,6 +1,5 @@
 #include "records/Databaze1.h"
 
-#include "app/Hlavni.h"
 #include "art/Art.h"
 #include "core/IniFile.h"
 #include "dbase/DataSource.h"
@@ -14,7 +13,6 @@
 #include "shell/Shapes.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Hint.h"
-#include "widgets/LookOut.h"
 #include "widgets/Toolbar97.h"
 
 #include <QApplication>
@@ -29,30 +27,6 @@
 #include <QTimer>
 
 using namespace recordlayout;
-
-namespace {
-
-THlavniDialog *Main()
-{
-    return FindForm<THlavniDialog>(u"HlavniDialog");
-}
-
-// The main window's record commands, which a closing window switches off.
-const char *const kRecordItems[] = {"MS4", "MS5", "MU1", "MU2", "MU3", "MU4",
-                                    "MU5", "MU6", "MU7", "MU8", "MU9"};
-const char *const kRecordButtons[] = {"TS3", "TS5", "TD1", "TD2", "TD3", "TD4",
-                                      "TD5", "TD6", "TD7", "TD8", "TD9", "TD10"};
-const char *const kRecordOutlook[] = {"OS3", "OS4", "UD1", "UD2", "UD3", "UD4",
-                                      "UD5", "UD6", "UD7", "UD8", "UD9", "UD10"};
-
-// A caption that a menu shows as it stands: '&' is no mnemonic there.
-QString MenuText(const QString &caption)
-{
-    QString text = caption;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
 
 TDatabaze1Dialog::TDatabaze1Dialog(int number)
     : QScrollArea(nullptr), m_catalogue(*FindCatalogue(number))
@@ -82,11 +56,15 @@ TDatabaze1Dialog::TDatabaze1Dialog(int number)
 
     RegisterForm(this);
     CatalogueRegistry::Instance().MarkOpen(number, this);
-    QMdiSubWindow *sub = nullptr;
-    if (THlavniDialog *main = Main()) {
-        sub = main->AddRecordWindow(this);
+    // The main window takes the window in as its child and connects its
+    // signals.
+    if (QObject *main = FindForm(u"HlavniDialog"))
+        QMetaObject::invokeMethod(main, "AddRecordWindow", Qt::DirectConnection,
+                                  Q_ARG(QWidget *, this));
+    QMdiSubWindow *sub = SubWindow();
+    if (sub) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(main->ClientArea(), &QMdiArea::subWindowActivated, this,
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
                 &TDatabaze1Dialog::SubWindowActivated);
     }
     FormCreate();
@@ -123,18 +101,10 @@ void TDatabaze1Dialog::FollowState()
     }
     connect(DELKA1, &QLineEdit::textChanged, Timer1, [this] { RequestRefresh(); });
     connect(qApp, &QApplication::focusChanged, Timer1, [this] { RequestRefresh(); });
-    for (QWidget *watched :
-         {static_cast<QWidget *>(C1), Component(u"DBEdit1"), static_cast<QWidget *>(TD5), Panel10})
-        FollowEvents(watched, {QEvent::EnabledChange, QEvent::ShowToParent, QEvent::HideToParent});
-    FollowEvents(this, {QEvent::WindowTitleChange});
+    m_followed = {C1, Component(u"DBEdit1"), TD5, Panel10};
+    for (QObject *watched : std::as_const(m_followed))
+        watched->installEventFilter(this);
     RequestRefresh();
-}
-
-void TDatabaze1Dialog::FollowEvents(QObject *watched, std::initializer_list<QEvent::Type> events)
-{
-    eventrefresh::Follow(Timer1, watched, events);
-    if (THlavniDialog *main = Main())
-        eventrefresh::Follow(main->Timer1, watched, events);
 }
 
 void TDatabaze1Dialog::RequestRefresh()
@@ -142,8 +112,7 @@ void TDatabaze1Dialog::RequestRefresh()
     if (m_released)
         return;
     eventrefresh::Request(Timer1);
-    if (THlavniDialog *main = Main())
-        main->RequestCommandStates();
+    emit stateChanged();
 }
 
 // Components and states -------------------------------------------------------------
@@ -303,13 +272,6 @@ void TDatabaze1Dialog::ShowWindow()
 
 void TDatabaze1Dialog::FormCreate()
 {
-    const QString item = m_catalogue.windowItem.toString();
-    if (THlavniDialog *main = Main()) {
-        main->Item(u"N10")->setVisible(true);
-        QAction *listItem = main->Item(item);
-        listItem->setText(MenuText(CatalogueRegistry::Instance().DisplayName(Number())));
-        listItem->setVisible(true);
-    }
     for (int film = 1; film <= 5; ++film)
         Segment(film)->resize(0, Segment(film)->height());
     SetClientHeight(ClientHeight);
@@ -323,43 +285,14 @@ void TDatabaze1Dialog::FormShow()
 
 void TDatabaze1Dialog::FormActivate()
 {
-    THlavniDialog *main = Main();
-    if (LoanCardShown()) {
-        SetPopupMenu(PopupMenu2);
-        SetMainBarsEnabled(false);
-    } else {
-        SetPopupMenu(PopupMenu1);
-        SetMainBarsEnabled(true);
-    }
+    SetPopupMenu(LoanCardShown() ? PopupMenu2 : PopupMenu1);
     SetIndicator(10, true);
-    if (!main)
-        return;
-    for (const CatalogueInfo &catalogue : Catalogues) {
-        menukeys::SetChecked(main->Item(catalogue.windowItem.toString()),
-                             catalogue.number == Number());
-        main->Catalogue(catalogue.indicator)->setVisible(catalogue.number == Number());
-    }
+    emit activated();
 }
 
 void TDatabaze1Dialog::FormDeactivate()
 {
-    if (THlavniDialog *main = Main()) {
-        main->Item(u"N10")->setVisible(false);
-        menukeys::SetChecked(main->Item(m_catalogue.windowItem.toString()), false);
-    }
-}
-
-void TDatabaze1Dialog::SetMainBarsEnabled(bool enabled)
-{
-    THlavniDialog *main = Main();
-    if (!main)
-        return;
-    main->StandardniL->setEnabled(enabled);
-    main->DatabazeL->setEnabled(enabled);
-    main->LookOutPage(u"LookOutPage1")->setEnabled(enabled);
-    main->LookOutPage(u"LookOutPage2")->setEnabled(enabled);
-    main->Item(u"Soubor")->setEnabled(enabled);
-    main->Item(u"Upravy")->setEnabled(enabled);
+    emit deactivated();
 }
 
 void TDatabaze1Dialog::SubWindowActivated(QMdiSubWindow *window)
@@ -431,25 +364,7 @@ void TDatabaze1Dialog::Release()
     m_loan->close();
     m_released = true;
     CatalogueRegistry::Instance().MarkReleased(Number(), this);
-    if (THlavniDialog *main = Main()) {
-        for (const char *name : kRecordItems)
-            main->Item(QString::fromLatin1(name))->setEnabled(false);
-        for (const char *name : kRecordButtons)
-            main->Button(QString::fromLatin1(name))->setEnabled(false);
-        for (const char *name : kRecordOutlook)
-            main->LookOutButton(QString::fromLatin1(name))->setEnabled(false);
-        // The card disabled the main window's bars; closing it gives them back.
-        if (LoanCardShown())
-            SetMainBarsEnabled(true);
-        main->Item(u"N10")->setVisible(false);
-        QAction *item = main->Item(m_catalogue.windowItem.toString());
-        item->setText(QString());
-        item->setVisible(false);
-        menukeys::SetChecked(item, false);
-        main->Catalogue(m_catalogue.indicator)->setVisible(false);
-        main->SetPanelText(2, QString());
-        main->RequestCommandStates();
-    }
+    emit released();
     QWidget *question = FindForm<QWidget>(u"DotazKonecDialog");
     SetLabelText(question, "Kontrola", QStringLiteral("0"));
     SetLabelText(question, "Kontrola2", QStringLiteral("0"));
@@ -458,6 +373,16 @@ void TDatabaze1Dialog::Release()
 
 bool TDatabaze1Dialog::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (m_followed.contains(watched))
+            RequestRefresh();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::FocusIn) {
         auto *field = static_cast<QWidget *>(watched);
         if (m_textFields.contains(field))

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QStringList>
 
-#include <initializer_list>
 #include <optional>
 
 class QAction;
@@ -22,7 +21,6 @@ class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QTimer;
-class THlavniDialog;
 class TTapeDisplay;
 namespace clipboardtarget {
 class ActiveControl;
@@ -56,6 +54,11 @@ class TToolbarButton97;
 // while C1 is enabled (EditMode), the loan card shown while Panel10 is
 // (LoanCardShown), the card being edited while TD5 is enabled
 // (LoanCardEditing).
+//
+// The window writes only its own controls. What happens to it, it says
+// through its signals, which the main window connects when it takes the
+// window in as its child (asked by name, as forms find each other) and from
+// which it writes its own menus, bars, indicators and status panel.
 class TDatabaze1Dialog : public QScrollArea, public CatalogueWindow
 {
     Q_OBJECT
@@ -204,6 +207,28 @@ public slots:
     void TD5Click();
     void TD7Click();
 
+signals:
+    // The window became the main window's active child, or gave that place
+    // up to another child.
+    void activated();
+    void deactivated();
+    // Closed for good (its catalogue closed); the window goes next.
+    void released();
+    // What the main window's command states read changed: the row or the
+    // table's state, edit mode, the loan card shown or edited. (The caption
+    // says its changes through QWidget::windowTitleChanged.)
+    void stateChanged();
+    // The loan card was shown or left; while it is shown the main window's
+    // file and edit commands rest.
+    void loanCardShownChanged(bool shown);
+    // A text field was entered and is now the clipboard target (cut, copy
+    // and paste on), or another data field was (off).
+    void clipboardTargetChanged(bool onTextField);
+    // A move towards the table's first row ended, at the beginning or not;
+    // one towards its last row, at the end or not.
+    void movedBack(bool atBeginning);
+    void movedOn(bool atEnd);
+
 protected:
     // FormClose: every close request, however it comes.
     void closeEvent(QCloseEvent *event) override;
@@ -219,14 +244,12 @@ private:
     // Timer1Timer and the main window's command states run after the
     // changes they show, not on a clock.
     void FollowState();
-    void FollowEvents(QObject *watched, std::initializer_list<QEvent::Type> events);
     void RequestRefresh();
     // The close that ends the window: a failure leaves it open.
     void Release();
     // The close refused while the question or the notice asks: the default
     // close of a child window.
     void Minimise();
-    void SetMainBarsEnabled(bool enabled);
     // The tape refresh and the clipboard target's parts (Databaze1Bars.cpp).
     void SetUpTapeAndClipboard();
     // The loan card's parts (Databaze1Loan.cpp): the cursor made with the
@@ -244,6 +267,8 @@ private:
     QList<QWidget *> m_editSet;
     QList<QWidget *> m_textFields;
     QList<QWidget *> m_otherFields;
+    // The controls whose enabled state or visibility the refreshes follow.
+    QList<QObject *> m_followed;
     QMenu *m_popup = nullptr;
     bool m_active = false;
     bool m_released = false;

@@ -2,10 +2,8 @@
 // and the clipboard target of the text fields with cut, copy and paste.
 #include "records/Databaze1.h"
 
-#include "app/Hlavni.h"
 #include "records/ClipboardTarget.h"
 #include "records/TapeDisplay.h"
-#include "shell/Forms.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Toolbar97.h"
 
@@ -19,18 +17,12 @@ using clipboardtarget::Operation;
 
 namespace {
 
-// Cut, copy and paste in the main menu, the main toolbar and the popup.
+// Cut, copy and paste in the popup; the main window switches its own.
 void SetClipboardCommandsEnabled(TDatabaze1Dialog *window, bool enabled)
 {
     for (const char16_t *name : {u"MP1", u"MP2", u"MP3"})
         window->Item(name)->setEnabled(enabled);
-    auto *main = FindForm<THlavniDialog>(u"HlavniDialog");
-    if (!main)
-        return;
-    for (const char16_t *name : {u"MU1", u"MU2", u"MU3"})
-        main->Item(name)->setEnabled(enabled);
-    for (const char16_t *name : {u"TS6", u"TS7", u"TS8"})
-        main->Button(name)->setEnabled(enabled);
+    emit window->clipboardTargetChanged(enabled);
 }
 
 // The operation on every text field that carries the target's mark. Outside

@@ -3,7 +3,6 @@
 // runs the same handlers on its active record window.
 #include "records/Databaze1.h"
 
-#include "app/Hlavni.h"
 #include "core/Dates.h"
 #include "core/FreeTime.h"
 #include "dbase/Error.h"
@@ -22,15 +21,6 @@
 #include <optional>
 
 namespace {
-
-// The main window's toolbar moves, which a move switches at once.
-void SetMainButtons(const char16_t *first, const char16_t *second, bool enabled)
-{
-    if (auto *main = FindForm<THlavniDialog>(u"HlavniDialog"))
-        for (const char16_t *name : {first, second})
-            if (QWidget *button = main->Button(QStringView(name)))
-                button->setEnabled(enabled);
-}
 
 // Writes N into the dialog's Kontrola (and the mode into its Label2), then
 // places it beside the assistant and shows it. A dialog still to be written
@@ -140,25 +130,25 @@ void DropEditedRecord(TDatabaze1Dialog *window)
 void TDatabaze1Dialog::MP8Click()
 {
     Table()->first();
-    SetMainButtons(u"TD1", u"TD2", !Table()->bof());
+    emit movedBack(Table()->bof());
 }
 
 void TDatabaze1Dialog::MP9Click()
 {
     Table()->prior();
-    SetMainButtons(u"TD1", u"TD2", !Table()->bof());
+    emit movedBack(Table()->bof());
 }
 
 void TDatabaze1Dialog::MP10Click()
 {
     Table()->next();
-    SetMainButtons(u"TD3", u"TD4", !Table()->eof());
+    emit movedOn(Table()->eof());
 }
 
 void TDatabaze1Dialog::MP11Click()
 {
     Table()->last();
-    SetMainButtons(u"TD3", u"TD4", !Table()->eof());
+    emit movedOn(Table()->eof());
 }
 
 // New, edit, save, revert --------------------------------------------------------

@@ -6,7 +6,6 @@
 // each opening of the card reads the file again when it changed.
 #include "records/Databaze1.h"
 
-#include "app/Hlavni.h"
 #include "core/Data.h"
 #include "core/Layouts.h"
 #include "data/InfoPropojit.h"
@@ -144,8 +143,8 @@ void TDatabaze1Dialog::RxLabel1Click()
         m_loan->insert();
     SetCardState(found ? CardState::Card : CardState::NoCard);
     SetPopupMenu(PopupMenu2);
-    SetMainBarsEnabled(false);
     Panel10->show();
+    emit loanCardShownChanged(true);
 }
 
 void TDatabaze1Dialog::TD3Click()
@@ -230,6 +229,6 @@ void TDatabaze1Dialog::TD7Click()
     if (LoanCardEditing())
         return;
     SetPopupMenu(PopupMenu1);
-    SetMainBarsEnabled(true);
     Panel10->hide();
+    emit loanCardShownChanged(false);
 }

@@ -1,12 +1,10 @@
 #include "reports/TiskFilmy.h"
 
-#include "app/Hlavni.h"
 #include "core/AppPath.h"
 #include "core/Data.h"
+#include "core/GenreSymbols.h"
 #include "dbase/Table.h"
 #include "shell/Forms.h"
-
-#include <QAction>
 
 TTiskFilmyDialog *TiskFilmyDialog = nullptr;
 
@@ -127,18 +125,15 @@ void TTiskFilmyDialog::TiskFilmyDialogBeforePrint()
     table->setIndexFieldNames(QStringLiteral("JMENO"));
     table->open();
     table->setFiltered(true);
-    auto *main = FindForm<THlavniDialog>(u"HlavniDialog");
-    if (QAction *all = main->Item(u"D0"); all->isChecked()) {
-        QRLabel9->setCaption(all->text());
+    // The genre chosen in the main window's filter menu at this moment.
+    const QObject *main = FindForm(u"HlavniDialog");
+    const QString genre =
+        main ? main->property("genreFilter").toString() : AllGenresCaption.toString();
+    QRLabel9->setCaption(genre);
+    if (genre == AllGenresCaption)
         table->setFiltered(false);
-    }
-    for (int genre = 1; genre <= 30; ++genre) {
-        QAction *item = main->Item(QStringLiteral("DR%1").arg(genre));
-        if (!item->isChecked())
-            continue;
-        QRLabel9->setCaption(item->text());
-        table->setFilter(QStringLiteral("DRUH = '%1'").arg(item->text()));
-    }
+    else
+        table->setFilter(QStringLiteral("DRUH = '%1'").arg(genre));
 }
 
 void TTiskFilmyDialog::TiskFilmyDialogAfterPrint()

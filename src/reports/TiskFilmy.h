@@ -5,8 +5,8 @@
 // The alphabetical film list, read from the auxiliary film table in the order
 // of the titles: two lines per film in the full list, one in the short list
 // (a white panel covers the second line and the band is cut above it). The
-// genre checked in the main window's filter menu restricts it while the list
-// is generated or previewed.
+// genre chosen in the main window's filter menu (its property genreFilter)
+// restricts it while the list is generated or previewed.
 class TTiskFilmyDialog : public report::Report
 {
     Q_OBJECT

@@ -322,18 +322,19 @@ TEST_F(AuxiliaryTableTest, TimersReadingTheCatalogueWaitForTheRun)
     WriteCatalogue(1, {{"1", {{1, "A"}}}});
     // A refresh asked for is never run while the catalogue is walked.
     main->RequestCommandStates();
-    ASSERT_TRUE(main->Timer1->isActive());
+    ASSERT_TRUE(main->Component<QTimer>(u"Timer1")->isActive());
     int runs = 0;
-    QObject::connect(main->Timer1, &QTimer::timeout, main.get(), [&] { ++runs; });
+    QObject::connect(main->Component<QTimer>(u"Timer1"), &QTimer::timeout, main.get(),
+                     [&] { ++runs; });
     bool activeDuringRun = true;
     const auto rows = [&](const FilmSlot &film) {
-        activeDuringRun = main->Timer1->isActive();
+        activeDuringRun = main->Component<QTimer>(u"Timer1")->isActive();
         SearchRows(film);
     };
     ASSERT_TRUE(Build(QStringLiteral("1"), RowMaker(rows, 1)));
     EXPECT_FALSE(activeDuringRun);
     // Given back at the end: pending still, or run since.
-    EXPECT_TRUE(main->Timer1->isActive() || runs > 0);
+    EXPECT_TRUE(main->Component<QTimer>(u"Timer1")->isActive() || runs > 0);
 }
 
 TEST_F(AuxiliaryTableTest, EachRunHasAFreshWindowOfTheSearchDesign)

@@ -261,7 +261,7 @@ TEST_F(DialogRuleTest, DisabledMainWindowTakesNoClicksButLooksTheSame)
     auto nahled = Dialog("NahledDialog");
     nahled->show();
     QAction *twin = main->Item(u"P1M5");
-    EXPECT_TRUE(main->StavovyRadek->isEnabled());
+    EXPECT_TRUE(main->Component<widgets::TNStatusBar>(u"StavovyRadek")->isEnabled());
     EXPECT_TRUE(main->Button(u"TS2")->isEnabled());
     int clicks = 0;
     QObject::connect(main->Button(u"TS2"), &QAbstractButton::clicked, [&] { ++clicks; });
@@ -275,8 +275,8 @@ TEST_F(DialogRuleTest, DisabledMainWindowTakesNoClicksButLooksTheSame)
 
 TEST_F(DialogRuleTest, FloatingToolbarBelongsToTheDisabledMainWindow)
 {
-    main->StandardniL->setDockedTo(nullptr);
-    ASSERT_NE(main->StandardniL->window(), main.get());
+    main->Toolbar(u"StandardniL")->setDockedTo(nullptr);
+    ASSERT_NE(main->Toolbar(u"StandardniL")->window(), main.get());
     int clicks = 0;
     QObject::connect(main->Button(u"TS2"), &QAbstractButton::clicked, [&] { ++clicks; });
     auto otevreni = Dialog("OtevreniDialog");

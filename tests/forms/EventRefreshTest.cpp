@@ -34,7 +34,7 @@ public:
 
     bool Pending() const
     {
-        if (main->Timer1->isActive())
+        if (main->Component<QTimer>(u"Timer1")->isActive())
             return true;
         for (const QPointer<TDatabaze1Dialog> &window : windows)
             if (window && window->Timer1->isActive())
@@ -193,7 +193,7 @@ TEST_F(EventRefreshTest, AnIdleProgramRunsNoRefreshAndAChangeRunsOneEach)
     ASSERT_TRUE(first && second);
     windows << first << second;
     Settle();
-    QSignalSpy mainRuns(main->Timer1, &QTimer::timeout);
+    QSignalSpy mainRuns(main->Component<QTimer>(u"Timer1"), &QTimer::timeout);
     QSignalSpy firstRuns(first->Timer1, &QTimer::timeout);
     QSignalSpy secondRuns(second->Timer1, &QTimer::timeout);
 

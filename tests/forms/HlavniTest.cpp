@@ -123,10 +123,10 @@ TEST_F(HlavniTest, CommandsCarryTheirTextsKeysAndStates)
         widgets::TToolbar97 *bar;
         widgets::TDock97 *dock;
         int position;
-    } bars[] = {{main.StandardniL, main.DockListy, 0},
-                {main.DatabazeL, main.DockListy, 209},
-                {main.OknaL, main.DockListy, 459},
-                {main.TipyDneL, main.DockTipy, 0}};
+    } bars[] = {{main.Toolbar(u"StandardniL"), main.Component<widgets::TDock97>(u"DockListy"), 0},
+                {main.Toolbar(u"DatabazeL"), main.Component<widgets::TDock97>(u"DockListy"), 209},
+                {main.Toolbar(u"OknaL"), main.Component<widgets::TDock97>(u"DockListy"), 459},
+                {main.Toolbar(u"TipyDneL"), main.Component<widgets::TDock97>(u"DockTipy"), 0}};
     for (const auto &b : bars) {
         EXPECT_EQ(b.bar->dockedTo(), b.dock) << b.bar->objectName().toStdString();
         EXPECT_EQ(b.bar->dockPos(), b.position) << b.bar->objectName().toStdString();
@@ -184,9 +184,10 @@ TEST_F(HlavniTest, HiddenStatusBarStillTakesItsTexts)
     WriteBars({1, 1, 1, 1, 0, 1});
     THlavniDialog main;
     main.SetPanelText(2, QStringLiteral("      Standardní databáze"));
-    EXPECT_EQ(main.StavovyRadek->panelText(2), QStringLiteral("      Standardní databáze"));
+    EXPECT_EQ(main.Component<widgets::TNStatusBar>(u"StavovyRadek")->panelText(2),
+              QStringLiteral("      Standardní databáze"));
     main.Item(u"MZ2")->trigger();
-    EXPECT_TRUE(main.StavovyRadek->isVisibleTo(&main));
+    EXPECT_TRUE(main.Component<widgets::TNStatusBar>(u"StavovyRadek")->isVisibleTo(&main));
     EXPECT_EQ(main.PanelText(2), QStringLiteral("      Standardní databáze"));
 }
 
@@ -194,17 +195,21 @@ TEST_F(HlavniTest, DockRulesKeepEachToolbarOnItsOwnDock)
 {
     THlavniDialog main;
     main.show();
-    for (widgets::TToolbar97 *bar : {main.StandardniL, main.DatabazeL, main.OknaL}) {
-        bar->setDockedTo(main.DockTipy);
-        EXPECT_EQ(bar->dockedTo(), main.DockListy) << bar->objectName().toStdString();
+    auto *listy = main.Component<widgets::TDock97>(u"DockListy");
+    auto *tipy = main.Component<widgets::TDock97>(u"DockTipy");
+    for (widgets::TToolbar97 *bar :
+         {main.Toolbar(u"StandardniL"), main.Toolbar(u"DatabazeL"), main.Toolbar(u"OknaL")}) {
+        bar->setDockedTo(tipy);
+        EXPECT_EQ(bar->dockedTo(), listy) << bar->objectName().toStdString();
         bar->setDockedTo(nullptr);
         EXPECT_TRUE(bar->isFloating()) << bar->objectName().toStdString();
-        bar->setDockedTo(main.DockListy);
+        bar->setDockedTo(listy);
     }
-    main.TipyDneL->setDockedTo(main.DockListy);
-    EXPECT_EQ(main.TipyDneL->dockedTo(), main.DockTipy);
-    main.TipyDneL->setDockedTo(nullptr);
-    EXPECT_TRUE(main.TipyDneL->isFloating());
+    widgets::TToolbar97 *tips = main.Toolbar(u"TipyDneL");
+    tips->setDockedTo(listy);
+    EXPECT_EQ(tips->dockedTo(), tipy);
+    tips->setDockedTo(nullptr);
+    EXPECT_TRUE(tips->isFloating());
 }
 
 TEST_F(HlavniTest, FloatingToolbarsCloseButtonUnchecksAndWritesZero)
@@ -216,10 +221,10 @@ TEST_F(HlavniTest, FloatingToolbarsCloseButtonUnchecksAndWritesZero)
     {
         widgets::TToolbar97 *bar;
         const char *item, *twin, *key;
-    } cases[] = {{main.StandardniL, "PN1", "P1M1", "Standardni"},
-                 {main.DatabazeL, "PN2", "P1M2", "Databaze"},
-                 {main.OknaL, "PN3", "P1M3", "Okna"},
-                 {main.TipyDneL, "PN4", "P1M4", "TipyDne"}};
+    } cases[] = {{main.Toolbar(u"StandardniL"), "PN1", "P1M1", "Standardni"},
+                 {main.Toolbar(u"DatabazeL"), "PN2", "P1M2", "Databaze"},
+                 {main.Toolbar(u"OknaL"), "PN3", "P1M3", "Okna"},
+                 {main.Toolbar(u"TipyDneL"), "PN4", "P1M4", "TipyDne"}};
     for (const Case &c : cases) {
         c.bar->setDockedTo(nullptr);
         QWidget *floating = c.bar->window();

@@ -167,8 +167,8 @@ public:
     // Whether the main window's six items that a shown card disables are on.
     QList<bool> SixItems() const
     {
-        return {main->StandardniL->isEnabled(),
-                main->DatabazeL->isEnabled(),
+        return {main->Toolbar(u"StandardniL")->isEnabled(),
+                main->Toolbar(u"DatabazeL")->isEnabled(),
                 main->LookOutPage(u"LookOutPage1")->isEnabled(),
                 main->LookOutPage(u"LookOutPage2")->isEnabled(),
                 Item("Soubor")->isEnabled(),

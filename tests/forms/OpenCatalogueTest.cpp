@@ -390,12 +390,12 @@ TEST_F(OpenCatalogueTest, ClosingFromTheShownLoanCardGivesTheBarsBack)
     ASSERT_TRUE(window);
     window->Panel10->show();
     window->FormActivate();
-    EXPECT_FALSE(main->StandardniL->isEnabled());
+    EXPECT_FALSE(main->Toolbar(u"StandardniL")->isEnabled());
     EXPECT_FALSE(Item("Soubor")->isEnabled());
     EXPECT_EQ(window->PopupMenu(), window->PopupMenu2);
     EXPECT_TRUE(CloseWindow(window));
-    EXPECT_TRUE(main->StandardniL->isEnabled());
-    EXPECT_TRUE(main->DatabazeL->isEnabled());
+    EXPECT_TRUE(main->Toolbar(u"StandardniL")->isEnabled());
+    EXPECT_TRUE(main->Toolbar(u"DatabazeL")->isEnabled());
     EXPECT_TRUE(main->LookOutPage(u"LookOutPage1")->isEnabled());
     EXPECT_TRUE(main->LookOutPage(u"LookOutPage2")->isEnabled());
     EXPECT_TRUE(Item("Soubor")->isEnabled());

@@ -198,7 +198,7 @@ TEST_F(CommandStateTest, TipsTextAndToolbarsOfTheUpperDock)
         Tick();
         QCoreApplication::processEvents();
         EXPECT_EQ(main->width(), width);
-        EXPECT_EQ(main->DBEdit1->width(), width - 156);
+        EXPECT_EQ(main->Component<widgets::TDBEdit>(u"DBEdit1")->width(), width - 156);
     }
 
     struct Case
@@ -206,17 +206,18 @@ TEST_F(CommandStateTest, TipsTextAndToolbarsOfTheUpperDock)
         bool standard, database;
     } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     for (const Case &c : cases) {
-        main->StandardniL->setVisible(c.standard);
-        main->DatabazeL->setVisible(c.database);
+        main->Toolbar(u"StandardniL")->setVisible(c.standard);
+        main->Toolbar(u"DatabazeL")->setVisible(c.database);
         Tick();
-        const int standard = c.standard ? main->StandardniL->width() : 0;
-        const int database = c.database ? main->DatabazeL->width() : 0;
-        EXPECT_EQ(main->StandardniL->dockPos(), 0);
+        const int standard = c.standard ? main->Toolbar(u"StandardniL")->width() : 0;
+        const int database = c.database ? main->Toolbar(u"DatabazeL")->width() : 0;
+        EXPECT_EQ(main->Toolbar(u"StandardniL")->dockPos(), 0);
         if (c.database) {
-            EXPECT_EQ(main->DatabazeL->dockPos(), standard);
+            EXPECT_EQ(main->Toolbar(u"DatabazeL")->dockPos(), standard);
         }
-        EXPECT_EQ(main->OknaL->dockPos(), standard + database) << c.standard << c.database;
-        EXPECT_EQ(main->OknaL->x(), standard + database) << c.standard << c.database;
+        EXPECT_EQ(main->Toolbar(u"OknaL")->dockPos(), standard + database)
+            << c.standard << c.database;
+        EXPECT_EQ(main->Toolbar(u"OknaL")->x(), standard + database) << c.standard << c.database;
     }
 }
 
@@ -253,6 +254,38 @@ TEST_F(RecordCommandsTest, MovesSwitchTheToolbarsMovesAtOnce)
         for (const char16_t *name : c.buttons)
             EXPECT_EQ(main->Button(QStringView(name))->isEnabled(), c.enabled) << c.move;
     }
+}
+
+// A floating toolbar stands in a window of its own, after the client area
+// among the main window's children, and the record window's loan card has
+// buttons named like the database toolbar's.
+TEST_F(RecordCommandsTest, MovesSwitchTheMainWindowsButtonsWhileItsToolbarFloats)
+{
+    TDatabaze1Dialog *window = Open(1); // 11, 21, 31
+    ASSERT_TRUE(window);
+    main->Toolbar(u"DatabazeL")->setDockedTo(nullptr);
+    auto buttons = [&](const char16_t *first, const char16_t *second) {
+        return std::pair(main->Button(QStringView(first)), main->Button(QStringView(second)));
+    };
+    const auto [td1, td2] = buttons(u"TD1", u"TD2");
+    const auto [td3, td4] = buttons(u"TD3", u"TD4");
+    for (widgets::TToolbarButton97 *button : {td1, td2, td3, td4}) {
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->parentWidget(), main->Toolbar(u"DatabazeL"));
+    }
+    td1->setEnabled(true);
+    td2->setEnabled(true);
+    window->MP8Click();
+    EXPECT_FALSE(td1->isEnabled());
+    EXPECT_FALSE(td2->isEnabled());
+    td3->setEnabled(false);
+    td4->setEnabled(false);
+    window->MP10Click();
+    EXPECT_TRUE(td3->isEnabled());
+    EXPECT_TRUE(td4->isEnabled());
+    // The loan card, never opened, offers nothing.
+    for (widgets::TToolbarButton97 *button : {window->TD2, window->TD3, window->TD4})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
 }
 
 // New, edit, save ------------------------------------------------------------------
@@ -696,20 +729,20 @@ TEST_F(RecordCommandsTest, BrowsingKeysInsideAWindowAndOutsideIt)
     Tick();
     // Elsewhere in the main window: the main menu's keys, run on the active
     // window.
-    main->LookOut1->setFocus();
-    QTest::keyClick(main->LookOut1, Qt::Key_F5);
+    main->Component<widgets::TLookOut>(u"LookOut1")->setFocus();
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_F5);
     EXPECT_EQ(window->C1->text(), QStringLiteral("11"));
     Tick();
-    QTest::keyClick(main->LookOut1, Qt::Key_Insert);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_Insert);
     EXPECT_TRUE(window->EditMode());
     Tick();
     // F5 to F8 and Ins do nothing while a record is edited.
-    QTest::keyClick(main->LookOut1, Qt::Key_F7);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_F7);
     QTest::keyClick(window->C1, Qt::Key_F7);
     QTest::keyClick(window->C1, Qt::Key_Insert);
     EXPECT_EQ(window->Table()->state(), dbase::TableState::Insert);
     EXPECT_EQ(window->C1->text(), QString());
-    QTest::keyClick(main->LookOut1, Qt::Key_Return);
+    QTest::keyClick(main->Component<widgets::TLookOut>(u"LookOut1"), Qt::Key_Return);
     EXPECT_FALSE(window->EditMode());
     EXPECT_EQ(window->Table()->recordCount(), 4);
 }

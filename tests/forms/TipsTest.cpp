@@ -53,7 +53,7 @@ TEST_F(TipsTest, ToolbarAndDialogShowTheSameTip)
 {
     WriteTips({"první", "druhý", "třetí"});
     StartWithTips();
-    auto *edit = Main()->DBEdit1;
+    auto *edit = Main()->Component<widgets::TDBEdit>(u"DBEdit1");
     EXPECT_EQ(edit->text(), QStringLiteral("první"));
     Main()->TT2Click();
     EXPECT_EQ(Tip(), QStringLiteral("druhý"));
@@ -154,7 +154,7 @@ TEST_F(TipsTest, TipsAreShownAsPlainTextFromAnyLetterCase)
     EXPECT_FALSE(Tips()->Label5->isVisible());
     EXPECT_EQ(Tip(), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(Tips()->DBText1->textFormat(), Qt::PlainText);
-    EXPECT_EQ(Main()->DBEdit1->text(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(Main()->Component<widgets::TDBEdit>(u"DBEdit1")->text(), QStringLiteral("<b>x</b>"));
 }
 
 TEST_F(TipsTest, KeysOfTheDialog)
@@ -208,7 +208,7 @@ TEST_F(TipsTest, ToolbarTipIsReadOnlyAndShowsItsBeginning)
                             QString(200, QLatin1Char('x'));
     WriteTips({longTip, longTip});
     Start();
-    widgets::TDBEdit *edit = Main()->DBEdit1;
+    widgets::TDBEdit *edit = Main()->Component<widgets::TDBEdit>(u"DBEdit1");
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->focusPolicy(), Qt::ClickFocus);
     edit->setCursorPosition(edit->text().size());

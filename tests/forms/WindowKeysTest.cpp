@@ -69,8 +69,8 @@ protected:
 
 TEST_F(WindowKeysTest, MainMenuKeysActFromTheAssistantAndAFloatingToolbar)
 {
-    main->DatabazeL->setDockedTo(nullptr);
-    QWidget *floating = main->DatabazeL->window();
+    main->Toolbar(u"DatabazeL")->setDockedTo(nullptr);
+    QWidget *floating = main->Toolbar(u"DatabazeL")->window();
     ASSERT_NE(floating, main.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
 
@@ -93,12 +93,12 @@ TEST_F(WindowKeysTest, MainMenuKeysActFromTheAssistantAndAFloatingToolbar)
         // Alt and a menu's mnemonic open that menu of the main window.
         Activate(source);
         QTest::keyClick(source, Qt::Key_S, Qt::AltModifier);
-        QAction *soubor = main->MainMenu1->activeAction();
+        QAction *soubor = main->Component<QMenuBar>(u"MainMenu1")->activeAction();
         ASSERT_TRUE(soubor);
         EXPECT_EQ(soubor->text(), "&Soubor");
         EXPECT_TRUE(QTest::qWaitFor([&] { return soubor->menu()->isVisible(); }, kBound));
         soubor->menu()->close();
-        main->MainMenu1->setActiveAction(nullptr);
+        main->Component<QMenuBar>(u"MainMenu1")->setActiveAction(nullptr);
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(WindowKeysTest, TheMainWindowsOwnWindowsKeysAreNotShared)
     // A key the main menu does not know goes to the window that has it.
     Activate(assistant.get());
     QTest::keyClick(assistant.get(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_FALSE(main->MainMenu1->activeAction());
+    EXPECT_FALSE(main->Component<QMenuBar>(u"MainMenu1")->activeAction());
     // A balloon's Esc is its own, not a menu key of the main window.
     main->MS2Click();
     Activate(otevreni.get());
