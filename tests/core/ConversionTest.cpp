@@ -20,32 +20,17 @@
 
 namespace {
 
-class ConversionTest : public LaidOutFolderTest
+class ConversionTest : public OldInstallationTest
 {
 protected:
     void SetUp() override
     {
-        LaidOutFolderTest::SetUp();
-        layOut();
-        ASSERT_TRUE(m_old.isValid());
-        environment.home = m_old.filePath("home");
-        environment.mountsFile = m_old.filePath("mounts");
-        olddata::SetEnvironmentForTesting(&environment);
-        module = std::make_unique<TDataModule1>();
+        OldInstallationTest::SetUp();
         for (const char *base : {"VideoS", "Video1", "Video2", "Video3"}) {
             ASSERT_TRUE(CopyTableTemplate(base));
             addCassette(path(QStringLiteral("Data/%1.dbf").arg(base)), 500);
         }
     }
-    void TearDown() override
-    {
-        module.reset();
-        olddata::SetEnvironmentForTesting(nullptr);
-        LaidOutFolderTest::TearDown();
-    }
-
-    QString old(const QString &relative) const { return m_old.filePath(relative); }
-
     static void addCassette(const QString &file, int number)
     {
         dbase::Table table;
@@ -154,12 +139,6 @@ protected:
         table.seek(header + (row - 1) * length + offset);
         table.write(bytes);
     }
-
-    olddata::Environment environment;
-    std::unique_ptr<TDataModule1> module;
-
-private:
-    QTemporaryDir m_old;
 };
 
 TEST_F(ConversionTest, VersionFourFromADisketteFillsTheTakingPartCatalogues)

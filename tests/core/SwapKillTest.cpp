@@ -41,19 +41,13 @@ struct Command
     std::function<bool(QString *why)> run;
 };
 
-class SwapKillTest : public LaidOutFolderTest
+class SwapKillTest : public OldInstallationTest
 {
 protected:
     void SetUp() override
     {
-        LaidOutFolderTest::SetUp();
-        layOut();
-        ASSERT_TRUE(m_old.isValid());
-        environment.home = m_old.filePath("home");
-        environment.mountsFile = m_old.filePath("mounts");
-        olddata::SetEnvironmentForTesting(&environment);
+        OldInstallationTest::SetUp();
         TSingleInstance::SetLockPath(path("display.lock"));
-        module = std::make_unique<TDataModule1>();
         IniFile ini = IniFile::product();
         ini.writeString("Volitelne", "Data1", "Jedna");
         ini.writeString("Volitelne", "Data2", "Dvě");
@@ -74,13 +68,9 @@ protected:
     void TearDown() override
     {
         dbase::filecalls::disarm();
-        module.reset();
         TSingleInstance::SetLockPath(QString());
-        olddata::SetEnvironmentForTesting(nullptr);
-        LaidOutFolderTest::TearDown();
+        OldInstallationTest::TearDown();
     }
-
-    QString old(const QString &relative) const { return m_old.filePath(relative); }
 
     // Two cassettes numbered from 'first', the first one with a note long
     // enough to need the memo file.
@@ -304,12 +294,6 @@ protected:
         EXPECT_EQ(::waitpid(child, &status, 0), child);
         return status;
     }
-
-    olddata::Environment environment;
-    std::unique_ptr<TDataModule1> module;
-
-private:
-    QTemporaryDir m_old;
 };
 
 TEST_F(SwapKillTest, AKillAtAnyFileCallIsSettledByTheNextStart)
