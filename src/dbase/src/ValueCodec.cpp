@@ -350,7 +350,7 @@ bool ValueCodec::copyValue(int column, char *record, const ValueCodec &source, i
             std::memset(to, ' ', 8);
             return true;
         }
-        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        const QDate date = storedDate(p);
         if (!fitsDateColumn(date))
             return false; // the text path says what is wrong with it
         setDate(to, date);
@@ -481,8 +481,7 @@ bool ValueCodec::holdsValue(int column, const char *record) const
     case 'L':
         return *p == '\0' || std::strchr("TtYyFfNn? ", *p);
     case 'D':
-        return isEmptyDate(p) ||
-               QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd")).isValid();
+        return isEmptyDate(p) || storedDate(p).isValid();
     default:
         return true;
     }
