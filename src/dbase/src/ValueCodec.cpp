@@ -504,8 +504,7 @@ QString ValueCodec::notAValue(int column, const char *record) const
 
 void ValueCodec::refuseValue(int column, const char *record) const
 {
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), notAValue(column, record)));
+    m_file.damaged(notAValue(column, record));
 }
 
 void ValueCodec::badValue(int, const char *record) const
@@ -534,8 +533,7 @@ void ValueCodec::damagedRow(const char *record) const
                                .arg(fieldOfRow(column, record), QString::fromLatin1(p + b, e - b));
         }
     }
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), damaged.join(QStringLiteral("; "))));
+    m_file.damaged(damaged.join(QStringLiteral("; ")));
 }
 
 QString ValueCodec::fieldOfRow(int column, const char *record) const
