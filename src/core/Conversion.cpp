@@ -5,7 +5,6 @@
 #include "core/FileMoves.h"
 #include "core/Layouts.h"
 #include "core/OldData.h"
-#include "dbase/FileCalls.h"
 #include "dbase/Table.h"
 
 #include <QDir>
@@ -187,9 +186,7 @@ QString Convert(const Request &request, const std::function<void(int)> &setBar, 
 
         filemoves::TemporaryFolder staging(GetPath() + QStringLiteral("Data/.prevod-XXXXXX"));
         if (!staging.isValid())
-            throw Refusal{QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
-                              .arg(Native(GetPath() + QStringLiteral("Data")),
-                                   dbase::filecalls::reason(staging.error()))};
+            throw Refusal{staging.failure()};
         for (const Source &source : sources) {
             int step = 0;
             QString failure;

@@ -196,12 +196,6 @@ bool copyFile(const QString &from, const QString &to, const QString &shownAs, QS
     return true;
 }
 
-QString stagingFailure(int error)
-{
-    return QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
-        .arg(nativeName(dataFolder()), dbase::filecalls::reason(error));
-}
-
 } // namespace
 
 dbase::Table *TableHeldOpen(const QString &baseName)
@@ -292,7 +286,7 @@ bool CopyTableTemplate(const QString &baseName, QString *failure, const IniChang
     filemoves::TemporaryFolder staging(
         QDir(dataFolder()).filePath(QStringLiteral(".sablona-XXXXXX")));
     if (!staging.isValid()) {
-        say(failure, stagingFailure(staging.error()));
+        say(failure, staging.failure());
         return false;
     }
     if (!CopyTemplateInto(baseName, staging.path(), failure))

@@ -164,7 +164,7 @@ bool IsReplaceTemporary(const QString &fileName, const QString &of)
     return true;
 }
 
-TemporaryFolder::TemporaryFolder(const QString &pattern)
+TemporaryFolder::TemporaryFolder(const QString &pattern) : m_parent(QFileInfo(pattern).path())
 {
     if ((m_error = dbase::filecalls::before()))
         return;
@@ -180,6 +180,12 @@ TemporaryFolder::~TemporaryFolder()
 {
     if (isValid() && !m_keep)
         RemoveFolder(m_path);
+}
+
+QString TemporaryFolder::failure() const
+{
+    return QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
+        .arg(QDir::toNativeSeparators(m_parent), dbase::filecalls::reason(m_error));
 }
 
 QString TemporaryFolder::filePath(const QString &name) const

@@ -41,13 +41,15 @@ public:
     TemporaryFolder &operator=(const TemporaryFolder &) = delete;
 
     bool isValid() const { return !m_path.isEmpty(); }
-    // The errno value when it could not be made.
-    int error() const { return m_error; }
+    // Why it could not be made, in the user's words: the folder it was to
+    // be made in, and the reason.
+    QString failure() const;
     const QString &path() const { return m_path; }
     QString filePath(const QString &name) const;
     void keep() { m_keep = true; }
 
 private:
+    QString m_parent;
     QString m_path;
     int m_error = 0;
     bool m_keep = false;

@@ -1,6 +1,7 @@
 #include "core/StartMarks.h"
 
 #include "core/AppPath.h"
+#include "core/Catalogues.h"
 #include "core/FileMoves.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
@@ -40,10 +41,10 @@ QStringList CleanUpAfterInterruptedRuns()
 
 void ClearStaleOpenMarks()
 {
-    const QString section = QStringLiteral("Otevreni");
+    const QString section = OtevreniSection.toString();
     IniFile ini = IniFile::product();
-    for (int number = 1; number <= 4; ++number) {
-        const QString key = QStringLiteral("Databaze%1").arg(number);
+    for (const CatalogueInfo &catalogue : Catalogues) {
+        const QString key = catalogue.iniKey.toString();
         if (ini.readInteger(section, key, 0) == 1)
             ini.writeInteger(section, key, 0);
     }

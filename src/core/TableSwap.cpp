@@ -183,8 +183,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
 
     filemoves::TemporaryFolder aside(QDir(m_data).filePath(QStringLiteral(".puvodni-XXXXXX")));
     if (!aside.isValid()) {
-        Say(failure, QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
-                         .arg(Native(m_data), Reason(aside.error())));
+        Say(failure, aside.failure());
         return false;
     }
     QList<Move> moves;

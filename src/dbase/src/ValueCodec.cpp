@@ -350,7 +350,7 @@ bool ValueCodec::copyValue(int column, char *record, const ValueCodec &source, i
             std::memset(to, ' ', 8);
             return true;
         }
-        const QDate date = QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd"));
+        const QDate date = storedDate(p);
         if (!fitsDateColumn(date))
             return false; // the text path says what is wrong with it
         setDate(to, date);
@@ -481,8 +481,7 @@ bool ValueCodec::holdsValue(int column, const char *record) const
     case 'L':
         return *p == '\0' || std::strchr("TtYyFfNn? ", *p);
     case 'D':
-        return isEmptyDate(p) ||
-               QDate::fromString(QString::fromLatin1(p, 8), QStringLiteral("yyyyMMdd")).isValid();
+        return isEmptyDate(p) || storedDate(p).isValid();
     default:
         return true;
     }
@@ -505,8 +504,7 @@ QString ValueCodec::notAValue(int column, const char *record) const
 
 void ValueCodec::refuseValue(int column, const char *record) const
 {
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), notAValue(column, record)));
+    m_file.damaged(notAValue(column, record));
 }
 
 void ValueCodec::badValue(int, const char *record) const
@@ -535,8 +533,7 @@ void ValueCodec::damagedRow(const char *record) const
                                .arg(fieldOfRow(column, record), QString::fromLatin1(p + b, e - b));
         }
     }
-    throw Error(QStringLiteral("Tabulka %1 je poškozená: %2. Obnovte ji ze zálohy.")
-                    .arg(m_file.nativePath(), damaged.join(QStringLiteral("; "))));
+    m_file.damaged(damaged.join(QStringLiteral("; ")));
 }
 
 QString ValueCodec::fieldOfRow(int column, const char *record) const
