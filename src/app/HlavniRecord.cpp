@@ -27,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -202,22 +203,25 @@ void THlavniDialog::FollowRecordWindow(QWidget *child)
     listItem->setText(MenuText(CatalogueRegistry::Instance().DisplayName(window->Number())));
     listItem->setVisible(true);
 
+    // The connections end with Timer1, which the main window lets go of
+    // first: the children it takes down with it still signal as they go.
     using Window = TDatabaze1Dialog;
-    connect(window, &Window::activated, this, [this, window] { RecordWindowActivated(window); });
-    connect(window, &Window::deactivated, this,
+    QObject *alive = Timer1;
+    connect(window, &Window::activated, alive, [this, window] { RecordWindowActivated(window); });
+    connect(window, &Window::deactivated, alive,
             [this, window] { RecordWindowDeactivated(window); });
-    connect(window, &Window::released, this, [this, window] { RecordWindowReleased(window); });
-    connect(window, &Window::stateChanged, this, &THlavniDialog::RequestCommandStates);
-    connect(window, &QWidget::windowTitleChanged, this, &THlavniDialog::RequestCommandStates);
-    connect(window, &Window::loanCardShownChanged, this,
+    connect(window, &Window::released, alive, [this, window] { RecordWindowReleased(window); });
+    connect(window, &Window::stateChanged, alive, [this] { RequestCommandStates(); });
+    connect(window, &QWidget::windowTitleChanged, alive, [this] { RequestCommandStates(); });
+    connect(window, &Window::loanCardShownChanged, alive,
             [this](bool shown) { SetFileAndEditCommandsEnabled(!shown); });
-    connect(window, &Window::clipboardTargetChanged, this,
-            &THlavniDialog::SetClipboardCommandsEnabled);
+    connect(window, &Window::clipboardTargetChanged, alive,
+            [this](bool onTextField) { SetClipboardCommandsEnabled(onTextField); });
     // A move switches its two toolbar buttons at once; the command states
     // set them all again.
-    connect(window, &Window::movedBack, this,
+    connect(window, &Window::movedBack, alive,
             [this](bool atBeginning) { SetButtonsEnabled(u"TD1", u"TD2", !atBeginning); });
-    connect(window, &Window::movedOn, this,
+    connect(window, &Window::movedOn, alive,
             [this](bool atEnd) { SetButtonsEnabled(u"TD3", u"TD4", !atEnd); });
 }
 
