@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,17 +17,18 @@ constexpr quint32 InfoHeaders[] = {12, 40, 52, 56, 64, 108, 124};
 
 enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
+// Byte by byte: the callers have checked that the bytes are there.
 quint16 u16(const QByteArray &data, qint64 at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return quint16(quint8(data[at]) | quint8(data[at + 1]) << 8);
 }
 quint32 u32(const QByteArray &data, qint64 at)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return u16(data, at) | quint32(u16(data, at + 2)) << 16;
 }
 qint32 i32(const QByteArray &data, qint64 at)
 {
-    return qFromLittleEndian<qint32>(data.constData() + at);
+    return qint32(u32(data, at));
 }
 
 // What the headers say, once they are known to be there and to agree.
