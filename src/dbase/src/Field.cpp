@@ -212,7 +212,7 @@ QDate Field::asDate() const
         const QDate date =
             QDate::fromString(QString::fromLatin1(c.in(record), 8), QStringLiteral("yyyyMMdd"));
         if (!date.isValid())
-            d->values.badValue(m_column, record);
+            d->values.damagedRow(record);
         return date;
     }
     const QString text = asString().trimmed();

@@ -50,7 +50,7 @@ void IndexKeys::ofRecord(const std::vector<int> &columns, const char *record,
             if (!empty) {
                 for (int i = 0; i < 8; ++i) {
                     if (p[i] < '0' || p[i] > '9')
-                        m_values.badValue(column, record);
+                        m_values.damagedRow(record);
                 }
             }
             appendDateKey(empty ? nullptr : p, out);

@@ -134,7 +134,7 @@ QString ValueCodec::otherText(const Column &c, int column, const char *record) c
             return QString();
         const QDate date = storedDate(p);
         if (!date.isValid())
-            badValue(column, record);
+            damagedRow(record);
         return date.toString(shortDateFormat());
     }
     default:
@@ -505,11 +505,6 @@ QString ValueCodec::notAValue(int column, const char *record) const
 void ValueCodec::refuseValue(int column, const char *record) const
 {
     m_file.damaged(notAValue(column, record));
-}
-
-void ValueCodec::badValue(int, const char *record) const
-{
-    damagedRow(record);
 }
 
 void ValueCodec::damagedRow(const char *record) const

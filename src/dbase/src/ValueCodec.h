@@ -93,9 +93,10 @@ public:
     // A column whose bytes are not a value of its type (see holdsValue()),
     // refused on its own: a copy stops at it.
     [[noreturn]] void refuseValue(int column, const char *record) const;
-    // A date column whose bytes are not a date: throws the damage of the
-    // row, every value of it that is not what its column holds.
-    [[noreturn]] void badValue(int column, const char *record) const;
+    // A row with a value its column cannot hold (a date that is no date, a
+    // note pointer that is no number): notes the damage and throws it, every
+    // value of the row that is not what its column holds.
+    [[noreturn]] void damagedRow(const char *record) const;
     // "pole X záznamu N obsahuje '…', což není číslo" (or a date, or a
     // logical value).
     QString notAValue(int column, const char *record) const;
@@ -103,7 +104,6 @@ public:
     QString fieldOfRow(int column, const char *record) const;
 
 private:
-    [[noreturn]] void damagedRow(const char *record) const;
     // text() of the columns other than text.
     QString otherText(const Column &c, int column, const char *record) const;
     [[noreturn]] void unrepresentable(int column, const QString &value, qsizetype at) const;
