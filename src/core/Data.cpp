@@ -42,6 +42,23 @@ dbase::BatchMove *makeBatchMove(QObject *owner, const char *name, dbase::Table *
     return move;
 }
 
+QString dataFolder()
+{
+    return GetPath() + QStringLiteral("Data");
+}
+
+// A table file of Data is used only once no interrupted swap of its table
+// waits: a copy that ran one and was killed leaves the files half swapped.
+void SettleBeforeOpening(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    if (QDir::cleanPath(file.absolutePath()) != QDir::cleanPath(dataFolder()))
+        return;
+    const QString refusal = SettleSwapsBeforeUse(dataFolder(), {file.completeBaseName()});
+    if (!refusal.isEmpty())
+        throw dbase::Error(refusal);
+}
+
 } // namespace
 
 #define KAZETOVNA_BIND_FIELD(T, NAME, KIND, WIDTH) T##NAME = &T->fieldByName(QStringLiteral(#NAME));
@@ -117,8 +134,10 @@ TDataModule1::TDataModule1(QObject *parent) : QObject(parent)
     KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T3Verze3)
     KAZETOVNA_VERSION3_FIELDS(KAZETOVNA_BIND_FIELD, T4Verze3)
 
-    if (!DataModule1)
+    if (!DataModule1) {
         DataModule1 = this;
+        dbase::Table::setFileGuard(&SettleBeforeOpening);
+    }
     DataModule1Create();
 }
 
@@ -126,8 +145,10 @@ TDataModule1::TDataModule1(QObject *parent) : QObject(parent)
 
 TDataModule1::~TDataModule1()
 {
-    if (DataModule1 == this)
+    if (DataModule1 == this) {
         DataModule1 = nullptr;
+        dbase::Table::setFileGuard({});
+    }
 }
 
 void TDataModule1::DataModule1Create()
@@ -140,10 +161,6 @@ void TDataModule1::DataModule1Create()
 
 namespace {
 
-QString dataFolder()
-{
-    return GetPath() + QStringLiteral("Data");
-}
 QString templateFolder()
 {
     return GetPath() + QStringLiteral("Data/Zaloha");
@@ -258,6 +275,12 @@ bool CopyTemplateInto(const QString &baseName, const QString &folder, QString *f
 bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString *failure,
                     bool *unchanged, const IniChange *last)
 {
+    // What stands in Data is read only once no interrupted swap of these
+    // tables waits.
+    if (const QString refusal = SettleSwapsBeforeUse(dataFolder(), baseNames); !refusal.isEmpty()) {
+        say(failure, refusal);
+        return false;
+    }
     TableSwap swap(dataFolder());
     for (const QString &baseName : baseNames) {
         for (const Ending &ending : kEndings) {

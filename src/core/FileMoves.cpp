@@ -62,6 +62,13 @@ bool IsSuffixCharacter(QChar c)
     return c.unicode() < 128 && c.isLetterOrNumber();
 }
 
+// Hidden and tagged: a user's own copy of the file beside it ("x.ini.bak",
+// "x.ini.zaloha") is never taken for a leftover of ours.
+QString TemporaryPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QStringLiteral(".zapis-");
+}
+
 } // namespace
 
 int Rename(const QString &from, const QString &to)
@@ -80,7 +87,7 @@ int Remove(const QString &path)
     return errno;
 }
 
-int WriteNew(const QString &path, const QByteArray &bytes)
+int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen)
 {
     if (const int refused = dbase::filecalls::before())
         return refused;
@@ -90,8 +97,14 @@ int WriteNew(const QString &path, const QByteArray &bytes)
     int error = dbase::filecalls::before();
     if (error == 0)
         error = WriteAll(fd, bytes);
-    if (error == 0)
+    if (error == 0 && !keepOpen)
         return Finish(fd);
+    if (error == 0 && ::fsync(fd) == 0) {
+        *keepOpen = fd;
+        return 0;
+    }
+    if (error == 0)
+        error = errno;
     ::close(fd);
     Remove(path);
     return error;
@@ -101,9 +114,8 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
 {
     if (const int refused = dbase::filecalls::before())
         return refused;
-    // The temporary file is named as Qt's own save files are, so that the
-    // leftovers of either are found alike.
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QFileInfo file(path);
     QString temporary;
     int fd = -1;
     int error = EEXIST;
@@ -111,7 +123,7 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
         QString suffix;
         for (int i = 0; i < 6; ++i)
             suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
-        temporary = path + QLatin1Char('.') + suffix;
+        temporary = file.dir().filePath(TemporaryPrefix(file.fileName()) + suffix);
         error = OpenNew(temporary, &fd);
     }
     if (error)
@@ -155,10 +167,10 @@ int Sync(const QString &path)
 
 bool IsReplaceTemporary(const QString &fileName, const QString &of)
 {
-    if (fileName.size() != of.size() + 7 ||
-        !fileName.startsWith(of + QLatin1Char('.'), Qt::CaseInsensitive))
+    const QString prefix = TemporaryPrefix(of);
+    if (fileName.size() != prefix.size() + 6 || !fileName.startsWith(prefix, Qt::CaseInsensitive))
         return false;
-    for (qsizetype i = of.size() + 1; i < fileName.size(); ++i)
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i)
         if (!IsSuffixCharacter(fileName.at(i)))
             return false;
     return true;

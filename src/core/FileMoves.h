@@ -17,17 +17,20 @@ int Rename(const QString &from, const QString &to);
 // A file that is not there counts as removed.
 int Remove(const QString &path);
 // A file that must not exist yet, written whole and synced to the disk.
-int WriteNew(const QString &path, const QByteArray &bytes);
+// With keepOpen, the file stays open for writing and its descriptor goes
+// there, for the caller to lock and close.
+int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen = nullptr);
 // Replaces the file by one with these bytes in one step: written to a
-// temporary file beside it ("<name>.XXXXXX"), synced, given the mode and
-// renamed over it. A kill leaves the old file or the new one, and at most
-// the temporary file, which a start alone on the program folder removes.
+// hidden temporary file beside it (".<name>.zapis-XXXXXX", a name no user
+// gives a copy of the file), synced, given the mode and renamed over it. A
+// kill leaves the old file or the new one, and at most the temporary file,
+// which a start alone on the program folder removes.
 int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode);
 // Syncs a file's bytes, or a folder's entries, to the disk.
 int Sync(const QString &path);
 
 // The temporary files of Replace for a file, as they are left by a run that
-// ended half-way.
+// ended half-way; never a file the user named after it (".bak", ".zaloha").
 bool IsReplaceTemporary(const QString &fileName, const QString &of);
 
 // A new folder made from a pattern ending in "XXXXXX" and removed with

@@ -20,12 +20,16 @@ struct IniChange
 // new folder Data/.puvodni-XXXXXX, the new files are renamed in, and only
 // then are the old ones removed. Before the first rename the whole plan is
 // written to a journal in that folder and synced, together with the new
-// files and the folders: a run that ends half-way leaves the journal, and
-// the next start alone on the program folder (SettleInterruptedSwaps) takes
-// every rename back. The swap counts as done once its journal is removed,
-// or, for a swap with an ini change, once the ini holds the new value: such
-// a swap is finished instead. A failure the program sees takes the renames
-// back at once.
+// files and the folders. The swap counts as done once its journal is
+// removed, or, for a swap with an ini change, once the ini holds the new
+// value. A failure the program sees takes the renames back at once.
+//
+// The journal is locked by its writer from before it carries its name until
+// the swap is over, and the lock ends with the writer however it ends: a
+// journal whose lock is free was left by a run that ended half-way, and any
+// copy settles it (SettleSwapsBeforeUse) before it touches the files it
+// names, whether or not other copies run. The new files may come only from
+// the swap folders in Data (.sablona-XXXXXX, .prevod-XXXXXX).
 class TableSwap
 {
 public:
@@ -41,27 +45,34 @@ public:
     // False on failure, with the reason (naming the file) in failure. Every
     // file is then as it was, unless taking a rename back failed as well:
     // then unchanged is set false, the reason says where the old files are,
-    // and the new files' folder must be kept for the next start.
+    // and the new files' folder must be kept for the settling.
     bool Run(QString *failure, bool *unchanged = nullptr);
 
 private:
-    struct Move
-    {
-        QString from;
-        QString to;
-        bool incoming;
-    };
-
     QString m_data;
     QStringList m_aside;
     QList<std::pair<QString, QString>> m_incoming;
     std::optional<IniChange> m_last;
 };
 
+// Settling takes back every rename of an interrupted swap, or finishes the
+// swap when its ini change was made. It never moves or removes a file that
+// is not where the journal says: a file found where an old one is to return
+// is a conflict, and the journal and its folders stay with both files, the
+// message naming them. A journal that names anything but plain files of
+// Data and of the swap's own folders is damaged: nothing is moved, and it
+// stays. A settled swap's folders are removed.
+
 // What a start alone on the program folder does with Data before anything
-// reads it: takes back every swap a kill interrupted (or finishes one whose
-// ini change was made), then removes the swaps' folders (.puvodni-*,
-// .sablona-*, .prevod-*). A swap that cannot be settled keeps its folders
-// and is tried again at the next start; the answer says which and why, one
-// message each.
+// reads it: settles every interrupted swap, then removes the swaps' folders
+// (.puvodni-*, .sablona-*, .prevod-*) that no journal kept needs. A swap
+// that cannot be settled is tried again at the next start; the answer says
+// which and why, one message each.
 QStringList SettleInterruptedSwaps(const QString &dataFolder);
+
+// For a copy about to open, make or replace table files of Data with these
+// base names (letter case aside), while other copies may run: settles every
+// swap of them whose writer is gone, and waits a little for one another
+// copy is running. Answers why the files may not be used yet (a swap of
+// them that cannot be settled, or one still running), else an empty string.
+QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseNames);

@@ -67,14 +67,14 @@ protected:
         writeFile("Data/.sablona-a1B2c3/VideoS.dbf", "new");
         writeFile("Data/.prevod-x9Y8z7/Video1.dbt", "new");
         writeFile("Data/.puvodni-Q1w2E3/VideoS.dbf", "old");
-        writeFile("Kazetovna2000.ini.Ab12Cd", "half");
-        writeFile("qp4000.INI.zz99ZZ", "half");
+        writeFile(".Kazetovna2000.ini.zapis-Ab12Cd", "half");
+        writeFile(".qp4000.INI.zapis-zz99ZZ", "half");
     }
     QStringList litter() const
     {
         QStringList found =
             QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files);
+        found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files | QDir::Hidden);
         return found;
     }
 };
@@ -174,6 +174,25 @@ TEST_F(StartMarksTest, OnlyACopyAloneOnTheProgramFolderCleansUp)
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(readFile("Kazetovna2000.ini"), cleared);
     EXPECT_EQ(litter(), none);
+}
+
+// Copies of the settings the user keeps beside them are the user's, however
+// they are named: only the ini writer's own temporaries go.
+TEST_F(StartMarksTest, TheUsersCopiesOfTheSettingsSurviveEveryStart)
+{
+    const QStringList mine = {"Kazetovna2000.ini.zaloha", "Kazetovna2000.ini.backup",
+                              "Kazetovna2000.ini.old",    "Kazetovna2000.ini.bak",
+                              "QP4000.ini.backup",        "QP4000.ini.Ab12Cd"};
+    for (const QString &name : mine)
+        writeFile(name, name.toUtf8());
+    leaveLitter();
+    EXPECT_TRUE(start()->first);
+    QStringList left = litter(), expected = mine;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    for (const QString &name : mine)
+        EXPECT_EQ(readFile(name), name.toUtf8());
 }
 
 // The same with copies in processes of their own, the first one killed at

@@ -7,6 +7,7 @@
 
 #include "core/Conversion.h"
 #include "core/Data.h"
+#include "core/FileMoves.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
 #include "core/Layouts.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/wait.h>
@@ -294,6 +296,47 @@ protected:
         EXPECT_EQ(::waitpid(child, &status, 0), child);
         return status;
     }
+
+    // Kills the command at each file call in turn, from the state before,
+    // until what it leaves behind satisfies the predicate; the call's number,
+    // or 0 when no kill does.
+    long killUntil(const Command &command, const State &before, const std::function<bool()> &left)
+    {
+        for (long nth = 1; nth < 200; ++nth) {
+            restore(before);
+            if (!WIFSIGNALED(runKilledAt(command, nth)))
+                return 0;
+            if (left())
+                return nth;
+        }
+        return 0;
+    }
+
+    QString swapFolder() const
+    {
+        const QStringList found = leftovers().filter(".puvodni-");
+        return found.size() == 1 ? found.first() : QString();
+    }
+
+    // Opens a catalogue through the data module, as a copy of the program
+    // does: the failure's message, or an empty string.
+    static QString openCatalogue(dbase::Table *table)
+    {
+        try {
+            table->open();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
+    static QList<int> numbers(dbase::Table *table)
+    {
+        QList<int> found;
+        for (table->first(); !table->eof(); table->next())
+            found << table->fieldByName("CISLO").asInteger();
+        return found;
+    }
 };
 
 TEST_F(SwapKillTest, AKillAtAnyFileCallIsSettledByTheNextStart)
@@ -414,6 +457,179 @@ TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged.first().contains(".puvodni-Ab12Cd/denik")) << qPrintable(damaged.first());
     EXPECT_EQ(leftovers(), QStringList{".puvodni-Ab12Cd"});
+}
+
+} // namespace
+
+namespace {
+
+// A backup the user copied into Data after an interrupted clear left the
+// catalogue's place empty: the files aside hold the newest rows. Neither is
+// given up; the start says where both are, and settles once the user has
+// chosen.
+TEST_F(SwapKillTest, AFileWhereTheJournalExpectsNoneKeepsBothAndSaysSo)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString aside = swapFolder();
+    ASSERT_FALSE(aside.isEmpty());
+    writeFile("Data/VideoS.dbf", "an older backup");
+
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    for (const QString &named : {path("Data/VideoS.dbf"), path("Data/" + aside)})
+        EXPECT_TRUE(problems.first().contains(named)) << qPrintable(problems.first());
+    EXPECT_EQ(swapFolder(), aside);
+    EXPECT_EQ(readFile("Data/VideoS.dbf"), "an older backup");
+    EXPECT_EQ(readFile("Data/" + aside + "/VideoS.dbf"), before.catalogues["VideoS"]["dbf"]);
+
+    // A copy that opens the catalogue meanwhile is told why it cannot.
+    TDataModule1 module;
+    const QString refusal = openCatalogue(module.Table1);
+    EXPECT_EQ(refusal, problems.first());
+    EXPECT_FALSE(module.Table1->isActive());
+
+    // The user keeps the newest rows: the next start puts them back.
+    QFile::remove(path("Data/VideoS.dbf"));
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(state().catalogues, before.catalogues);
+}
+
+// Copy A is killed inside a conversion after its last rename; copy C opens
+// the catalogue while another copy keeps the program folder from being
+// settled at its start. C settles A's swap itself before it reads the files,
+// so the cassette it saves is still there after the next start alone.
+TEST_F(SwapKillTest, ASaveInAnotherCopyOutlivesTheSwapItFoundWaiting)
+{
+    const Command convert = commands().at(1);
+    const auto [before, after] = beforeAndAfter(convert);
+    ASSERT_GT(killUntil(convert, before,
+                        [&] {
+                            return state().catalogues == after.catalogues &&
+                                   !swapFolder().isEmpty();
+                        }),
+              0);
+    {
+        TDataModule1 module;
+        ASSERT_EQ(openCatalogue(module.Table1), QString());
+        EXPECT_EQ(numbers(module.Table1), (QList<int>{100, 200}));
+        module.Table1->append();
+        module.Table1->fieldByName("CISLO").setAsInteger(77);
+        module.Table1->post();
+        module.Table1->close();
+    }
+    EXPECT_EQ(leftovers(), QStringList());
+
+    EXPECT_EQ(startAlone(), QStringList());
+    TDataModule1 module;
+    ASSERT_EQ(openCatalogue(module.Table1), QString());
+    EXPECT_EQ(numbers(module.Table1), (QList<int>{77, 100, 200}));
+}
+
+// The same for a create: copy A's create of an optional database was
+// killed half-way; copy C creates the same database, and keeps it with its
+// name.
+TEST_F(SwapKillTest, ACreateInAnotherCopyOutlivesTheCreateItFoundWaiting)
+{
+    const Command create = commands().last();
+    create.arrange();
+    const State before = state();
+    ASSERT_GT(killUntil(create, before,
+                        [&] { return files("Video2").contains("dbf") && !swapFolder().isEmpty(); }),
+              0);
+    const IniChange mine{"Volitelne", "Data2", "Céčko"};
+    QString why;
+    ASSERT_TRUE(CopyTableTemplate("Video2", &why, &mine)) << qPrintable(why);
+
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_TRUE(files("Video2").contains("dbf"));
+    EXPECT_EQ(IniFile::product().readString("Volitelne", "Data2"), "Céčko");
+}
+
+// While the copy that writes a swap runs, another copy neither settles it
+// nor uses the files it names: it waits a moment, then says why.
+TEST_F(SwapKillTest, ASwapStillBeingWrittenKeepsItsFilesFromUse)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString journal = path("Data/" + swapFolder() + "/denik");
+    // The writer's lock, as a copy that is still running holds it.
+    const int writer = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+
+    TDataModule1 module;
+    const QString refusal = openCatalogue(module.Table1);
+    EXPECT_TRUE(refusal.contains("jiná spuštěná kopie")) << qPrintable(refusal);
+    EXPECT_TRUE(refusal.contains(path("Data/VideoS.dbf"))) << qPrintable(refusal);
+    QString why;
+    EXPECT_FALSE(CopyTableTemplate("VideoS", &why));
+    EXPECT_EQ(why, refusal);
+    EXPECT_TRUE(QFile::exists(journal));
+    // a table the swap does not name opens
+    EXPECT_EQ(openCatalogue(module.Table2), QString());
+
+    ::close(writer);
+    EXPECT_EQ(openCatalogue(module.Table1), QString());
+    EXPECT_EQ(numbers(module.Table1), (QList<int>{100, 200}));
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A journal is acted on only when it names plain files of Data and of the
+// swap's own folders, and ends whole: anything else could move files
+// anywhere the user may write. Such a journal is kept and reported, and
+// nothing moves.
+TEST_F(SwapKillTest, AJournalNamingAnotherPlaceMovesNothing)
+{
+    const QByteArray header = "Kazetovna 2000: presun souboru\n";
+    QDir().mkpath(old("outside"));
+    QFile outside(old("outside/file"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("not ours");
+    outside.close();
+    const QByteArray outsidePath = QFile::encodeName(old("outside/file"));
+    ASSERT_EQ(::symlink(QFile::encodeName(old("outside")).constData(),
+                        QFile::encodeName(path("Data/.prevod-Linked")).constData()),
+              0);
+    struct Case
+    {
+        const char *name;
+        QByteArray lines;
+    };
+    const Case cases[] = {
+        {"up and out", "old\tVideoS.dbf\t../../outside/file\nkonec\n"},
+        {"in from above", "new\t../outside/file\tVideo1.dbf\nkonec\n"},
+        {"absolute", "new\t" + outsidePath + "\tVideo1.dbf\nkonec\n"},
+        {"another folder", "old\tVideoS.dbf\t.puvodni-Other1/VideoS.dbf\nkonec\n"},
+        {"a folder in Data", "new\tZaloha/VideoS.dbf\tVideo1.dbf\nkonec\n"},
+        {"a link out", "new\t.prevod-Linked/file\tVideo1.dbf\nkonec\n"},
+        {"no end line", "old\tVideoS.dbf\t.puvodni-Ab12Cd/VideoS.dbf\n"},
+    };
+    const State before = state();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("Data/.puvodni-Ab12Cd/denik", header + c.lines);
+        writeFile("Data/.puvodni-Ab12Cd/Video1.dbf", "aside");
+        const QStringList problems = startAlone();
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.first().contains(".puvodni-Ab12Cd/denik"))
+            << qPrintable(problems.first());
+        EXPECT_EQ(state().catalogues, before.catalogues);
+        EXPECT_EQ(readFile("Data/.puvodni-Ab12Cd/Video1.dbf"), "aside");
+        QFile kept(old("outside/file"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "not ours");
+        EXPECT_TRUE(leftovers().contains(".puvodni-Ab12Cd"));
+        QDir(path("Data/.puvodni-Ab12Cd")).removeRecursively();
+    }
+    QFile::remove(path("Data/.prevod-Linked"));
 }
 
 } // namespace

@@ -18,7 +18,24 @@ namespace {
     throw Error(QStringLiteral("Tuto operaci nelze provést s otevřenou tabulkou."));
 }
 
+Table::FileGuard &Guard()
+{
+    static Table::FileGuard guard;
+    return guard;
+}
+
 } // namespace
+
+void Table::setFileGuard(FileGuard guard)
+{
+    Guard() = std::move(guard);
+}
+
+void Table::checkFileGuard(const QString &filePath)
+{
+    if (Guard())
+        Guard()(filePath);
+}
 
 Table::Table(QObject *parent) : QObject(parent), d(std::make_unique<TablePrivate>(this))
 {

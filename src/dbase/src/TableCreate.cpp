@@ -85,6 +85,7 @@ QString memoPathFor(const QString &filePath)
 void Table::create(const QString &filePath, const QVector<FieldDef> &defs)
 {
     const QString shownPath = QDir::toNativeSeparators(filePath);
+    checkFileGuard(filePath);
     if (defs.isEmpty())
         throw Error(QStringLiteral("Tabulka musí mít alespoň jedno pole (%1).").arg(shownPath));
     if (defs.size() > 255)

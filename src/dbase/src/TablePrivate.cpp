@@ -22,8 +22,9 @@ void TablePrivate::openFiles()
     QString name = tableName;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".dbf");
-    file.open(detail::findCaseInsensitive(folder.isEmpty() ? QString() : folderKey, name),
-              !openReadOnly);
+    const QString where = folder.isEmpty() ? QString() : folderKey;
+    Table::checkFileGuard(where.isEmpty() ? name : QDir(where).filePath(name));
+    file.open(detail::findCaseInsensitive(where, name), !openReadOnly);
     readOnly = !file.isWritable();
     const MemoFormat format = file.header().memoFormat;
     if (format != MemoFormat::None) {

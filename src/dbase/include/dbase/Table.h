@@ -199,6 +199,13 @@ public:
     // layout has memos. Overwrites existing files. Throws when a name, a
     // width or the record length (MaxRecordLength) is out of bounds.
     static void create(const QString &filePath, const QVector<FieldDef> &defs);
+    // Asked with a table file's path before any table opens it or create()
+    // makes it, so that whoever owns the files can keep them from use while
+    // they are not whole; it throws Error to refuse. One for the process;
+    // an empty one asks nothing.
+    using FileGuard = std::function<void(const QString &filePath)>;
+    static void setFileGuard(FileGuard guard);
+    static void checkFileGuard(const QString &filePath);
     // The layout of the table file at that path, every column in file
     // order, read from its header alone: a quick look before a long read.
     // Throws Error naming the file when it is missing, damaged or foreign.
