@@ -25,7 +25,6 @@ void CatalogueRegistry::MarkOpen(int number, QObject *window)
     m_windows[number - 1] = window;
     connect(window, &QObject::destroyed, this, &CatalogueRegistry::WindowDestroyed,
             Qt::UniqueConnection);
-    emit changed(number);
 }
 
 void CatalogueRegistry::MarkReleased(int number, const QObject *window)
@@ -33,7 +32,6 @@ void CatalogueRegistry::MarkReleased(int number, const QObject *window)
     if (!FindCatalogue(number) || !window || m_windows[number - 1] != window)
         return;
     m_windows[number - 1] = nullptr;
-    emit changed(number);
 }
 
 void CatalogueRegistry::WindowDestroyed(QObject *window)
@@ -81,17 +79,12 @@ QString CatalogueRegistry::DisplayName(int number) const
 
 void CatalogueRegistry::SetDisplayName(int number, const QString &name)
 {
-    if (!FindCatalogue(number) || m_names[number - 1] == name)
-        return;
-    m_names[number - 1] = name;
-    emit changed(number);
+    if (FindCatalogue(number))
+        m_names[number - 1] = name;
 }
 
 void CatalogueRegistry::ForgetDisplayNames()
 {
-    for (int number = 1; number <= int(m_names.size()); ++number)
-        if (m_names[number - 1]) {
-            m_names[number - 1].reset();
-            emit changed(number);
-        }
+    for (std::optional<QString> &name : m_names)
+        name.reset();
 }

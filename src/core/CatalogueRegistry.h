@@ -21,8 +21,7 @@ Q_DECLARE_INTERFACE(CatalogueWindow, "Kazetovna2000.CatalogueWindow")
 // What every form may ask about the four catalogues, kept in one place:
 // which are open, the name each goes by, and how a record window is made.
 // A record window marks itself open when it is made and closed when it is
-// released; the open dialog publishes the names its entries show. changed()
-// follows both.
+// released; the open dialog publishes the names its entries show.
 class CatalogueRegistry : public QObject
 {
     Q_OBJECT
@@ -56,10 +55,6 @@ public:
     void SetDisplayName(int number, const QString &name);
     // The open dialog is gone: the names are read afresh.
     void ForgetDisplayNames();
-
-signals:
-    // Catalogue n was marked open or released, or its display name changed.
-    void changed(int number);
 
 private:
     void WindowDestroyed(QObject *window);

@@ -197,7 +197,8 @@ TemporaryFolder::~TemporaryFolder()
 QString TemporaryFolder::failure() const
 {
     return QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: %2.")
-        .arg(QDir::toNativeSeparators(m_parent), dbase::filecalls::reason(m_error));
+        .arg(QDir::toNativeSeparators(m_parent),
+             dbase::filecalls::reason(m_error, dbase::filecalls::Place::Folder));
 }
 
 QString TemporaryFolder::filePath(const QString &name) const

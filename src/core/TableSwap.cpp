@@ -47,6 +47,12 @@ QString Reason(int error)
     return dbase::filecalls::reason(error);
 }
 
+// The same for the messages that name the folder that took no file.
+QString FolderReason(int error)
+{
+    return dbase::filecalls::reason(error, dbase::filecalls::Place::Folder);
+}
+
 void Say(QString *failure, const QString &message)
 {
     if (failure)
@@ -326,8 +332,8 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     if (error == 0)
         error = filemoves::Rename(draftPath, journalPath);
     if (error) {
-        Say(failure,
-            QStringLiteral("Do složky %1 nelze zapisovat: %2.").arg(Native(m_data), Reason(error)));
+        Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2.")
+                         .arg(Native(m_data), FolderReason(error)));
         return false;
     }
     filemoves::Sync(aside.path());
@@ -353,7 +359,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         const int error = filemoves::Remove(journalPath);
         if (error && !m_last)
             refusal = QStringLiteral("Do složky %1 nelze zapisovat: %2.")
-                          .arg(Native(m_data), Reason(error));
+                          .arg(Native(m_data), FolderReason(error));
         else
             filemoves::Sync(aside.path());
     }

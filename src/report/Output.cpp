@@ -101,7 +101,7 @@ bool printPlan(const PagePlan &plan, QPrinter &printer, Progress *progress)
     printer.setDocName(plan.reportName());
     PrintJob job(printer);
     job.painter().setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!paintPages(plan, printer, job.painter(), printer.resolution(), progress))
+    if (!paintPages(plan, job.device(), job.painter(), job.resolution(), progress))
         return false;
     job.finish();
     return true;

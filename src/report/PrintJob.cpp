@@ -1,13 +1,15 @@
 #include "PrintJob.h"
+#include "SpoolFile.h"
+#include "dbase/FileCalls.h"
 #include "report/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <utility>
 
 namespace report {
@@ -63,6 +65,10 @@ QList<std::pair<QByteArray, QByteArray>> queueOptions(QPrinter &printer)
     }
     if (!portrait)
         options.emplace_back("landscape", "true");
+    // The job is written in colour; the queue turns it grey where that was
+    // chosen.
+    if (printer.colorMode() == QPrinter::GrayScale)
+        options.emplace_back("print-color-mode", "monochrome");
     const QStringList chosen = printer.printEngine()->property(QueueOptionsKey).toStringList();
     for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
         options.emplace_back(chosen.at(i).toLocal8Bit(), chosen.at(i + 1).toLocal8Bit());
@@ -91,52 +97,89 @@ void handToQueue(QPrinter &printer, const QString &file)
                              lastError ? QString::fromLocal8Bit(lastError()) : QString()));
 }
 
+// The sheet a spooled job is painted on: the printer's, painted from its
+// corner where the printer paints the whole sheet.
+QPageLayout sheetOf(const QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    if (printer.fullPage()) {
+        layout.setMode(QPageLayout::FullPageMode);
+        layout.setMargins(QMarginsF());
+    }
+    return layout;
+}
+
+Error spoolFailure(int error)
+{
+    return Error(tr("Tisk se nepodařilo připravit. Do dočasné složky %1 nelze zapisovat: %2.")
+                     .arg(QDir::toNativeSeparators(SpoolFile::folder()),
+                          dbase::filecalls::reason(error, dbase::filecalls::Place::Folder)));
+}
+
 } // namespace
 
-PrintJob::PrintJob(QPrinter &printer) : m_printer(printer)
+PrintJob::PrintJob(QPrinter &printer)
+    : PrintJob(printer, printer.outputFormat() == QPrinter::NativeFormat ? HandOver(handToQueue)
+                                                                         : HandOver())
 {
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty()) {
-        // Any name but one ending in .pdf keeps the printer's engine.
-        m_spool = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("kazetovna-XXXXXX.job")));
-        if (!m_spool->open())
-            throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(printer.printerName()));
-        m_spool->close();
-        printer.setOutputFileName(m_spool->fileName());
+}
+
+PrintJob::PrintJob(QPrinter &printer, HandOver handOver) : m_printer(printer)
+{
+    if (handOver && printer.outputFileName().isEmpty()) {
+        m_handOver = std::move(handOver);
+        m_spool = std::make_unique<SpoolFile>();
+        if (!m_spool->create())
+            throw spoolFailure(m_spool->failure());
+        m_writer = std::make_unique<QPdfWriter>(m_spool.get());
+        m_writer->setPageLayout(sheetOf(printer));
+        m_writer->setResolution(printer.resolution());
+        m_writer->setTitle(printer.docName());
+        m_writer->setCreator(printer.creator());
     }
-    if (!m_painter.begin(&printer)) {
-        restorePrinter();
+    if (!m_painter.begin(&device()))
         throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(printer.printerName()));
-    }
 }
 
 PrintJob::~PrintJob()
 {
-    if (m_finished)
+    // A spooled job goes with its file.
+    if (m_finished || m_spool)
         return;
     // Engines that can take a job back from the queue do so here.
     m_printer.abort();
     const QString file = m_printer.outputFileName();
     m_painter.end();
-    restorePrinter();
-    if (!m_spool)
-        QFile::remove(file);
+    QFile::remove(file);
+}
+
+QPagedPaintDevice &PrintJob::device()
+{
+    if (m_writer)
+        return *m_writer;
+    return m_printer;
+}
+
+int PrintJob::resolution() const
+{
+    return m_writer ? m_writer->resolution() : m_printer.resolution();
 }
 
 void PrintJob::finish()
 {
     m_finished = true;
-    m_painter.end();
+    const bool ended = m_painter.end();
     if (!m_spool)
         return;
-    restorePrinter();
-    handToQueue(m_printer, m_spool->fileName());
-}
-
-void PrintJob::restorePrinter()
-{
-    if (m_spool)
-        m_printer.setOutputFileName(QString());
+    if (!m_spool->finish() || !ended) {
+        const int error = m_spool->failure();
+        m_writer.reset();
+        m_spool.reset();
+        if (error)
+            throw spoolFailure(error);
+        throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(m_printer.printerName()));
+    }
+    m_handOver(m_printer, m_spool->fileName());
 }
 
 } // namespace report

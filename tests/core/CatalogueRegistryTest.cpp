@@ -3,8 +3,6 @@
 #include "core/CatalogueRegistry.h"
 #include "core/IniFile.h"
 
-#include <QSignalSpy>
-
 #include <memory>
 #include <stdexcept>
 
@@ -25,18 +23,7 @@ protected:
                                        QStringLiteral("Data%1").arg(number - 1), name);
     }
 
-    // The numbers changed() named since the last call.
-    QList<int> Changes()
-    {
-        QList<int> numbers;
-        for (const QList<QVariant> &signal : spy)
-            numbers.append(signal.at(0).toInt());
-        spy.clear();
-        return numbers;
-    }
-
     CatalogueRegistry registry;
-    QSignalSpy spy{&registry, &CatalogueRegistry::changed};
 };
 
 TEST_F(CatalogueRegistryTest, AMarkedWindowCountsOpenAndTheKeyWithoutOne)
@@ -84,19 +71,18 @@ TEST_F(CatalogueRegistryTest, AWindowDestroyedUnmarksItself)
     auto window = std::make_unique<QObject>();
     registry.MarkOpen(2, window.get());
     ASSERT_TRUE(registry.IsOpen(2));
-    Changes();
     window.reset();
     EXPECT_FALSE(registry.IsOpen(2));
     EXPECT_EQ(registry.Window(2), nullptr);
-    EXPECT_EQ(Changes(), QList<int>{2});
 
-    // Released first, its end changes nothing more.
+    // Released first, its end leaves the window marked after it alone.
     window = std::make_unique<QObject>();
     registry.MarkOpen(2, window.get());
     registry.MarkReleased(2, window.get());
-    Changes();
+    QObject next;
+    registry.MarkOpen(2, &next);
     window.reset();
-    EXPECT_TRUE(Changes().isEmpty());
+    EXPECT_EQ(registry.Window(2), &next);
 }
 
 TEST_F(CatalogueRegistryTest, NamesAreTheOpenDialogsElseTheFixedOrTheStoredOnes)
@@ -123,28 +109,6 @@ TEST_F(CatalogueRegistryTest, NamesAreTheOpenDialogsElseTheFixedOrTheStoredOnes)
     registry.ForgetDisplayNames();
     EXPECT_EQ(registry.DisplayName(1), QStringLiteral("Standardní databáze programu Kazetovna"));
     EXPECT_EQ(registry.DisplayName(2), QStringLiteral("Pohádky"));
-}
-
-TEST_F(CatalogueRegistryTest, ChangedNamesEachRealChange)
-{
-    QObject window;
-    registry.MarkOpen(1, &window);
-    registry.MarkOpen(1, &window);
-    registry.MarkReleased(1, &window);
-    registry.MarkReleased(1, &window);
-    registry.MarkOpen(5, &window);
-    EXPECT_EQ(Changes(), (QList<int>{1, 1}));
-
-    registry.SetDisplayName(4, QStringLiteral("Pohádky"));
-    registry.SetDisplayName(4, QStringLiteral("Pohádky"));
-    registry.SetDisplayName(2, QString());
-    registry.SetDisplayName(4, QStringLiteral("Večerníčky"));
-    EXPECT_EQ(Changes(), (QList<int>{4, 2, 4}));
-
-    // Forgetting names only those that had a name.
-    registry.ForgetDisplayNames();
-    registry.ForgetDisplayNames();
-    EXPECT_EQ(Changes(), (QList<int>{2, 4}));
 }
 
 TEST_F(CatalogueRegistryTest, WindowsAreMadeByTheRegisteredFactory)

@@ -168,6 +168,22 @@ TEST_F(TableFilesTest, AFailedCopyNamesTheFileAndLeavesNoTemporaries)
                     .isEmpty());
 }
 
+// A folder that refuses the copies' temporary folder is called a folder.
+TEST_F(TableFilesTest, AFolderThatRefusesTheTemporaryFolderIsNamedAsAFolder)
+{
+    QString why;
+    dbase::filecalls::arm(1, dbase::filecalls::Fault::Fail, EACCES);
+    const bool done = CopyTableTemplate("Video2", &why);
+    dbase::filecalls::disarm();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(why.toStdString(),
+              QStringLiteral("Ve složce %1 nelze vytvořit dočasnou složku: nemáte právo do "
+                             "složky zapisovat; požádejte o ně správce počítače nebo "
+                             "přesuňte složku programu tam, kam zapisovat smíte.")
+                  .arg(QDir::toNativeSeparators(path("Data")))
+                  .toStdString());
+}
+
 // Two tables replaced in one step, with the file calls failing from one
 // call after another on: wherever it fails, everything before it is taken
 // back, and what cannot be is kept for the next start.

@@ -102,6 +102,44 @@ TEST_F(FileTest, PostLeavesTheRowAndTheCountInTheFile)
               QStringLiteral("edited"));
 }
 
+// The reason names what refused: a file, or a folder where the place is one.
+TEST(FileCallReason, NamesAFileOrAFolderAsThePlaceIs)
+{
+    using filecalls::Place;
+    struct Case
+    {
+        int error;
+        Place place;
+        const char *opens; // the reason's first words
+    } cases[] = {
+        {EACCES, Place::File, "nemáte právo do souboru zapisovat;"},
+        {EACCES, Place::Folder, "nemáte právo do složky zapisovat;"},
+        {EPERM, Place::Folder, "nemáte právo do složky zapisovat;"},
+        {EROFS, Place::File, "soubor leží na disku, na který nelze zapisovat;"},
+        {EROFS, Place::Folder, "složka leží na disku, na který nelze zapisovat;"},
+        {EIO, Place::File, "disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a soubor "},
+        {EIO, Place::Folder,
+         "disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a obsah "
+         "složky "},
+        {ENOENT, Place::File, "soubor neexistuje"},
+        {ENOENT, Place::Folder, "složka neexistuje"},
+        {ENOTDIR, Place::File, "na místě jedné ze složek na cestě k souboru je soubor"},
+        {ENOTDIR, Place::Folder, "na místě složky je soubor"},
+        {EISDIR, Place::File, "na místě souboru je složka"},
+        {ENOSPC, Place::Folder, "na disku není volné místo;"},
+        {ENOSPC, Place::File, "na disku není volné místo;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.error << (c.place == Place::File ? " file" : " folder"));
+        const QString why = filecalls::reason(c.error, c.place);
+        EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.opens))) << why.toStdString();
+    }
+    // Without a place, the place is a file.
+    for (int error : {EACCES, EROFS, EIO, ENOENT, ENOTDIR})
+        EXPECT_EQ(filecalls::reason(error), filecalls::reason(error, Place::File)) << error;
+}
+
 // Every write of the engine asks the fault seam first: an armed call fails
 // without touching the file, or ends the process before it is made.
 TEST_F(FileTest, AnArmedFileCallFailsOrEndsTheProcessBeforeTheFileChanges)

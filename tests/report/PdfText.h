@@ -53,14 +53,24 @@ inline QVector<PdfWord> pdfWords(const QString &pdfFile)
     return words;
 }
 
-inline int pdfPageCount(const QString &pdfFile)
+// One line of what pdfinfo tells of a PDF ("Pages", "Title", "Page size"),
+// empty when it does not tell it.
+inline QString pdfInfo(const QString &pdfFile, const QString &key)
 {
     QProcess process;
     process.start("pdfinfo", {pdfFile});
     process.waitForFinished(60000);
-    static const QRegularExpression pages(R"(Pages:\s+(\d+))");
-    const auto m = pages.match(QString::fromUtf8(process.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    const QRegularExpression line(
+        QStringLiteral("^%1:\\s+(.*)$").arg(QRegularExpression::escape(key)),
+        QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1).trimmed();
+}
+
+inline int pdfPageCount(const QString &pdfFile)
+{
+    bool ok = false;
+    const int pages = pdfInfo(pdfFile, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
 }
 
 // The words of one page joined by blanks, in the order pdftotext reads them.

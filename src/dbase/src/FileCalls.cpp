@@ -105,9 +105,9 @@ long count()
     return plan().calls;
 }
 
-QString reason(int error)
+QString reason(int error, Place place)
 {
-    return detail::systemReason(error);
+    return detail::systemReason(error, place);
 }
 
 } // namespace dbase::filecalls

@@ -5,8 +5,9 @@
 
 namespace dbase::detail {
 
-QString systemReason(int error)
+QString systemReason(int error, filecalls::Place place)
 {
+    const bool folder = place == filecalls::Place::Folder;
     switch (error) {
     case ENOSPC:
         return QStringLiteral("na disku není volné místo; uvolněte místo na disku a akci opakujte");
@@ -17,18 +18,29 @@ QString systemReason(int error)
 #endif
     case EACCES:
     case EPERM:
-        return QStringLiteral("nemáte právo do souboru zapisovat; požádejte o ně správce počítače "
-                              "nebo přesuňte složku programu tam, kam zapisovat smíte");
+        return folder ? QStringLiteral("nemáte právo do složky zapisovat; požádejte o ně správce "
+                                       "počítače nebo přesuňte složku programu tam, kam "
+                                       "zapisovat smíte")
+                      : QStringLiteral("nemáte právo do souboru zapisovat; požádejte o ně správce "
+                                       "počítače nebo přesuňte složku programu tam, kam "
+                                       "zapisovat smíte");
     case EROFS:
-        return QStringLiteral("soubor leží na disku, na který nelze zapisovat; přesuňte složku "
-                              "programu na zapisovatelný disk");
+        return folder ? QStringLiteral("složka leží na disku, na který nelze zapisovat; přesuňte "
+                                       "složku programu na zapisovatelný disk")
+                      : QStringLiteral("soubor leží na disku, na který nelze zapisovat; přesuňte "
+                                       "složku programu na zapisovatelný disk");
     case EIO:
-        return QStringLiteral("disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a soubor "
-                              "obnovte ze zálohy");
+        return folder ? QStringLiteral("disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a "
+                                       "obsah složky obnovte ze zálohy")
+                      : QStringLiteral("disk ohlásil chybu čtení nebo zápisu; zkontrolujte disk a "
+                                       "soubor obnovte ze zálohy");
     case ENOENT:
-        return QStringLiteral("soubor neexistuje");
+        return folder ? QStringLiteral("složka neexistuje") : QStringLiteral("soubor neexistuje");
     case EISDIR:
         return QStringLiteral("na místě souboru je složka");
+    case ENOTDIR:
+        return folder ? QStringLiteral("na místě složky je soubor")
+                      : QStringLiteral("na místě jedné ze složek na cestě k souboru je soubor");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("je otevřeno příliš mnoho souborů; zavřete jiné programy a akci "

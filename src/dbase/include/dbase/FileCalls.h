@@ -35,8 +35,13 @@ void disarm();
 // The file-changing calls since the process started or since the last arm.
 long count();
 
+// What a refused call was made on: the reason names it.
+enum class Place { File, Folder };
+
 // Why a file call failed with that errno value, in the user's words, with
-// what the user can do about it where there is something to do.
-QString reason(int error);
+// what the user can do about it where there is something to do. Where the
+// place that refused is a folder (a temporary folder that cannot be made, a
+// folder that takes no new file), the words say so.
+QString reason(int error, Place place = Place::File);
 
 } // namespace dbase::filecalls

@@ -17,7 +17,9 @@ QPrinter &currentPrinter();
 bool hasPrinter();
 
 // Prints every page of a plan on a printer (A4 portrait, whole sheet);
-// throws when the printer cannot be started. With a progress window the
+// throws when the printer cannot be started or the job cannot be written
+// whole to the temporary folder before it goes to the printer's queue (then
+// nothing reaches the queue). With a progress window the
 // user may stop the run between two pages: the job is then dropped whole,
 // nothing of it reaches the printer's queue and a printer that prints to a
 // file leaves none. Returns false when stopped.
