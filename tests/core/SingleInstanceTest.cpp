@@ -1,3 +1,5 @@
+#include "PausedChild.h"
+
 #include "core/SingleInstance.h"
 
 #include <QFile>
@@ -5,8 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 class SingleInstanceTest : public testing::Test
@@ -75,29 +75,16 @@ TEST_F(SingleInstanceTest, EachDisplayHasItsOwnCopy)
 
 TEST_F(SingleInstanceTest, CrashedHolderLeavesNothingBehind)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TSingleInstance held;
-        const char ok = held.Acquire() ? '1' : '0';
-        (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, '1');
+    PausedChild holder([] {
+        auto *held = new TSingleInstance; // held until the kill
+        return held->Acquire() ? '1' : '0';
+    });
+    ASSERT_TRUE(holder.Started());
+    ASSERT_EQ(holder.Answer(), '1');
     TSingleInstance meanwhile;
     EXPECT_FALSE(meanwhile.Acquire());
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-
+    holder.Kill();
     TSingleInstance next;
     EXPECT_TRUE(next.Acquire());
 }

@@ -1,3 +1,4 @@
+#include "PausedChild.h"
 #include "TempProgramFolder.h"
 
 #include "core/FolderUse.h"
@@ -5,10 +6,9 @@
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
 
-#include <csignal>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -180,34 +180,22 @@ TEST_F(StartMarksTest, OnlyACopyAloneOnTheProgramFolderCleansUp)
 // the end: the kernel lets go of a dead copy's locks.
 TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Copy copy;
-        const bool first = StartAsFirstCopy(copy.display, copy.folder);
+    PausedChild child([] {
+        auto *copy = new Copy; // held until the kill
+        const bool first = StartAsFirstCopy(copy->display, copy->folder);
         // it opens catalogue 2
         IniFile::product().writeInteger("Otevreni", "Databaze2", 1);
-        const char ok = first ? '1' : '0';
-        (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(ok, '1');
+        return first ? '1' : '0';
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.Answer(), '1');
 
     onDisplay(1);
     std::unique_ptr<Copy> here = start();
     EXPECT_TRUE(here->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 1);
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    child.Kill();
     here.reset();
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 0);
@@ -219,39 +207,24 @@ TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
 TEST_F(StartMarksTest, OfCopiesStartedTogetherExactlyOneStarts)
 {
     constexpr int copies = 6;
-    int go[2], answers[2];
+    int go[2];
     ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(answers), 0);
-    QList<pid_t> children;
+    std::vector<std::unique_ptr<PausedChild>> children;
     for (int i = 0; i < copies; ++i) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        children.push_back(std::make_unique<PausedChild>([&] {
             ::close(go[1]);
             char c;
             (void)!::read(go[0], &c, 1); // all wait here until the pipe closes
-            Copy copy;
-            const char first = StartAsFirstCopy(copy.display, copy.folder) ? '1' : '0';
-            (void)!::write(answers[1], &first, 1);
-            for (;;)
-                ::pause();
-        }
-        children.append(child);
+            auto *copy = new Copy;
+            return StartAsFirstCopy(copy->display, copy->folder) ? '1' : '0';
+        }));
+        ASSERT_TRUE(children.back()->Started());
     }
     ::close(go[0]);
     ::close(go[1]);
     QByteArray got;
-    while (got.size() < copies) {
-        char c;
-        ASSERT_EQ(::read(answers[0], &c, 1), 1);
-        got += c;
-    }
-    for (pid_t child : children) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    ::close(answers[0]);
-    ::close(answers[1]);
+    for (const auto &child : children)
+        got += child->Answer();
     EXPECT_EQ(got.count('1'), 1) << got.constData();
 }
 
