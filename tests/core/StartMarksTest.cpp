@@ -6,8 +6,12 @@
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
 
+#include <QCoreApplication>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        TFolderUse::SetBeforeLockForTesting({});
         TSingleInstance::SetLockPath(QString());
         ProgramFolderTest::TearDown();
     }
@@ -199,6 +204,115 @@ TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
     here.reset();
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 0);
+}
+
+// What a copy does alone it does under the folder's lock held exclusively,
+// so that a copy that starts meanwhile waits instead of finding it half
+// done; then the lock is shared again.
+TEST_F(StartMarksTest, ACopyRunsAloneUnderTheExclusiveLock)
+{
+    TFolderUse mine;
+    ASSERT_TRUE(mine.Join(path("")));
+    const QByteArray lock = QFile::encodeName(TFolderUse::LockPath(path("")));
+    // The lock another copy's reading would meet.
+    const auto held = [&] {
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        struct flock probe = {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        const bool got = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return got ? probe.l_type : -1;
+    };
+    short during = -1;
+    EXPECT_TRUE(mine.RunAlone([&] { during = held(); }));
+    EXPECT_EQ(during, F_WRLCK);
+    EXPECT_EQ(held(), F_UNLCK);
+
+    TFolderUse other;
+    EXPECT_FALSE(other.Join(path("")));
+    bool ran = false;
+    EXPECT_FALSE(mine.RunAlone([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    other.Leave();
+    EXPECT_TRUE(mine.RunAlone({}));
+}
+
+// A sync or backup tool may remove the lock file, or put another file in its
+// place, while copies run. A running copy takes the file now at the path,
+// so a copy that ends or starts after it still finds it there and leaves
+// its marks alone.
+TEST_F(StartMarksTest, ARunningCopyFollowsItsLockFileWhenItIsRemovedOrReplaced)
+{
+    const QString lock = TFolderUse::LockPath(path(""));
+    const QByteArray marks = iniWith({"0", "1", "0", "0"});
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"removed", [&] { QFile::remove(lock); }},
+        {"replaced",
+         [&] {
+             writeFile("lock.new", "");
+             ::rename(QFile::encodeName(path("lock.new")).constData(),
+                      QFile::encodeName(lock).constData());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onDisplay(0);
+        std::unique_ptr<Copy> running = start();
+        onDisplay(1);
+        std::unique_ptr<Copy> ending = start();
+        writeFile("Kazetovna2000.ini",
+                  marks); // catalogue 2 open in the running copy
+
+        c.change();
+        running->folder.Recheck();
+        EXPECT_FALSE(ending->folder.RunAlone({}));
+        ending.reset();
+        EXPECT_FALSE(TFolderUse().Join(path("")));
+        onDisplay(2);
+        EXPECT_TRUE(start()->first);
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+    }
+}
+
+// The watcher tells the running copy as soon as its events are handled.
+TEST_F(StartMarksTest, ARunningCopyNoticesItsLockFileRemoved)
+{
+    std::unique_ptr<Copy> running = start();
+    const QByteArray marks = iniWith({"1", "0", "0", "0"});
+    writeFile("Kazetovna2000.ini", marks);
+    QFile::remove(TFolderUse::LockPath(path("")));
+    QCoreApplication::processEvents();
+    onDisplay(1);
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+}
+
+// The lock file removed and made anew between a starting copy's opening it
+// and its locking: the file it opened keeps out no copy, and the one at the
+// path is held by the running copy. The starting copy takes the one at the
+// path again and finds the running copy.
+TEST_F(StartMarksTest, AStartingCopyLocksTheFileAtThePathNotOneRemovedMeanwhile)
+{
+    std::unique_ptr<Copy> running = start();
+    const QByteArray marks = iniWith({"0", "0", "1", "0"});
+    writeFile("Kazetovna2000.ini", marks);
+    bool changed = false;
+    TFolderUse::SetBeforeLockForTesting([&] {
+        if (std::exchange(changed, true))
+            return;
+        QFile::remove(TFolderUse::LockPath(path("")));
+        running->folder.Recheck();
+    });
+    onDisplay(1);
+    EXPECT_TRUE(start()->first);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
 }
 
 // Copies started in the same instant on one desktop: whatever the order the
