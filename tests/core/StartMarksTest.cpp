@@ -1,6 +1,7 @@
 #include "PausedChild.h"
 #include "TempProgramFolder.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         TFolderUse::SetBeforeLockForTesting({});
+        TFolderUse::SetOfThisRun(nullptr);
         TSingleInstance::SetLockPath(QString());
         ProgramFolderTest::TearDown();
     }
@@ -204,6 +206,39 @@ TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
     here.reset();
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 0);
+}
+
+// A copy that ends, or resets its settings, beside another copy on the
+// program folder writes 0 only for the catalogues whose windows it has: the
+// other marks may be the other copy's. Alone, it writes 0 for all four;
+// without the run's own use of the folder, one taken for the moment tells.
+TEST_F(StartMarksTest, BesideAnotherCopyACopyClearsOnlyItsOwnMarks)
+{
+    QObject window; // this copy's window of catalogue 3
+    CatalogueRegistry::Instance().MarkOpen(3, &window);
+    for (const bool ofThisRun : {true, false}) {
+        SCOPED_TRACE(ofThisRun ? "the run's use" : "a use for the moment");
+        onDisplay(0);
+        std::unique_ptr<Copy> mine;
+        if (ofThisRun) {
+            mine = start();
+            TFolderUse::SetOfThisRun(&mine->folder);
+        }
+        onDisplay(1);
+        std::unique_ptr<Copy> other = start();
+        writeFile("Kazetovna2000.ini", iniWith({"1", "1", "1", "1"}));
+        EXPECT_TRUE(ClearOpenMarks());
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"1", "1", "0", "1"}));
+
+        other.reset();
+        writeFile("Kazetovna2000.ini", iniWith({"1", "1", "1", "1"}));
+        EXPECT_TRUE(ClearOpenMarks());
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"0", "0", "0", "0"}));
+        // This copy keeps its part in the folder.
+        if (mine) {
+            EXPECT_TRUE(mine->folder.IsJoined());
+        }
+    }
 }
 
 // What a copy does alone it does under the folder's lock held exclusively,
