@@ -8,6 +8,7 @@
 #include "core/Catalogues.h"
 #include "core/CommandStates.h"
 #include "core/IniFile.h"
+#include "core/StartMarks.h"
 #include "dbase/Table.h"
 #include "records/Databaze1.h"
 #include "report/Output.h"
@@ -438,9 +439,9 @@ bool THlavniDialog::FormClose()
             return false;
         }
 
+    // Beside other copies, the marks of their catalogues stay.
+    ClearOpenMarks();
     IniFile ini = IniFile::product();
-    for (const CatalogueInfo &catalogue : Catalogues)
-        ini.writeInteger(OtevreniSection.toString(), catalogue.iniKey.toString(), 0);
     ini.writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 0);
     ini.writeString(QStringLiteral("Kontrola"), QStringLiteral("Tipy"), QStringLiteral("0"));
     return true;

@@ -3,6 +3,7 @@
 #include "app/Hlavni.h"
 #include "app/HlavniTables.h"
 #include "core/IniFile.h"
+#include "core/StartMarks.h"
 #include "shell/BalloonLook.h"
 #include "shell/ErrorBoundary.h"
 #include "shell/Forms.h"
@@ -19,14 +20,14 @@ struct ResetKey
 };
 
 // Written as 0 or 1 in this order: the bars shown, then no catalogue open
-// and the auxiliary table stale.
+// (ClearOpenMarks: of this copy only, when other copies share the program
+// folder) and the auxiliary table stale.
 const ResetKey kShownKeys[] = {
     {"Zobrazit", "Standardni"}, {"Zobrazit", "Okna"},         {"Zobrazit", "Databaze"},
     {"Zobrazit", "TipyDne"},    {"Zobrazit", "StavovyRadek"}, {"Zobrazit", "PanelOutlook"},
 };
 const ResetKey kClearedKeys[] = {
-    {"Otevreni", "Databaze1"}, {"Otevreni", "Databaze2"}, {"Otevreni", "Databaze3"},
-    {"Otevreni", "Databaze4"}, {"Kontrola", "Pomocna"},
+    {"Kontrola", "Pomocna"},
 };
 
 // Writes the known state; false when any key could not be stored.
@@ -36,6 +37,7 @@ bool WriteKnownState()
     bool stored = true;
     for (const ResetKey &k : kShownKeys)
         stored &= ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), 1);
+    stored &= ClearOpenMarks();
     for (const ResetKey &k : kClearedKeys)
         stored &= ini.writeInteger(QLatin1String(k.section), QLatin1String(k.key), 0);
     return stored;

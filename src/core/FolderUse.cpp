@@ -1,7 +1,9 @@
 #include "core/FolderUse.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,6 +11,14 @@
 #include <unistd.h>
 
 namespace {
+
+TFolderUse *thisRun = nullptr;
+
+std::function<void()> &BeforeLock()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 // Locks of the open file itself (not of the process), so that two uses in
 // one process exclude each other as two processes do, and so that a change
@@ -48,6 +58,55 @@ int Open(const QString &folder, bool *writable)
     return ::open(name.constData(), O_RDONLY | O_CLOEXEC);
 }
 
+// Whether the open file is the one at the lock file's path now.
+bool IsAtPath(int fd, const QString &folder)
+{
+    struct stat open, atPath;
+    return ::fstat(fd, &open) == 0 &&
+           ::stat(QFile::encodeName(TFolderUse::LockPath(folder)).constData(), &atPath) == 0 &&
+           open.st_dev == atPath.st_dev && open.st_ino == atPath.st_ino;
+}
+
+// A file removed or replaced time after time is not waited out for ever.
+constexpr int Attempts = 20;
+
+struct Locked
+{
+    int fd = -1;
+    bool exclusive = false;
+};
+
+// Opens the lock file at the path and locks it: exclusively when that is
+// asked for and no other copy holds it, else shared, after a copy that holds
+// it exclusively lets go. A lock on a file that was removed or replaced
+// between the opening and the locking keeps out no copy that starts later:
+// the file at the path is taken again. When it keeps changing, the lock is
+// shared, as whether this copy is alone cannot be told.
+Locked LockAtPath(const QString &folder, bool exclusive)
+{
+    for (int attempt = 1;; ++attempt) {
+        bool writable = false;
+        const int fd = Open(folder, &writable);
+        if (fd < 0)
+            return {};
+        if (BeforeLock())
+            BeforeLock()();
+        const bool held = exclusive && writable && Lock(fd, F_WRLCK, false);
+        if (!held && !Lock(fd, F_RDLCK, true)) {
+            ::close(fd);
+            return {};
+        }
+        if (IsAtPath(fd, folder))
+            return {fd, held};
+        if (attempt == Attempts) {
+            if (held)
+                Lock(fd, F_RDLCK, true);
+            return {fd, false};
+        }
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 QString TFolderUse::LockPath(const QString &folder)
@@ -55,33 +114,104 @@ QString TFolderUse::LockPath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral(".Kazetovna2000.lock"));
 }
 
+TFolderUse *TFolderUse::OfThisRun()
+{
+    return thisRun;
+}
+
+void TFolderUse::SetOfThisRun(TFolderUse *use)
+{
+    thisRun = use;
+}
+
+void TFolderUse::SetBeforeLockForTesting(std::function<void()> hook)
+{
+    BeforeLock() = std::move(hook);
+}
+
+TFolderUse::TFolderUse() = default;
+
 TFolderUse::~TFolderUse()
 {
     Leave();
+    if (thisRun == this)
+        thisRun = nullptr;
 }
 
 bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
 {
     Leave();
-    bool writable = false;
-    m_fd = Open(folder, &writable);
+    m_folder = folder;
+    // Another copy runs, or is settling the folder as it starts: then this
+    // one waits until that is done.
+    const Locked locked = LockAtPath(folder, true);
+    m_fd = locked.fd;
     if (m_fd < 0)
         return false;
-    if (writable && Lock(m_fd, F_WRLCK, false)) {
-        if (alone)
-            alone();
+    Watch();
+    if (!locked.exclusive)
+        return false;
+    if (alone)
+        alone();
+    Lock(m_fd, F_RDLCK, true);
+    return true;
+}
+
+bool TFolderUse::RunAlone(const std::function<void()> &alone)
+{
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        // A lock on a file no longer at the path would find this copy alone
+        // beside copies that lock the new one.
+        Recheck();
+        if (m_fd < 0 || !Lock(m_fd, F_WRLCK, false))
+            return false;
+        if (IsAtPath(m_fd, m_folder)) {
+            if (alone)
+                alone();
+            Lock(m_fd, F_RDLCK, true);
+            return true;
+        }
         Lock(m_fd, F_RDLCK, true);
-        return true;
     }
-    // Another copy runs, or is settling the folder as it starts: this one
-    // waits until that is done.
-    if (!Lock(m_fd, F_RDLCK, true))
-        Leave();
     return false;
+}
+
+void TFolderUse::Recheck()
+{
+    if (m_fd < 0)
+        return;
+    if (!IsAtPath(m_fd, m_folder)) {
+        const Locked now = LockAtPath(m_folder, false);
+        // Without a file at the path the old lock is still the best there is.
+        if (now.fd < 0)
+            return;
+        ::close(m_fd);
+        m_fd = now.fd;
+        // The watch followed the old file.
+        if (m_watcher)
+            m_watcher->removePath(LockPath(m_folder));
+    }
+    Watch();
+}
+
+void TFolderUse::Watch()
+{
+    // The watcher reports through the event loop.
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_watcher) {
+        m_watcher = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(),
+                         [this] { Recheck(); });
+    }
+    const QString path = LockPath(m_folder);
+    if (!m_watcher->files().contains(path))
+        m_watcher->addPath(path);
 }
 
 void TFolderUse::Leave()
 {
+    m_watcher.reset();
     if (m_fd < 0)
         return;
     ::close(m_fd);

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QFileSystemWatcher;
 
 // The copies of the program that use one program folder, from any desktop
 // and under any user: every copy holds a shared lock on the file
@@ -11,10 +14,17 @@
 // temporary files) is done only by a copy that could take that lock
 // exclusively first, so no other copy is using the folder meanwhile. The
 // kernel drops the lock of a copy that ends in any way.
+//
+// The lock counts only while every copy locks the same file. A sync or
+// backup tool may remove or replace the file while copies run: a copy that
+// then starts would lock a file of its own, find itself alone and clean up
+// under the running ones. So a copy checks that the file it locked is still
+// the one at the path, and a running copy follows the file at the path when
+// it changes (with an application object, a file watcher calls Recheck).
 class TFolderUse
 {
 public:
-    TFolderUse() = default;
+    TFolderUse();
     ~TFolderUse();
     TFolderUse(const TFolderUse &) = delete;
     TFolderUse &operator=(const TFolderUse &) = delete;
@@ -30,8 +40,30 @@ public:
     void Leave();
     bool IsJoined() const { return m_fd >= 0; }
 
+    // Runs alone, as Join does, when no other copy uses the folder now, and
+    // answers whether it could; a copy that starts meanwhile waits for it.
+    // Without the lock (not joined) nothing runs.
+    bool RunAlone(const std::function<void()> &alone);
+
+    // When the lock file at the path is no longer the one this copy locked
+    // (removed, or replaced by another file), locks the one at the path,
+    // made anew when it is missing, and lets go of the old one.
+    void Recheck();
+
     static QString LockPath(const QString &folder);
 
+    // The use of the program folder by this run, for the code that must
+    // know whether other copies share it; nullptr before main sets it.
+    static TFolderUse *OfThisRun();
+    static void SetOfThisRun(TFolderUse *use);
+
+    // Tests stand between the opening of the lock file and its locking.
+    static void SetBeforeLockForTesting(std::function<void()> hook);
+
 private:
+    void Watch();
+
+    QString m_folder;
     int m_fd = -1;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -19,13 +22,33 @@ QString &OverridePath()
 
 constexpr int Busy = -2;
 
+// X11 names a display [host]:number[.screen]. The screens of one display
+// are one desktop; a host, localhost too, names another display (an SSH
+// forwarding one, say).
+QString DesktopOf(const QString &display)
+{
+    static const QRegularExpression screen(QStringLiteral("(:\\d+)\\.\\d+$"));
+    QString desktop = display;
+    return desktop.replace(screen, QStringLiteral("\\1"));
+}
+
+// A folder only this user may enter, in the user's cache folder.
+QString OwnFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/Kazetovna2000");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
 // Opens the lock file and tries to lock it: the descriptor holding the lock,
 // Busy when someone else holds it, -1 when the file cannot be made (then no
 // copy can be told apart, and the program starts as the first).
 int TryLock(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -47,16 +70,21 @@ QString TSingleInstance::CurrentDisplay()
 
 QString TSingleInstance::DefaultLockPath(const QString &display)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
     // The display's name may hold any character (a path on some systems):
     // only letters, digits, '.' and '-' stay, every other one becomes '_'.
-    QString name = display;
+    QString name = DesktopOf(display);
     for (QChar &c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-')
             c = u'_';
-    return dir + QStringLiteral("/Kazetovna2000-%1-%2.lock").arg(::getuid()).arg(name);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + QStringLiteral("/Kazetovna2000-%1-%2.lock").arg(::getuid()).arg(name);
+    // Not a shared folder such as /tmp, where another user could make the
+    // file first and so keep this user's copies from telling each other
+    // apart. A home folder may be shared by several computers, each with
+    // its own displays.
+    return OwnFolder() +
+           QStringLiteral("/Kazetovna2000-%1-%2.lock").arg(QSysInfo::machineHostName(), name);
 }
 
 QString TSingleInstance::DefaultLockPath()

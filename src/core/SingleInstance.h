@@ -13,7 +13,9 @@ class TSingleInstance
 {
 public:
     // The lock file for this user on this display: in the user's runtime
-    // folder, named by the display, so that each desktop may run a copy.
+    // folder (when that cannot be used, in a folder of the user's own),
+    // named by the display without its screen number, so that each desktop
+    // may run a copy.
     static QString DefaultLockPath();
     static QString DefaultLockPath(const QString &display);
     // The display the program shows on (X11's DISPLAY, else Wayland's).

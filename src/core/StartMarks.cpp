@@ -1,6 +1,7 @@
 #include "core/StartMarks.h"
 
 #include "core/AppPath.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/FileMoves.h"
 #include "core/FolderUse.h"
@@ -48,4 +49,30 @@ void ClearStaleOpenMarks()
         if (ini.readInteger(section, key, 0) == 1)
             ini.writeInteger(section, key, 0);
     }
+}
+
+bool ClearOpenMarks()
+{
+    const QString section = OtevreniSection.toString();
+    IniFile ini = IniFile::product();
+    bool stored = true;
+    const auto clear = [&](bool all) {
+        for (const CatalogueInfo &catalogue : Catalogues) {
+            if (all || CatalogueRegistry::Instance().Window(catalogue.number))
+                stored &= ini.writeInteger(section, catalogue.iniKey.toString(), 0);
+        }
+    };
+    const auto all = [&] { clear(true); };
+    bool alone = false;
+    if (TFolderUse *run = TFolderUse::OfThisRun()) {
+        alone = run->RunAlone(all);
+    } else {
+        // Without the run's own use (a tool, a test), one for the moment
+        // tells whether other copies share the folder.
+        TFolderUse once;
+        alone = once.Join(GetPath(), all);
+    }
+    if (!alone)
+        clear(false);
+    return stored;
 }

@@ -37,3 +37,10 @@ QStringList CleanUpAfterInterruptedRuns();
 // Sets every key of section Otevreni that reads 1 to 0; the file is not
 // written when none does.
 void ClearStaleOpenMarks();
+
+// Sets the open marks to 0 as a copy ends or resets its settings: all four
+// when no other copy uses the program folder, else only those of the
+// catalogues whose record windows this copy has (CatalogueRegistry), as the
+// others may be another copy's. No copy starts while the four are written.
+// False when a mark could not be stored.
+bool ClearOpenMarks();

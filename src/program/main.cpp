@@ -100,6 +100,7 @@ int main(int argc, char **argv)
     // Both are held for the whole run, and let go only by its end.
     TSingleInstance display;
     TFolderUse folder;
+    TFolderUse::SetOfThisRun(&folder);
     QStringList problems;
     if (!StartAsFirstCopy(display, folder, &problems))
         return RunSecondCopy(app);

@@ -1,14 +1,19 @@
+#include "PausedChild.h"
 #include "TempProgramFolder.h"
 
+#include "core/CatalogueRegistry.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
 
-#include <csignal>
+#include <QCoreApplication>
+
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,8 @@ protected:
     }
     void TearDown() override
     {
+        TFolderUse::SetBeforeLockForTesting({});
+        TFolderUse::SetOfThisRun(nullptr);
         TSingleInstance::SetLockPath(QString());
         ProgramFolderTest::TearDown();
     }
@@ -199,37 +206,167 @@ TEST_F(StartMarksTest, TheUsersCopiesOfTheSettingsSurviveEveryStart)
 // the end: the kernel lets go of a dead copy's locks.
 TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Copy copy;
-        const bool first = StartAsFirstCopy(copy.display, copy.folder);
+    PausedChild child([] {
+        auto *copy = new Copy; // held until the kill
+        const bool first = StartAsFirstCopy(copy->display, copy->folder);
         // it opens catalogue 2
         IniFile::product().writeInteger("Otevreni", "Databaze2", 1);
-        const char ok = first ? '1' : '0';
-        (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(ok, '1');
+        return first ? '1' : '0';
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.Answer(), '1');
 
     onDisplay(1);
     std::unique_ptr<Copy> here = start();
     EXPECT_TRUE(here->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 1);
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    child.Kill();
     here.reset();
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(IniFile::product().readInteger("Otevreni", "Databaze2", 0), 0);
+}
+
+// A copy that ends, or resets its settings, beside another copy on the
+// program folder writes 0 only for the catalogues whose windows it has: the
+// other marks may be the other copy's. Alone, it writes 0 for all four;
+// without the run's own use of the folder, one taken for the moment tells.
+TEST_F(StartMarksTest, BesideAnotherCopyACopyClearsOnlyItsOwnMarks)
+{
+    QObject window; // this copy's window of catalogue 3
+    CatalogueRegistry::Instance().MarkOpen(3, &window);
+    for (const bool ofThisRun : {true, false}) {
+        SCOPED_TRACE(ofThisRun ? "the run's use" : "a use for the moment");
+        onDisplay(0);
+        std::unique_ptr<Copy> mine;
+        if (ofThisRun) {
+            mine = start();
+            TFolderUse::SetOfThisRun(&mine->folder);
+        }
+        onDisplay(1);
+        std::unique_ptr<Copy> other = start();
+        writeFile("Kazetovna2000.ini", iniWith({"1", "1", "1", "1"}));
+        EXPECT_TRUE(ClearOpenMarks());
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"1", "1", "0", "1"}));
+
+        other.reset();
+        writeFile("Kazetovna2000.ini", iniWith({"1", "1", "1", "1"}));
+        EXPECT_TRUE(ClearOpenMarks());
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"0", "0", "0", "0"}));
+        // This copy keeps its part in the folder.
+        if (mine) {
+            EXPECT_TRUE(mine->folder.IsJoined());
+        }
+    }
+}
+
+// What a copy does alone it does under the folder's lock held exclusively,
+// so that a copy that starts meanwhile waits instead of finding it half
+// done; then the lock is shared again.
+TEST_F(StartMarksTest, ACopyRunsAloneUnderTheExclusiveLock)
+{
+    TFolderUse mine;
+    ASSERT_TRUE(mine.Join(path("")));
+    const QByteArray lock = QFile::encodeName(TFolderUse::LockPath(path("")));
+    // The lock another copy's reading would meet.
+    const auto held = [&] {
+        const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+        struct flock probe = {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        const bool got = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return got ? probe.l_type : -1;
+    };
+    short during = -1;
+    EXPECT_TRUE(mine.RunAlone([&] { during = held(); }));
+    EXPECT_EQ(during, F_WRLCK);
+    EXPECT_EQ(held(), F_UNLCK);
+
+    TFolderUse other;
+    EXPECT_FALSE(other.Join(path("")));
+    bool ran = false;
+    EXPECT_FALSE(mine.RunAlone([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    other.Leave();
+    EXPECT_TRUE(mine.RunAlone({}));
+}
+
+// A sync or backup tool may remove the lock file, or put another file in its
+// place, while copies run. A running copy takes the file now at the path,
+// so a copy that ends or starts after it still finds it there and leaves
+// its marks alone.
+TEST_F(StartMarksTest, ARunningCopyFollowsItsLockFileWhenItIsRemovedOrReplaced)
+{
+    const QString lock = TFolderUse::LockPath(path(""));
+    const QByteArray marks = iniWith({"0", "1", "0", "0"});
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"removed", [&] { QFile::remove(lock); }},
+        {"replaced",
+         [&] {
+             writeFile("lock.new", "");
+             ::rename(QFile::encodeName(path("lock.new")).constData(),
+                      QFile::encodeName(lock).constData());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        onDisplay(0);
+        std::unique_ptr<Copy> running = start();
+        onDisplay(1);
+        std::unique_ptr<Copy> ending = start();
+        writeFile("Kazetovna2000.ini",
+                  marks); // catalogue 2 open in the running copy
+
+        c.change();
+        running->folder.Recheck();
+        EXPECT_FALSE(ending->folder.RunAlone({}));
+        ending.reset();
+        EXPECT_FALSE(TFolderUse().Join(path("")));
+        onDisplay(2);
+        EXPECT_TRUE(start()->first);
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+    }
+}
+
+// The watcher tells the running copy as soon as its events are handled.
+TEST_F(StartMarksTest, ARunningCopyNoticesItsLockFileRemoved)
+{
+    std::unique_ptr<Copy> running = start();
+    const QByteArray marks = iniWith({"1", "0", "0", "0"});
+    writeFile("Kazetovna2000.ini", marks);
+    QFile::remove(TFolderUse::LockPath(path("")));
+    QCoreApplication::processEvents();
+    onDisplay(1);
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+}
+
+// The lock file removed and made anew between a starting copy's opening it
+// and its locking: the file it opened keeps out no copy, and the one at the
+// path is held by the running copy. The starting copy takes the one at the
+// path again and finds the running copy.
+TEST_F(StartMarksTest, AStartingCopyLocksTheFileAtThePathNotOneRemovedMeanwhile)
+{
+    std::unique_ptr<Copy> running = start();
+    const QByteArray marks = iniWith({"0", "0", "1", "0"});
+    writeFile("Kazetovna2000.ini", marks);
+    bool changed = false;
+    TFolderUse::SetBeforeLockForTesting([&] {
+        if (std::exchange(changed, true))
+            return;
+        QFile::remove(TFolderUse::LockPath(path("")));
+        running->folder.Recheck();
+    });
+    onDisplay(1);
+    EXPECT_TRUE(start()->first);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
 }
 
 // Copies started in the same instant on one desktop: whatever the order the
@@ -238,39 +375,24 @@ TEST_F(StartMarksTest, ACopyInAnotherProcessKeepsTheMarksUntilItEnds)
 TEST_F(StartMarksTest, OfCopiesStartedTogetherExactlyOneStarts)
 {
     constexpr int copies = 6;
-    int go[2], answers[2];
+    int go[2];
     ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(answers), 0);
-    QList<pid_t> children;
+    std::vector<std::unique_ptr<PausedChild>> children;
     for (int i = 0; i < copies; ++i) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        children.push_back(std::make_unique<PausedChild>([&] {
             ::close(go[1]);
             char c;
             (void)!::read(go[0], &c, 1); // all wait here until the pipe closes
-            Copy copy;
-            const char first = StartAsFirstCopy(copy.display, copy.folder) ? '1' : '0';
-            (void)!::write(answers[1], &first, 1);
-            for (;;)
-                ::pause();
-        }
-        children.append(child);
+            auto *copy = new Copy;
+            return StartAsFirstCopy(copy->display, copy->folder) ? '1' : '0';
+        }));
+        ASSERT_TRUE(children.back()->Started());
     }
     ::close(go[0]);
     ::close(go[1]);
     QByteArray got;
-    while (got.size() < copies) {
-        char c;
-        ASSERT_EQ(::read(answers[0], &c, 1), 1);
-        got += c;
-    }
-    for (pid_t child : children) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    ::close(answers[0]);
-    ::close(answers[1]);
+    for (const auto &child : children)
+        got += child->Answer();
     EXPECT_EQ(got.count('1'), 1) << got.constData();
 }
 

@@ -4,6 +4,7 @@
 #include "app/OProgramu.h"
 #include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
+#include "core/FolderUse.h"
 #include "shell/MenuKeys.h"
 #include "widgets/OfficeButton.h"
 #include "widgets/Toolbar97.h"
@@ -180,6 +181,44 @@ TEST_F(IniAboutTest, OpenCatalogueStaysOpenThroughTheReset)
     EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(1));
     // A record window is open: closing shows SBO10 again.
     EXPECT_TRUE(Shown("SBO10"));
+}
+
+// Beside a copy on another desktop that shares the program folder, the
+// reset clears only the marks of this copy's own windows: the others may be
+// that copy's catalogues. Alone, it clears all four.
+TEST_F(IniAboutTest, ResetBesideAnotherCopyLeavesItsMarks)
+{
+    WriteStaleSettings();
+    Product().writeInteger("Otevreni", "Databaze1", 0); // the other copy has 2 to 4 open
+    Start();
+    TFolderUse other;
+    other.Join(folder.path());
+    const auto marks = [&] {
+        QList<int> read;
+        for (int n = 1; n <= 4; ++n)
+            read << Product().readInteger("Otevreni", QStringLiteral("Databaze%1").arg(n), -1);
+        return read;
+    };
+
+    AskReset();
+    Click(Question()->OfficeButton1);
+    EXPECT_TRUE(EveryBarShownAndChecked());
+    EXPECT_EQ(Product().readInteger("Kontrola", "Pomocna", -1), 0);
+    EXPECT_EQ(marks(), (QList<int>{0, 1, 1, 1}));
+
+    // The command is offered only without an active record window; the
+    // question itself is what is tried from here on.
+    ASSERT_NE(OpenStandardDatabase(), nullptr);
+    EXPECT_EQ(marks(), (QList<int>{1, 1, 1, 1}));
+    PlaceBubbleBesideAssistant(Question(), placement::BubbleKind::Question);
+    Click(Question()->OfficeButton1);
+    EXPECT_EQ(marks(), (QList<int>{0, 1, 1, 1}));
+
+    other.Leave();
+    PlaceBubbleBesideAssistant(Question(), placement::BubbleKind::Question);
+    Click(Question()->OfficeButton1);
+    EXPECT_EQ(marks(), (QList<int>{0, 0, 0, 0}));
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(IniAboutTest, AboutBoxCentredAndClosedByOkEnterAndEsc)

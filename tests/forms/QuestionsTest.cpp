@@ -3,6 +3,7 @@
 #include "CommandsFixture.h"
 
 #include "core/CatalogueRegistry.h"
+#include "core/FolderUse.h"
 #include "report/Output.h"
 
 #include <QAbstractButton>
@@ -443,6 +444,29 @@ TEST_F(QuestionsTest, ClosingTheMainWindowWithNoWindowResetsTheIni)
         EXPECT_EQ(IniKey(n), 0) << n;
     EXPECT_EQ(Ini().readInteger("Kontrola", "Pomocna", -1), 0);
     EXPECT_EQ(Ini().readString("Kontrola", "Tipy"), QStringLiteral("0"));
+}
+
+// A copy on another desktop may share the program folder and have its own
+// catalogues open: the main window's end leaves their marks, and clears
+// only those of this copy's windows. Alone, it clears all four.
+TEST_F(QuestionsTest, ClosingTheMainWindowBesideAnotherCopyLeavesItsMarks)
+{
+    ASSERT_TRUE(Open(3));
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another copy runs" : "alone");
+        TFolderUse other;
+        if (another)
+            other.Join(folder.path());
+        Ini().writeInteger("Otevreni", "Databaze1", 1); // the other copy's
+        Ini().writeInteger("Otevreni", "Databaze3", 1);
+        Ini().writeInteger("Kontrola", "Pomocna", 4);
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(IniKey(1), another ? 1 : 0);
+        EXPECT_EQ(IniKey(3), 0);
+        EXPECT_EQ(Ini().readInteger("Kontrola", "Pomocna", -1), 0);
+        EXPECT_EQ(Ini().readString("Kontrola", "Tipy"), QStringLiteral("0"));
+        main->show();
+    }
 }
 
 // The printer set-up ---------------------------------------------------------------------

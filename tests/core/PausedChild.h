@@ -1,0 +1,70 @@
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Another process, forked from the test: it runs a piece of the test, gives
+// its answer (one character) and then waits to be killed, holding whatever
+// it took meanwhile. However the test ends, a failed assertion too, the
+// child is killed and reaped with the object. What the child is to hold
+// outlives the piece it runs: it is made with new and left to the kill.
+class PausedChild
+{
+public:
+    explicit PausedChild(const std::function<char()> &body)
+    {
+        int answer[2];
+        if (::pipe(answer) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(answer[0]);
+            char given = 0;
+            try {
+                given = body();
+            } catch (...) {
+                ::_exit(3);
+            }
+            (void)!::write(answer[1], &given, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(answer[1]);
+        m_answer = answer[0];
+    }
+    ~PausedChild()
+    {
+        Kill();
+        if (m_answer >= 0)
+            ::close(m_answer);
+    }
+    PausedChild(const PausedChild &) = delete;
+    PausedChild &operator=(const PausedChild &) = delete;
+
+    bool Started() const { return m_pid > 0; }
+
+    // The child's answer, waited for; 0 when it ended without one.
+    char Answer()
+    {
+        char given = 0;
+        if (m_answer < 0 || ::read(m_answer, &given, 1) != 1)
+            return 0;
+        return given;
+    }
+
+    // Ends the child now, as a crash or a kill would.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_answer = -1;
+};
