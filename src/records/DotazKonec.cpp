@@ -21,6 +21,8 @@ const balloonlook::QuestionDesign kDesign{
     // Wide enough for the standard database's name on the line of the name.
     .size = {305, 102},
     .titleTop = 9,
+    // A name longer than its line shows its first line.
+    .catalogueName = {45, 25, 240, 15},
     .text = u"Chcete uložit právě prováděné změny v databázi ?",
     .bevelAt = {5, 66},
     .bevelWidth = 285,
@@ -32,11 +34,7 @@ const balloonlook::QuestionDesign kDesign{
 
 TDotazKonecDialog::TDotazKonecDialog(QWidget *parent) : TBalloonQuestion(kDesign, parent)
 {
-    Label3 = balloonlook::MakeText(this, "Label3", QString(), true, {45, 25});
-    // A name longer than the label shows its first line.
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setFixedSize(240, 15);
+    Label3 = balloonlook::MakeCatalogueName(this, kDesign.catalogueName);
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
     Kontrola2 = MakeParameterLabel(this, "Kontrola2", QStringLiteral("0"));
 

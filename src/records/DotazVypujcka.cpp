@@ -17,30 +17,27 @@ namespace {
 const balloonlook::QuestionDesign kDesign{
     .name = "DotazVypujckaDialog",
     // Wide enough for the standard database's name on the line of the name.
-    .size = {305, 118},
+    .size = {305, 133},
     .hint = u"Upozornění",
     .picture = u"Notice",
     .titleTop = 9,
+    // Two lines, as the open dialog gives a name: a name that dialog shows
+    // whole is read whole here too, on these longer lines in bold.
+    .catalogueName = {45, 25, 240, 30},
     .text = u"Před  uzavřením  okna  je  nutné  uložit  právě prováděné "
             u"změny u vypůjčitelů.",
-    .textAt = {8, 43},
-    .bevelAt = {5, 81},
+    .textAt = {8, 58},
+    .textSize = {257, 30},
+    .bevelAt = {5, 96},
     .bevelWidth = 293,
-    .button1 = {u"Ok", u"Upozornění", {117, 88}},
+    .button1 = {u"Ok", u"Upozornění", {117, 103}},
 };
 
 } // namespace
 
 TDotazVypujckaDialog::TDotazVypujckaDialog(QWidget *parent) : TBalloonNotice(kDesign, parent)
 {
-    Label3 = balloonlook::MakeText(this, "Label3", QString(), true, {45, 25});
-    // A name longer than the label shows its first line.
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setFixedSize(240, 15);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setFixedSize(257, 30);
+    Label3 = balloonlook::MakeCatalogueName(this, kDesign.catalogueName);
     Kontrola = MakeParameterLabel(this, "Kontrola", QStringLiteral("0"));
 
     RegisterForm(this);

@@ -11,8 +11,8 @@
 #include "widgets/OfficeLabel.h"
 
 #include <QFrame>
-
 #include <QLabel>
+#include <QRect>
 
 namespace balloonlook {
 
@@ -50,6 +50,15 @@ QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold
     label->setFont(widgets::timesFont(13, bold));
     label->move(at);
     label->adjustSize();
+    return label;
+}
+
+QLabel *MakeCatalogueName(QWidget *form, const QRect &rect)
+{
+    QLabel *label = MakeText(form, "Label3", QString(), true, rect.topLeft());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFixedSize(rect.size());
     return label;
 }
 

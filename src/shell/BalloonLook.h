@@ -30,6 +30,9 @@ widgets::tformshape *MakeBalloon(QWidget *form, int width, int height);
 QLabel *MakePicture(QWidget *form, const QString &picture = QStringLiteral("Question"));
 // A text label; the size is taken from the text.
 QLabel *MakeText(QWidget *form, const char *name, const QString &text, bool bold, QPoint at);
+// The name of a catalogue, Label3, in bold in that rectangle: a long name
+// wraps at words, and the lines that fit show.
+QLabel *MakeCatalogueName(QWidget *form, const QRect &rect);
 // A line of the balloon, 2 pixels high (the one above the buttons).
 TShape *MakeBevel(QWidget *form, const char *name, QPoint at, int width);
 // A button whose click runs the form's handler named after it

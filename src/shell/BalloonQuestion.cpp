@@ -33,6 +33,11 @@ TBalloonNotice::TBalloonNotice(const QuestionDesign &design, QWidget *parent) : 
     Label1 =
         MakeText(this, "Label1", QStringLiteral("Kazetovna 2000"), true, {45, design.titleTop});
     Label2 = MakeText(this, "Label2", design.text.toString(), false, design.textAt);
+    if (!design.textSize.isEmpty()) {
+        Label2->setWordWrap(true);
+        Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Label2->setFixedSize(design.textSize);
+    }
     Bevel1 = MakeBevel(this, "Bevel1", design.bevelAt, design.bevelWidth);
     OfficeButton1 = MakeDesignedButton(this, "OfficeButton1", design.button1);
     TDialogRule::Install(this);

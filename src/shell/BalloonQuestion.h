@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStringView>
 #include <QWidget>
@@ -32,8 +33,14 @@ struct QuestionDesign
     QStringView hint = {};
     QStringView picture = u"Question";
     int titleTop = 25;
+    // Where the form that names a catalogue shows its name
+    // (balloonlook::MakeCatalogueName); none when empty.
+    QRect catalogueName = {};
     QStringView text;
     QPoint textAt = {5, 43};
+    // The room of a text that wraps in it; empty: one line, as long as the
+    // text.
+    QSize textSize = {};
     QPoint bevelAt;
     int bevelWidth = 0;
     ButtonDesign button1;

@@ -10,6 +10,7 @@
 #include "app/Napoveda.h"
 #include "app/NapovedaTopics.h"
 #include "app/Spusteni.h"
+#include "core/CatalogueRegistry.h"
 #include "core/Catalogues.h"
 #include "core/Layouts.h"
 #include "data/InfoPrevod.h"
@@ -262,6 +263,16 @@ TEST_F(LabelFitTest, EveryFixedTextIsSeenWhole)
         QCoreApplication::processEvents();
         form->close();
     }
+
+    // The loan notice names an optional database by the name the open
+    // dialog last showed, a long one as users give them.
+    CatalogueRegistry::Instance().SetDisplayName(
+        4, QStringLiteral("Čtvrtá sbírka filmů rodiny Novákových z Velkého Meziříčí a okolí"));
+    auto *notice = Form<QWidget>("DotazVypujckaDialog");
+    SetLabelText(notice, "Kontrola", QStringLiteral("4"));
+    notice->show();
+    cut += CutTexts(notice);
+    notice->close();
 
     // Shown without their openers' tables, some of them fail; the ways below
     // open them as the user does.

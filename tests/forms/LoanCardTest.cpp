@@ -529,7 +529,7 @@ TEST_F(LoanCloseTest, AnEditedCardKeepsItsWindowOpenWithTheNotice)
     EXPECT_EQ(notice->Label2->text(),
               QStringLiteral("Před  uzavřením  okna  je  nutné  uložit  právě prováděné změny u "
                              "vypůjčitelů."));
-    EXPECT_EQ(notice->size(), QSize(305, 118));
+    EXPECT_EQ(notice->size(), QSize(305, 133));
     EXPECT_FALSE(FormEnabled(main.get()));
     EXPECT_TRUE(window->LoanCardEditing());
     EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));

@@ -418,6 +418,33 @@ TEST_F(RecordCommandsTest, SaveReadsTheFieldStillBeingEdited)
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// A save ends editing by disabling the window's edits one by one, and the
+// focus passes on through those still enabled. Each one shows its value from
+// its start all the same, a long cast too.
+TEST_F(RecordCommandsTest, AfterASaveTheEditsShowTheirValuesFromTheirStart)
+{
+    TDatabaze1Dialog *window = Open(1);
+    ASSERT_TRUE(window);
+    const QString cast =
+        QStringLiteral("Zdeněk Svěrák, Jan Svěrák, Eva Holubová, Ondřej Vetchý, Libuše Šafránková");
+    window->MP5Click();
+    Tick();
+    QLineEdit *role = Edit(window, "H1");
+    Type(role, cast);
+    ASSERT_GT(role->fontMetrics().horizontalAdvance(cast), role->width());
+    // Typed last, the director's field before the actors' keeps the focus.
+    Type(window, "R1", QStringLiteral("Jan Svěrák"));
+    QTest::keyClick(Edit(window, "R1"), Qt::Key_Return);
+    ASSERT_FALSE(window->EditMode());
+    EXPECT_FALSE(role->isEnabled());
+    EXPECT_EQ(role->text(), cast);
+    for (QWidget *control : window->EditModeSet())
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+        }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(RecordCommandsTest, SavedUnderATakenNumberShowsTheFirstOfThem)
 {
     TDatabaze1Dialog *window = Open(1); // 11, 21, 31

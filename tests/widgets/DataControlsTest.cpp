@@ -316,14 +316,17 @@ TEST_F(DataControls, OnlyLeavingForAnotherControlWritesTheValue)
     EXPECT_EQ(length->text(), QStringLiteral("116"));
 }
 
-TEST_F(DataControls, ADisabledEditShowsNoSelection)
+TEST_F(DataControls, ADisabledEditShowsNoSelectionAndItsBeginning)
 {
-    // A selection the edit keeps without the focus.
+    // A selection the edit keeps without the focus, the cursor at its end
+    // (as the focus passing through it leaves it).
     length->setFocus();
     title->selectAll();
     ASSERT_TRUE(title->hasSelectedText());
+    ASSERT_EQ(title->cursorPosition(), title->text().size());
     title->setEnabled(false);
     EXPECT_FALSE(title->hasSelectedText());
+    EXPECT_EQ(title->cursorPosition(), 0);
 }
 
 TEST_F(DataControls, RevertingTheRowDropsUnwrittenChanges)

@@ -80,8 +80,14 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
 void TDBEdit::changeEvent(QEvent *event)
 {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        // When a window disables its edits one by one, the focus passes on
+        // through the ones still enabled, and Qt selects each one's value
+        // whole as it takes the focus, the cursor at the end: disabled, it
+        // would be read from its end.
         deselect();
+        setCursorPosition(0);
+    }
 }
 
 } // namespace widgets

@@ -10,7 +10,8 @@ namespace widgets {
 // cycle). A text field limits the length to the field's width unless
 // setMaxLength gives a limit; a number field takes only the characters a
 // number of its kind holds and refuses any other key with a beep. A value
-// it is given shows from its beginning; disabled, it shows no selection.
+// it is given shows from its beginning; disabled, it shows no selection and
+// its value from its beginning.
 // setReadOnly makes the read-only variant. The record commands' keys are
 // left to the window (CommandKeys.h).
 class TDBEdit : public QLineEdit, public DataControl
