@@ -1,5 +1,7 @@
 #include "core/FolderUse.h"
 
+#include "core/FileLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,21 +20,6 @@ std::function<void()> &BeforeLock()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-// Locks of the open file itself (not of the process), so that two uses in
-// one process exclude each other as two processes do, and so that a change
-// from exclusive to shared is one step that no other copy can come between.
-bool Lock(int fd, short type, bool wait)
-{
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    int result = 0;
-    do
-        result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
 }
 
 // Opens the lock file for writing, made when it is missing with the
@@ -91,8 +78,8 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             return {};
         if (BeforeLock())
             BeforeLock()();
-        const bool held = exclusive && writable && Lock(fd, F_WRLCK, false);
-        if (!held && !Lock(fd, F_RDLCK, true)) {
+        const bool held = exclusive && writable && filelock::Lock(fd, filelock::Kind::Exclusive);
+        if (!held && !filelock::Lock(fd, filelock::Kind::Shared, true)) {
             ::close(fd);
             return {};
         }
@@ -100,7 +87,7 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             return {fd, held};
         if (attempt == Attempts) {
             if (held)
-                Lock(fd, F_RDLCK, true);
+                filelock::Lock(fd, filelock::Kind::Shared, true);
             return {fd, false};
         }
         ::close(fd);
@@ -153,7 +140,7 @@ bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
         return false;
     if (alone)
         alone();
-    Lock(m_fd, F_RDLCK, true);
+    filelock::Lock(m_fd, filelock::Kind::Shared, true);
     return true;
 }
 
@@ -163,15 +150,15 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
         // A lock on a file no longer at the path would find this copy alone
         // beside copies that lock the new one.
         Recheck();
-        if (m_fd < 0 || !Lock(m_fd, F_WRLCK, false))
+        if (m_fd < 0 || !filelock::Lock(m_fd, filelock::Kind::Exclusive))
             return false;
         if (IsAtPath(m_fd, m_folder)) {
             if (alone)
                 alone();
-            Lock(m_fd, F_RDLCK, true);
+            filelock::Lock(m_fd, filelock::Kind::Shared, true);
             return true;
         }
-        Lock(m_fd, F_RDLCK, true);
+        filelock::Lock(m_fd, filelock::Kind::Shared, true);
     }
     return false;
 }

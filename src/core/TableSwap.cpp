@@ -1,5 +1,6 @@
 #include "core/TableSwap.h"
 
+#include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/IniFile.h"
 #include "dbase/FileCalls.h"
@@ -89,21 +90,6 @@ bool IsPlainName(const QString &name)
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QChar(0));
-}
-
-// Sets or tries an OFD lock: held by the open file, so two in one process
-// exclude each other as two processes do, and dropped by the kernel when
-// the holder ends however it ends.
-bool TryLock(int fd, bool write)
-{
-    struct flock lock = {};
-    lock.l_type = write ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    int result = 0;
-    do
-        result = ::fcntl(fd, F_OFD_SETLK, &lock);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
 }
 
 // A descriptor closed when the object goes.
@@ -327,7 +313,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     int fd = -1;
     int error = filemoves::WriteNew(draftPath, journal.encode(), &fd);
     lock.reset(fd);
-    if (error == 0 && !TryLock(fd, true))
+    if (error == 0 && !filelock::Lock(fd, filelock::Kind::Exclusive))
         error = errno;
     if (error == 0)
         error = filemoves::Rename(draftPath, journalPath);
@@ -438,7 +424,7 @@ public:
             if (fd < 0)
                 return errno == ENOENT ? State::Gone : State::Damaged;
             m_lock.reset(fd);
-            if (TryLock(fd, write)) {
+            if (filelock::Lock(fd, write ? filelock::Kind::Exclusive : filelock::Kind::Shared)) {
                 // The writer may have removed it, or another copy settled
                 // it, between the opening and the lock.
                 struct stat held, now;
