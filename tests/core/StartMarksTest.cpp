@@ -8,6 +8,7 @@
 #include "core/StartMarks.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -341,7 +342,9 @@ TEST_F(StartMarksTest, ARunningCopyNoticesItsLockFileRemoved)
     const QByteArray marks = iniWith({"1", "0", "0", "0"});
     writeFile("Kazetovna2000.ini", marks);
     QFile::remove(TFolderUse::LockPath(path("")));
-    QCoreApplication::processEvents();
+    // The running copy makes the file anew once it has heard of the removal.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(TFolderUse::LockPath(path(""))); },
+                                60000));
     onDisplay(1);
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
