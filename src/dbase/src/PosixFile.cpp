@@ -210,7 +210,7 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     if (m_fd < 0)
         return;
     std::size_t written = size;
-    if (const int refused = filecalls::beforeWrite(written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
         writeAll(offset, bytes, written);
         throw writeFailure(refused);
     }
@@ -240,7 +240,7 @@ bool PosixFile::truncate(std::size_t size) const
 {
     if (m_fd < 0)
         return true;
-    if (const int refused = filecalls::before()) {
+    if (const int refused = filecalls::before(filecalls::Call::Truncate, m_path, size)) {
         errno = refused;
         return false;
     }
@@ -257,7 +257,7 @@ void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t first
     if (m_fd < 0)
         return;
     std::size_t written = firstSize + secondSize;
-    if (const int refused = filecalls::beforeWrite(written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
         writeAll(offset, first, std::min(written, firstSize));
         if (written > firstSize)
             writeAll(offset + firstSize, second, written - firstSize);
