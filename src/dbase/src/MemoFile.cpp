@@ -134,6 +134,12 @@ void MemoFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     writeImage(m_image, offset, bytes, size);
 }
 
+void MemoFile::sync()
+{
+    if (!m_inMemory)
+        m_file.sync();
+}
+
 std::size_t MemoFile::view(std::uint64_t offset, std::size_t length, const char *&bytes)
 {
     if (m_pending.size() != 0 && offset >= m_pendingStart) {
@@ -306,10 +312,18 @@ void MemoFile::flush()
 {
     if (m_pending.size() == 0)
         return;
+    // The texts reach the disk before anything that points at them: the
+    // header's next free block, and the rows written after this. A pointer
+    // a power cut kept without its text would name text that is not there.
     writeAt(m_pendingStart, m_pending.data(), m_pending.size());
+    sync();
     char next[4];
     writeLe32(next, m_nextBlock);
     writeAt(0, next, 4);
+    // And the next free block before the rows: other programs put their
+    // new texts where it points, which would be over these ones were it
+    // lost.
+    sync();
     // pieces read before end where the new texts begin
     m_cache.drop(m_pendingStart / kPieceBytes,
                  (m_pendingStart + m_pending.size() - 1) / kPieceBytes);

@@ -53,7 +53,8 @@ public:
     // Room for that many more bytes of texts, made once before a long run of
     // appends, so that the texts already added are not copied as it grows.
     void reserve(std::size_t bytes);
-    // Writes what append() added and the header's next free block.
+    // Writes what append() added and the header's next free block, each
+    // synced to the disk before what is written after it.
     void flush();
 
     // The memory the cache of the file's pieces and the batch read ahead
@@ -85,6 +86,7 @@ private:
             m_file.readParts(parts, count);
     }
     void writeAt(std::size_t offset, const char *bytes, std::size_t size);
+    void sync();
 
     PosixFile m_file;
     QString m_path;

@@ -251,6 +251,22 @@ bool PosixFile::truncate(std::size_t size) const
     return result == 0;
 }
 
+void PosixFile::sync() const
+{
+    if (m_fd < 0)
+        return;
+    if (const int refused = filecalls::before(filecalls::Call::Sync, m_path))
+        throw writeFailure(refused);
+    // The bytes are what matters; the file's size, which reading them back
+    // needs, comes with them.
+    int result = 0;
+    do
+        result = ::fdatasync(m_fd);
+    while (result < 0 && errno == EINTR);
+    if (result != 0)
+        throw writeFailure(errno);
+}
+
 void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t firstSize,
                         const char *second, std::size_t secondSize) const
 {
