@@ -133,6 +133,11 @@ protected:
     {
         return isWrite(call, "loans.dbf") && call.offset >= m_headerLength;
     }
+    // A write into the rows the header counted when the trace began.
+    bool writesCountedRow(const Traced &call) const
+    {
+        return writesRows(call) && call.offset < m_countedEnd;
+    }
     // The .dbt's next free block, at its start; texts lie from block 1 on.
     static bool writesNextBlock(const Traced &call)
     {
@@ -181,20 +186,36 @@ protected:
     void expectWholeAfterAPowerCut(const std::vector<Traced> &trace) const
     {
         const auto rows = [this](const Traced &c) { return writesRows(c); };
-        const auto anyRow = [](const Traced &c) { return isWrite(c, "loans.dbf"); };
+        // rows not yet counted may point at texts not yet on the disk
+        const auto counted = [this](const Traced &c) {
+            return writesCount(c) || writesCountedRow(c);
+        };
         expectSyncBetween(trace, "loans.dbf", rows, writesCount,
                           "the rows reach the disk before the count that counts them");
         expectSyncBetween(trace, "loans.dbf", writesCount, rows,
                           "the count reaches the disk before the marks that show the rows");
         expectSyncBetween(trace, "loans.dbt", writesText, writesNextBlock,
                           "a text reaches the disk before the next free block past it");
-        expectSyncBetween(trace, "loans.dbt", writesText, anyRow,
-                          "a text reaches the disk before the row that points at it");
+        expectSyncBetween(trace, "loans.dbt", writesText, counted,
+                          "a text reaches the disk before a counted row points at it");
         expectSyncBetween(trace, "loans.dbt", writesNextBlock, writesCount,
                           "the next free block reaches the disk before the rows are counted");
     }
 
+    // Where the rows of the loans table begin and where those it counts
+    // now end.
+    void measureLoans()
+    {
+        const QByteArray dbf = readFile(QStringLiteral("loans.dbf"));
+        const auto word = [&](int at) {
+            return std::size_t(std::uint8_t(dbf[at])) | std::size_t(std::uint8_t(dbf[at + 1])) << 8;
+        };
+        m_headerLength = word(8);
+        m_countedEnd = m_headerLength + (word(4) | word(6) << 16) * word(10);
+    }
+
     std::size_t m_headerLength = 0;
+    std::size_t m_countedEnd = 0;
 };
 
 TEST_F(SyncOrderTest, EveryWriteAPowerCutCouldReorderIsSyncedBeforeWhatDependsOnIt)
@@ -202,7 +223,7 @@ TEST_F(SyncOrderTest, EveryWriteAPowerCutCouldReorderIsSyncedBeforeWhatDependsOn
     for (const Append &append : appends()) {
         SCOPED_TRACE(append.name);
         auto table = makeLoans();
-        m_headerLength = std::size_t(table->fieldCount() * 32 + 33);
+        measureLoans();
         const std::vector<Traced> trace = traced(append, *table);
         const auto count = [&](const std::function<bool(const Traced &)> &pick) {
             return std::count_if(trace.begin(), trace.end(), pick);
@@ -230,35 +251,50 @@ TEST_F(SyncOrderTest, EveryWriteAPowerCutCouldReorderIsSyncedBeforeWhatDependsOn
     }
 }
 
-// A bulk append longer than one piece in memory writes as it goes: each
-// piece is synced before the count that takes it in, once per piece.
-TEST_F(SyncOrderTest, ALongBulkAppendIsSyncedPieceByPiece)
+// A bulk append longer than one piece in memory writes as it goes. Rows
+// appended the usual way are counted piece by piece, each piece synced
+// before its count; rows of sections count only at the end, and are synced
+// then, their texts too, once for all the pieces.
+TEST_F(SyncOrderTest, ALongBulkAppendSyncsOncePerCount)
 {
-    QVector<FieldDef> wide = layout();
-    for (int i = 0; i < 4; ++i)
-        wide.append(FieldDef::text(QStringLiteral("TEXT%1").arg(i), 254));
-    auto table = make(QStringLiteral("loans.dbf"), wide);
-    m_headerLength = std::size_t(table->fieldCount() * 32 + 33);
-    const int rows = 3000; // some 3 MB of rows
-    filecalls::startTrace();
-    table->beginBulkAppend(rows);
-    for (int n = 0; n < rows; ++n) {
-        table->append();
-        table->field(0).setAsString(id(n));
-        table->field(1).setAsString(note(n));
-        table->field(2).setAsString(QString(200, u'x'));
-        table->post();
+    const int rows = 3000; // some 3 MB of rows, and 1.5 MB of texts
+    for (const bool sections : {false, true}) {
+        SCOPED_TRACE(sections ? "in sections" : "appended");
+        QVector<FieldDef> wide = layout();
+        for (int i = 0; i < 4; ++i)
+            wide.append(FieldDef::text(QStringLiteral("TEXT%1").arg(i), 254));
+        auto table = make(QStringLiteral("loans.dbf"), wide);
+        measureLoans();
+        filecalls::startTrace();
+        if (sections)
+            table->beginBulkAppend(QList<qint64>{rows / 2, rows / 2});
+        else
+            table->beginBulkAppend(rows);
+        for (int n = 0; n < rows; ++n) {
+            if (sections)
+                table->setBulkSection(n % 2);
+            table->append();
+            table->field(0).setAsString(id(n));
+            table->field(1).setAsString(note(n));
+            table->field(2).setAsString(QString(200, u'x'));
+            table->post();
+        }
+        table->endBulkAppend();
+        const std::vector<Traced> trace = filecalls::endTrace();
+        expectWholeAfterAPowerCut(trace);
+        const auto counts = std::count_if(trace.begin(), trace.end(), writesCount);
+        const auto texts = std::count_if(trace.begin(), trace.end(), writesText);
+        const auto syncs = std::count_if(trace.begin(), trace.end(),
+                                         [](const Traced &c) { return c.call == Call::Sync; });
+        EXPECT_GE(texts, 3) << "written as it goes" << describe(trace);
+        EXPECT_EQ(counts, sections ? 1 : texts) << describe(trace);
+        // two syncs for the texts, two for the rows, at each count
+        EXPECT_EQ(syncs, 4 * counts) << describe(trace);
+        table->close();
+        EXPECT_EQ(openTable(QStringLiteral("loans.dbf"))->recordCount(), rows);
+        QFile::remove(path(QStringLiteral("loans.dbf")));
+        QFile::remove(path(QStringLiteral("loans.dbt")));
     }
-    table->endBulkAppend();
-    const std::vector<Traced> trace = filecalls::endTrace();
-    const auto counts = std::count_if(trace.begin(), trace.end(), writesCount);
-    EXPECT_GE(counts, 3) << describe(trace);
-    expectWholeAfterAPowerCut(trace);
-    const auto syncs = std::count_if(trace.begin(), trace.end(),
-                                     [](const Traced &c) { return c.call == Call::Sync; });
-    EXPECT_LE(syncs, 4 * counts) << describe(trace);
-    table->close();
-    EXPECT_EQ(openTable(QStringLiteral("loans.dbf"))->recordCount(), rows);
 }
 
 // A sync the disk refuses is a write that did not happen: the save fails

@@ -56,6 +56,9 @@ public:
     // Writes what append() added and the header's next free block, each
     // synced to the disk before what is written after it.
     void flush();
+    // Writes what append() added and no more: for texts of rows that are
+    // not counted before the next flush(), which syncs them all at once.
+    void write();
 
     // The memory the cache of the file's pieces and the batch read ahead
     // take, and the most they may take.
@@ -107,6 +110,8 @@ private:
     // at m_pendingStart.
     ByteBuffer m_pending;
     std::size_t m_pendingStart = 0;
+    bool m_unsynced = false; // texts write() wrote, not yet synced
+
     std::uint32_t m_nextBlock = 1;
 };
 
