@@ -45,7 +45,7 @@ void record(Call call, const QString &file, std::size_t offset, std::size_t size
         return;
     const std::lock_guard<std::mutex> hold(t.lock);
     if (t.on)
-        t.calls.push_back({call, file, offset, size});
+        t.calls.push_back({call, file, offset, size, std::chrono::steady_clock::now()});
 }
 
 Plan &plan()

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -25,14 +26,16 @@ enum class Fault { Fail, Short, Kill };
 // The engine's calls on its open files, as a trace tells them apart.
 enum class Call { Write, Truncate, Sync };
 
-// One call of a trace: its kind, the file's path, and for a write the bytes
-// it covers (a truncate: the offset the file then ends at).
+// One call of a trace: its kind, the file's path, for a write the bytes it
+// covers (a truncate: the offset the file then ends at), and when it was
+// asked, on the steady clock: what the call after it waited for shows.
 struct Traced
 {
     Call call;
     QString file;
     std::size_t offset = 0;
     std::size_t size = 0;
+    std::chrono::steady_clock::time_point at;
 };
 
 // Called just before a file-changing system call. Returns 0 when the call is
