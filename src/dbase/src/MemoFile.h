@@ -111,7 +111,6 @@ private:
     ByteBuffer m_pending;
     std::size_t m_pendingStart = 0;
     bool m_unsynced = false; // texts write() wrote, not yet synced
-
     std::uint32_t m_nextBlock = 1;
 };
 
