@@ -6,7 +6,8 @@
 // every field as text, and build the auxiliary film table from them as the
 // program does, each stored in cassette order and shuffled; build the
 // 70,000-row film table from values given as text, index it by title, and
-// walk it as a result tree does. Each workload stands beside its floor,
+// walk it as a result tree does; save one cassette into the catalogue, as
+// the record window does. Each workload stands beside its floor,
 // measured in the same run: the same bytes read to /dev/null as cat does,
 // or written into a new file as dd does; the walk also beside the least a
 // walk that makes text must do. A summary at the end puts each shuffled
@@ -14,8 +15,16 @@
 // in order and beside cat. Byte rates count only what the process read
 // (/proc/self/io) inside the timed region through read calls: rows read
 // ahead through the kernel's asynchronous reads are not counted there.
+// The workloads that write count the syncs the engine makes and the time
+// they take (the counters "syncs" and "sync_ms", per iteration); the
+// summary puts them beside the floors of a sync: one byte written and
+// synced (SyncFloor), and the film table's bytes written and synced
+// (AuxiliaryWriteFloor/synced:1). The catalogues lie in the system's
+// temporary folder (TMPDIR): on a disk, not in memory, for the syncs to
+// cost what they do.
 
 #include "Layouts.h"
+#include "dbase/FileCalls.h"
 #include "dbase/Table.h"
 
 #include <QDir>
@@ -26,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -347,7 +357,7 @@ void removeUntimed(benchmark::State &state, std::initializer_list<const QByteArr
     state.ResumeTiming();
 }
 
-void writeNewFile(const QByteArray &path, const QByteArray &bytes)
+void writeNewFile(const QByteArray &path, const QByteArray &bytes, bool synced = false)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     constexpr qsizetype Block = 1 << 20;
@@ -355,6 +365,8 @@ void writeNewFile(const QByteArray &path, const QByteArray &bytes)
         if (::write(fd, bytes.constData() + at, std::size_t(std::min(Block, bytes.size() - at))) <
             0)
             break;
+    if (synced)
+        ::fdatasync(fd);
     ::close(fd);
 }
 
@@ -369,6 +381,41 @@ void rates(benchmark::State &state, std::int64_t bytes, std::size_t rows)
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * rows), benchmark::Counter::kIsRate);
 }
+
+// The syncs the engine makes inside the timed region, and the time they
+// take: from a sync to the call after it (or to the workload's end), which
+// the engine makes at once. Counted through a trace of its file calls, a
+// few calls per piece of rows written, so the trace costs next to nothing
+// beside them.
+class SyncCounter
+{
+public:
+    void start() { dbase::filecalls::startTrace(); }
+    void stop()
+    {
+        const auto end = std::chrono::steady_clock::now();
+        const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].call != dbase::filecalls::Call::Sync)
+                continue;
+            ++m_syncs;
+            m_time += (i + 1 < calls.size() ? calls[i + 1].at : end) - calls[i].at;
+        }
+    }
+    // The syncs and their milliseconds, per iteration.
+    void report(benchmark::State &state) const
+    {
+        state.counters["syncs"] =
+            benchmark::Counter(double(m_syncs), benchmark::Counter::kAvgIterations);
+        state.counters["sync_ms"] =
+            benchmark::Counter(std::chrono::duration<double, std::milli>(m_time).count(),
+                               benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    std::int64_t m_syncs = 0;
+    std::chrono::steady_clock::duration m_time{};
+};
 
 void CatalogueReadFloor(benchmark::State &state)
 {
@@ -540,9 +587,12 @@ void CatalogueWalk(benchmark::State &state)
     rates(state, read.total(), std::size_t(f.cassettes));
 }
 
-// The bytes of a built auxiliary table written into new files.
+// The bytes of a built auxiliary table written into new files, and synced
+// to the disk in synced:1 (as dd conv=fdatasync does): the floor of a build
+// that leaves its files on the disk.
 void AuxiliaryWriteFloor(benchmark::State &state)
 {
+    const bool synced = state.range(0) != 0;
     Fixture &f = fixture();
     QFile dbfFile(f.file(QStringLiteral("VideoI.dbf")));
     QFile dbtFile(f.file(QStringLiteral("VideoI.dbt")));
@@ -554,8 +604,8 @@ void AuxiliaryWriteFloor(benchmark::State &state)
     const QByteArray outMemo = QFile::encodeName(f.file(QStringLiteral("floor.dbt")));
     for (auto _ : state) {
         removeUntimed(state, {&out, &outMemo});
-        writeNewFile(out, dbf);
-        writeNewFile(outMemo, dbt);
+        writeNewFile(out, dbf, synced);
+        writeNewFile(outMemo, dbt, synced);
     }
     state.SetBytesProcessed(state.iterations() * (dbf.size() + dbt.size()));
     state.counters["rows/s"] =
@@ -568,8 +618,13 @@ void AuxiliaryBuild(benchmark::State &state)
 {
     Fixture &f = fixture();
     const bool bulk = state.range(0) != 0;
-    for (auto _ : state)
+    SyncCounter syncs;
+    for (auto _ : state) {
+        syncs.start();
         f.buildAuxiliary(QStringLiteral("VideoB.dbf"), bulk);
+        syncs.stop();
+    }
+    syncs.report(state);
     state.SetBytesProcessed(std::int64_t(state.iterations()) *
                             std::int64_t(fileSize(f.file(QStringLiteral("VideoB.dbf"))) +
                                          fileSize(f.file(QStringLiteral("VideoB.dbt")))));
@@ -660,10 +715,14 @@ void AuxiliaryBuildFromCatalogue(benchmark::State &state)
     const QString name = QStringLiteral("VideoC.dbf");
     const QByteArray dbfPath = QFile::encodeName(f.file(name));
     const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
+    SyncCounter syncs;
     for (auto _ : state) {
         removeUntimed(state, {&dbfPath, &dbtPath});
+        syncs.start();
         build.build(name, state.range(2) != 0);
+        syncs.stop();
     }
+    syncs.report(state);
     state.SetBytesProcessed(
         std::int64_t(state.iterations()) *
         std::int64_t(fileSize(f.file(name)) + fileSize(f.file(QStringLiteral("VideoC.dbt")))));
@@ -703,6 +762,57 @@ void AuxiliaryWalk(benchmark::State &state)
     benchmark::DoNotOptimize(characters);
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
+}
+
+// One cassette saved into the open catalogue of 10,000 (opened untimed,
+// indexed by number as the program keeps it): a new cassette posted with
+// its number and first title, and with a note in note:1. Each iteration
+// adds a row to a copy of the catalogue, made untimed.
+void CatalogueSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const bool note = state.range(0) != 0;
+    for (const char *ending : {".dbf", ".dbt"}) {
+        const QString copy = f.file(QStringLiteral("VideoW") + QLatin1String(ending));
+        QFile::remove(copy);
+        QFile::copy(f.file(QStringLiteral("VideoS") + QLatin1String(ending)), copy);
+    }
+    Table table;
+    table.setDatabaseName(f.folder());
+    table.setTableName(QStringLiteral("VideoW.dbf"));
+    table.setFieldDefs(cassetteLayout());
+    table.setIndexFieldNames(QStringLiteral("CISLO"));
+    table.open();
+    Field &number = table.fieldByName(QStringLiteral("CISLO"));
+    Field &title = table.fieldByName(QStringLiteral("FILM1"));
+    Field &text = table.fieldByName(QStringLiteral("POZNAMKA1"));
+    int next = Cassettes;
+    SyncCounter syncs;
+    for (auto _ : state) {
+        syncs.start();
+        table.append();
+        number.setAsInteger(++next);
+        title.setAsString(QStringLiteral("Pelíšky"));
+        if (note)
+            text.setAsString(QStringLiteral("Poznámka ke kazetě %1").arg(next));
+        table.post();
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// The floor of a sync: one byte written into a file beside the catalogues
+// and synced, as the engine syncs its files.
+void SyncFloor(benchmark::State &state)
+{
+    const QByteArray path = QFile::encodeName(fixture().file(QStringLiteral("sync.floor")));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    for (auto _ : state) {
+        if (::pwrite(fd, "x", 1, 0) != 1 || ::fdatasync(fd) != 0)
+            state.SkipWithError("the file cannot be written");
+    }
+    ::close(fd);
+    ::unlink(path.constData());
 }
 
 // Random positioning on the open catalogue in cassette order: a cassette
@@ -768,8 +878,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            m_times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            const auto syncs = run.counters.find("syncs");
+            const auto time = run.counters.find("sync_ms");
+            if (syncs != run.counters.end() && time != run.counters.end())
+                m_syncs[run.run_name.str()].push_back({syncs->second.value, time->second.value});
         }
     }
 
@@ -804,21 +919,47 @@ public:
             line("walk backward", walk(0, 1), walk(1, 1));
             line("film table from catalogue", build(0), build(1));
         }
+        printSyncs();
+    }
+
+    // Each workload that writes beside the time its syncs take, and the
+    // floors of a sync: one byte synced, and the film table's bytes
+    // written with and without a sync.
+    void printSyncs()
+    {
+        if (m_syncs.empty())
+            return;
+        std::printf("\nSyncs (ms; one byte written and synced %.3f ms; the film table's bytes "
+                    "written %.2f ms, and synced %.2f ms):\n",
+                    median("SyncFloor"), median("AuxiliaryWriteFloor/synced:0"),
+                    median("AuxiliaryWriteFloor/synced:1"));
+        for (const auto &[run, counts] : m_syncs) {
+            std::vector<double> times;
+            for (const auto &[syncs, time] : counts)
+                times.push_back(time);
+            const double time = median(run);
+            const double syncing = middle(times);
+            std::printf("  %-62s %9.3f, %5.0f syncs taking %9.3f (%4.1f%%)\n", run.c_str(), time,
+                        counts.front().first, syncing, time > 0 ? 100 * syncing / time : 0.0);
+        }
     }
 
 private:
     double median(const std::string &run) const
     {
         const auto found = m_times.find(run);
-        if (found == m_times.end())
-            return 0;
-        std::vector<double> times = found->second;
-        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2),
-                         times.end());
-        return times[times.size() / 2];
+        return found == m_times.end() ? 0 : middle(found->second);
+    }
+    static double middle(std::vector<double> values)
+    {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
+                         values.end());
+        return values[values.size() / 2];
     }
 
     std::map<std::string, std::vector<double>> m_times;
+    // the syncs and their milliseconds per iteration, of each repetition
+    std::map<std::string, std::vector<std::pair<double, double>>> m_syncs;
 };
 
 // The workloads taken at every size: each size's together, the floor first.
@@ -852,7 +993,7 @@ BENCHMARK(CatalogueOpenAndIndex)
     ->ArgName("shuffled")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueWithMemosTextFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(AuxiliaryWriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(AuxiliaryWriteFloor)->Arg(0)->Arg(1)->ArgName("synced")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuildFromCatalogue)
     ->Args({Cassettes, 0, 0})
     ->ArgNames({"cassettes", "shuffled", "copy"})
@@ -862,6 +1003,8 @@ BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond
 BENCHMARK(AuxiliaryIndexByTitle)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWalk)->Arg(0)->Arg(1)->ArgName("index")->Unit(benchmark::kMillisecond);
 BENCHMARK(CataloguePositioning)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
+BENCHMARK(SyncFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueSave)->Arg(0)->Arg(1)->ArgName("note")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace dbase::filecalls {
 namespace {
@@ -23,6 +24,29 @@ struct Plan
     std::atomic<int> error{ENOSPC};
     std::atomic<Fault> fault{Fault::Fail};
 };
+
+struct Trace
+{
+    std::atomic<bool> on{false};
+    std::mutex lock;
+    std::vector<Traced> calls;
+};
+
+Trace &trace()
+{
+    static Trace t;
+    return t;
+}
+
+void record(Call call, const QString &file, std::size_t offset, std::size_t size)
+{
+    Trace &t = trace();
+    if (!t.on.load(std::memory_order_relaxed))
+        return;
+    const std::lock_guard<std::mutex> hold(t.lock);
+    if (t.on)
+        t.calls.push_back({call, file, offset, size, std::chrono::steady_clock::now()});
+}
 
 Plan &plan()
 {
@@ -71,8 +95,15 @@ int before()
     return armedNow(p) ? p.error.load() : 0;
 }
 
-int beforeWrite(std::size_t &size)
+int before(Call call, const QString &file, std::size_t offset, std::size_t size)
 {
+    record(call, file, offset, size);
+    return before();
+}
+
+int beforeWrite(const QString &file, std::size_t offset, std::size_t &size)
+{
+    record(Call::Write, file, offset, size);
     Plan &p = plan();
     if (!armedNow(p))
         return 0;
@@ -103,6 +134,22 @@ void disarm()
 long count()
 {
     return plan().calls;
+}
+
+void startTrace()
+{
+    Trace &t = trace();
+    const std::lock_guard<std::mutex> hold(t.lock);
+    t.calls.clear();
+    t.on = true;
+}
+
+std::vector<Traced> endTrace()
+{
+    Trace &t = trace();
+    const std::lock_guard<std::mutex> hold(t.lock);
+    t.on = false;
+    return std::exchange(t.calls, {});
 }
 
 QString reason(int error, Place place)

@@ -70,6 +70,7 @@ void MemoFile::close()
     m_lastPiece = kNoPiece;
     m_long.clear();
     m_pending.clear();
+    m_unsynced = false;
     m_image.clear();
     m_inMemory = false;
 }
@@ -98,6 +99,7 @@ void MemoFile::readHeader(const char *header, std::size_t size)
     m_batch.clear();
     m_lastPiece = kNoPiece;
     m_pending.resize(0);
+    m_unsynced = false;
 }
 
 std::size_t MemoFile::fileSize() const
@@ -132,6 +134,12 @@ void MemoFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
         return;
     }
     writeImage(m_image, offset, bytes, size);
+}
+
+void MemoFile::sync()
+{
+    if (!m_inMemory)
+        m_file.sync();
 }
 
 std::size_t MemoFile::view(std::uint64_t offset, std::size_t length, const char *&bytes)
@@ -304,12 +312,29 @@ void MemoFile::reserve(std::size_t bytes)
 
 void MemoFile::flush()
 {
-    if (m_pending.size() == 0)
+    if (m_pending.size() == 0 && !m_unsynced)
         return;
-    writeAt(m_pendingStart, m_pending.data(), m_pending.size());
+    // The texts reach the disk before anything that points at them: the
+    // header's next free block, and the rows written after this. A pointer
+    // a power cut kept without its text would name text that is not there.
+    write();
+    sync();
     char next[4];
     writeLe32(next, m_nextBlock);
     writeAt(0, next, 4);
+    // And the next free block before the rows: other programs put their
+    // new texts where it points, which would be over these ones were it
+    // lost.
+    sync();
+    m_unsynced = false;
+}
+
+void MemoFile::write()
+{
+    if (m_pending.size() == 0)
+        return;
+    writeAt(m_pendingStart, m_pending.data(), m_pending.size());
+    m_unsynced = true;
     // pieces read before end where the new texts begin
     m_cache.drop(m_pendingStart / kPieceBytes,
                  (m_pendingStart + m_pending.size() - 1) / kPieceBytes);

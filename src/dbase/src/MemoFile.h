@@ -53,8 +53,12 @@ public:
     // Room for that many more bytes of texts, made once before a long run of
     // appends, so that the texts already added are not copied as it grows.
     void reserve(std::size_t bytes);
-    // Writes what append() added and the header's next free block.
+    // Writes what append() added and the header's next free block, each
+    // synced to the disk before what is written after it.
     void flush();
+    // Writes what append() added and no more: for texts of rows that are
+    // not counted before the next flush(), which syncs them all at once.
+    void write();
 
     // The memory the cache of the file's pieces and the batch read ahead
     // take, and the most they may take.
@@ -85,6 +89,7 @@ private:
             m_file.readParts(parts, count);
     }
     void writeAt(std::size_t offset, const char *bytes, std::size_t size);
+    void sync();
 
     PosixFile m_file;
     QString m_path;
@@ -105,6 +110,7 @@ private:
     // at m_pendingStart.
     ByteBuffer m_pending;
     std::size_t m_pendingStart = 0;
+    bool m_unsynced = false; // texts write() wrote, not yet synced
     std::uint32_t m_nextBlock = 1;
 };
 

@@ -210,7 +210,7 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     if (m_fd < 0)
         return;
     std::size_t written = size;
-    if (const int refused = filecalls::beforeWrite(written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
         writeAll(offset, bytes, written);
         throw writeFailure(refused);
     }
@@ -240,7 +240,7 @@ bool PosixFile::truncate(std::size_t size) const
 {
     if (m_fd < 0)
         return true;
-    if (const int refused = filecalls::before()) {
+    if (const int refused = filecalls::before(filecalls::Call::Truncate, m_path, size)) {
         errno = refused;
         return false;
     }
@@ -251,13 +251,29 @@ bool PosixFile::truncate(std::size_t size) const
     return result == 0;
 }
 
+void PosixFile::sync() const
+{
+    if (m_fd < 0)
+        return;
+    if (const int refused = filecalls::before(filecalls::Call::Sync, m_path))
+        throw writeFailure(refused);
+    // The bytes are what matters; the file's size, which reading them back
+    // needs, comes with them.
+    int result = 0;
+    do
+        result = ::fdatasync(m_fd);
+    while (result < 0 && errno == EINTR);
+    if (result != 0)
+        throw writeFailure(errno);
+}
+
 void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t firstSize,
                         const char *second, std::size_t secondSize) const
 {
     if (m_fd < 0)
         return;
     std::size_t written = firstSize + secondSize;
-    if (const int refused = filecalls::beforeWrite(written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
         writeAll(offset, first, std::min(written, firstSize));
         if (written > firstSize)
             writeAll(offset + firstSize, second, written - firstSize);

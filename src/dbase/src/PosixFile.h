@@ -63,6 +63,11 @@ public:
                  std::size_t secondSize) const;
     // Cuts the file to 'size' bytes; false, with errno set, when it cannot.
     bool truncate(std::size_t size) const;
+    // Makes the bytes written so far reach the disk before any written
+    // after it: a power cut keeps them all, whatever it keeps of the later
+    // ones. Throws Error as a failed write does when the disk did not take
+    // them.
+    void sync() const;
 
 private:
     void writeAll(std::size_t offset, const char *bytes, std::size_t size) const;

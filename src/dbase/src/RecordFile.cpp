@@ -490,7 +490,9 @@ void RecordFile::endSections()
     flush(); // the rows of the sections, and any appended the usual way
     const std::uint32_t first = m_count;
     const std::uint32_t end = m_sections.back()->end;
+    // the rows of every section, written piece by piece, are synced once
     writeAt(rowOffset(end), &EndMark, 1);
+    syncBeforeCount();
     writeHeader(end);
     // counted from here on: the rows stay, shown once their marks are in
     if (end > m_count)
@@ -503,7 +505,10 @@ void RecordFile::endSections()
 
 void RecordFile::showRows(std::uint32_t first, std::uint32_t end)
 {
-    showMarks(first, end, [&] { rewriteMarks(first, end, true); });
+    showMarks(first, end, [&] {
+        syncBeforeMarks();
+        rewriteMarks(first, end, true);
+    });
 }
 
 void RecordFile::rewriteMarks(std::uint32_t first, std::uint32_t end, bool shown)
@@ -628,8 +633,9 @@ void RecordFile::flush()
 void RecordFile::writeTail()
 {
     // The rows hidden and the end mark after them, then the header's count,
-    // then the rows' own marks. A failure before the count cuts the file
-    // back; a kill leaves rows that no reader shows, counted or not.
+    // then the rows' own marks, each step synced before the next: a kill or
+    // a power cut leaves rows that no reader shows, counted or not. A
+    // failure before the count cuts the file back.
     const std::size_t length = std::size_t(recordLength());
     const std::uint32_t first = m_flushed;
     dropUncounted();
@@ -638,6 +644,7 @@ void RecordFile::writeTail()
             const HiddenRows hidden(m_tail.data(), m_tail.size(), length, m_savedMarks);
             writeAt(rowOffset(first), m_tail.data(), m_tail.size(), &EndMark, 1);
         }
+        syncBeforeCount();
         writeHeader(m_count);
     } catch (...) {
         cutBack();
@@ -648,9 +655,31 @@ void RecordFile::writeTail()
     m_flushed = m_count;
     m_cache.setEnd(rowOffset(m_flushed));
     showMarks(first, m_count, [&] {
+        syncBeforeMarks();
         // one row's mark alone, or the rows again with theirs
         writeAt(rowOffset(first), m_tail.data(), m_count - first == 1 ? 1 : m_tail.size());
     });
+}
+
+void RecordFile::syncBeforeCount()
+{
+    // A header that reached the disk before the rows it counts would count
+    // rows a power cut took away: the file would end short of its count,
+    // and every reader refuse it whole.
+    if (!m_inMemory)
+        m_file.sync();
+}
+
+void RecordFile::syncBeforeMarks()
+{
+    // The rows' own marks make them rows for a reader that goes by the end
+    // mark and not by the count (the end mark is on the disk already, after
+    // them). Should a mark reach the disk before the count, a power cut
+    // could leave such a reader a row the header does not count. A failure
+    // here comes after the count is written: the rows stay, as deleted
+    // rows, and the file is not cut back under them.
+    if (!m_inMemory)
+        m_file.sync();
 }
 
 void RecordFile::writeHeader(std::uint32_t count)
@@ -670,8 +699,13 @@ void RecordFile::dropIndexClaim()
         return;
     const char none = 0;
     writeAt(28, &none, 1);
-    m_header.indexClaim = false;
     noteWrite();
+    // A changed key that reached the disk before the cleared claim would
+    // leave the other programs trusting their index after a power cut. The
+    // claim is cleared once, so this costs one sync per table at most.
+    if (!m_inMemory)
+        m_file.sync();
+    m_header.indexClaim = false;
 }
 
 void RecordFile::noteRead()

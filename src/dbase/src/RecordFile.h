@@ -186,10 +186,12 @@ public:
     void abandonSections();
     // Writes the rows not yet in the file and, when anything changed, the
     // header with today's date and the row count. New rows are written so
-    // that no reader sees one the header does not count: hidden as deleted
-    // rows until it counts them. A failed write cuts the file back to the
-    // rows it counts and its end mark; a failure once they are counted
-    // leaves them as deleted rows.
+    // that no reader sees one the header does not count, not even after a
+    // power cut: hidden as deleted rows until it counts them, synced before
+    // it does. The rows of one flush share their syncs, whatever their
+    // number. A failed write cuts the file back to the rows it counts and
+    // its end mark; a failure once they are counted leaves them as deleted
+    // rows.
     void flush();
     // Clears the header's claim of a production index, which the other
     // programs' index files stop matching once keys change.
@@ -225,6 +227,10 @@ private:
     const char *placedRow(std::size_t record) const;
     void writeWaiting();
     void writeTail();
+    // The syncs that order an append's writes on the disk: the rows and
+    // their end mark before the count, the count before the rows' marks.
+    void syncBeforeCount();
+    void syncBeforeMarks();
     // Writes the own marks of rows written hidden and counted now, read
     // back from the file.
     void showRows(std::uint32_t first, std::uint32_t end);

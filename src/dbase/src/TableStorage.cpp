@@ -38,8 +38,13 @@ std::uint32_t TablePrivate::appendRecord(const char *bytes)
 {
     if (file.inSections()) {
         const std::uint32_t record = file.appendToSection(bulkSection, bytes);
-        if (file.unflushedBytes() >= kBulkChunk)
-            flush();
+        if (file.unflushedBytes() >= kBulkChunk) {
+            // The rows of sections count only once the append ends, and
+            // their texts are synced then, all at once: a piece written on
+            // the way needs no sync of its own.
+            memo.write();
+            file.flush();
+        }
         return record;
     }
     file.append(bytes);

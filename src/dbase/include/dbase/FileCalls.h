@@ -3,28 +3,52 @@
 #include <QString>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <vector>
 
 // Every call that changes a file on disk, in the engine and in the program's
-// own moves of whole files, first asks here. Ordinarily that only counts the
-// call. A test arms it to make the N-th such call fail as a full disk would,
-// to make a write stop half-way and then fail as a disk that fills up during
-// it does, or to end the process just before the call, as a kill or a power
-// cut would, and then checks what is left behind. The environment variable
-// KAZETOVNA_FILE_FAULT arms it for a whole run: "fail:N", "fail:N:errno",
-// "short:N", "short:N:errno" or "kill:N" (N counts from 1).
+// own moves of whole files, first asks here, and so does every sync of the
+// engine that makes written bytes reach the disk. Ordinarily that only
+// counts the call. A test arms it to make the N-th such call fail as a full
+// disk would, to make a write stop half-way and then fail as a disk that
+// fills up during it does, or to end the process just before the call, as a
+// kill would, and then checks what is left behind. A power cut keeps less
+// than a kill: only what a sync made reach the disk, in the order of the
+// syncs. A test sees that order in a trace of the engine's calls. The
+// environment variable KAZETOVNA_FILE_FAULT arms it for a whole run:
+// "fail:N", "fail:N:errno", "short:N", "short:N:errno" or "kill:N" (N counts
+// from 1).
 namespace dbase::filecalls {
 
 enum class Fault { Fail, Short, Kill };
+
+// The engine's calls on its open files, as a trace tells them apart.
+enum class Call { Write, Truncate, Sync };
+
+// One call of a trace: its kind, the file's path, for a write the bytes it
+// covers (a truncate: the offset the file then ends at), and when it was
+// asked, on the steady clock: what the call after it waited for shows.
+struct Traced
+{
+    Call call;
+    QString file;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+    std::chrono::steady_clock::time_point at;
+};
 
 // Called just before a file-changing system call. Returns 0 when the call is
 // to go ahead, or the errno value it is to fail with instead (the call is
 // then not made). Does not return when the process is to end here.
 int before();
-// The same before a write of 'size' bytes. When it returns an errno value,
-// 'size' is set to how many of the bytes are written before the write
-// fails: none for a failed call, about half for a short one.
-int beforeWrite(std::size_t &size);
+// The same before a call of the engine on one of its open files, which a
+// trace records.
+int before(Call call, const QString &file, std::size_t offset = 0, std::size_t size = 0);
+// The same before a write of 'size' bytes at 'offset'. When it returns an
+// errno value, 'size' is set to how many of the bytes are written before the
+// write fails: none for a failed call, about half for a short one.
+int beforeWrite(const QString &file, std::size_t offset, std::size_t &size);
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
 // first. Fail and Short make that call fail, and the calls after it up to
@@ -34,6 +58,11 @@ void arm(long nth, Fault fault, int error = ENOSPC, long calls = 1);
 void disarm();
 // The file-changing calls since the process started or since the last arm.
 long count();
+
+// Records the engine's calls on its open files from now on, those of every
+// thread, until endTrace() gives them back in the order they were asked.
+void startTrace();
+std::vector<Traced> endTrace();
 
 // What a refused call was made on: the reason names it.
 enum class Place { File, Folder };

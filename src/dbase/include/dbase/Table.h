@@ -154,8 +154,8 @@ public:
     // endBulkAppend() (or close()) posted rows are kept in memory and the
     // header's record count and the indexes are brought up to date at the
     // end, instead of after every Post. Rows go to the file in bounded
-    // pieces as they are made; expectedRows, when known, makes room for
-    // them at once.
+    // pieces as they are made, each synced to the disk before the header
+    // counts it; expectedRows, when known, makes room for them at once.
     void beginBulkAppend(qint64 expectedRows = 0);
     // The same in sections of known sizes, filled in any order: a section's
     // rows follow every row of the sections before it, as though the
@@ -164,7 +164,8 @@ public:
     // the section setBulkSection() names (the first at the start). A post
     // beyond its section's size throws; endBulkAppend() (or close()) throws
     // when a section is not full, and then leaves every row of the
-    // sections out of the table.
+    // sections out of the table. The rows count only at the end, and are
+    // synced to the disk then, all at once.
     void beginBulkAppend(const QList<qint64> &sectionRows);
     void setBulkSection(int section);
     void endBulkAppend();
