@@ -37,11 +37,19 @@ int WriteAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
+// Makes a new file's bytes reach the disk.
+int SyncOpen(int fd, const QString &path)
+{
+    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Sync, path))
+        return refused;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 // Ends the writing of a file: its bytes synced, then closed. A close that
 // fails reports a write the disk did not take.
-int Finish(int fd)
+int Finish(int fd, const QString &path)
 {
-    int error = ::fsync(fd) == 0 ? 0 : errno;
+    int error = SyncOpen(fd, path);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     return error;
@@ -73,7 +81,7 @@ QString TemporaryPrefix(const QString &fileName)
 
 int Rename(const QString &from, const QString &to)
 {
-    if (const int refused = dbase::filecalls::before())
+    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Rename, from))
         return refused;
     return std::rename(Name(from).constData(), Name(to).constData()) == 0 ? 0 : errno;
 }
@@ -98,13 +106,13 @@ int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen)
     if (error == 0)
         error = WriteAll(fd, bytes);
     if (error == 0 && !keepOpen)
-        return Finish(fd);
-    if (error == 0 && ::fsync(fd) == 0) {
+        return Finish(fd, path);
+    if (error == 0)
+        error = SyncOpen(fd, path);
+    if (error == 0) {
         *keepOpen = fd;
         return 0;
     }
-    if (error == 0)
-        error = errno;
     ::close(fd);
     Remove(path);
     return error;
@@ -134,7 +142,7 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
     if (error == 0 && mode && ::fchmod(fd, *mode) != 0)
         error = errno;
     if (error == 0) {
-        error = Finish(fd);
+        error = Finish(fd, temporary);
     } else {
         ::close(fd);
     }
@@ -150,6 +158,8 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
 
 int Sync(const QString &path)
 {
+    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Sync, path))
+        return refused;
     int fd = -1;
     do
         fd = ::open(Name(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -265,6 +265,12 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         return refusal.isEmpty();
     }
 
+    // A folder entry that did not reach the disk would lose its file in a
+    // power cut: a swap does not go on past a folder that cannot be synced.
+    const auto folderRefusal = [&](int error) {
+        return QStringLiteral("Do složky %1 nelze zapisovat: %2.")
+            .arg(Native(m_data), FolderReason(error));
+    };
     // The new files reach the disk before they can replace anything.
     QStringList newFolders;
     for (const auto &[file, name] : m_incoming) {
@@ -276,8 +282,12 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         newFolders.append(QFileInfo(file).absolutePath());
     }
     newFolders.removeDuplicates();
-    for (const QString &folder : newFolders)
-        filemoves::Sync(folder);
+    for (const QString &folder : newFolders) {
+        if (const int error = filemoves::Sync(folder)) {
+            Say(failure, folderRefusal(error));
+            return false;
+        }
+    }
 
     filemoves::TemporaryFolder aside(
         QDir(m_data).filePath(kAsidePrefix + QStringLiteral("XXXXXX")));
@@ -306,23 +316,24 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     }
     const QString journalPath = aside.filePath(kJournal);
     const QString draftPath = aside.filePath(kJournalDraft);
-    filemoves::Sync(m_data);
     // Locked before it carries its name, so that no copy takes it for the
     // journal of a run that ended; held until the swap is over.
     OpenFile lock;
     int fd = -1;
-    int error = filemoves::WriteNew(draftPath, journal.encode(), &fd);
+    int error = filemoves::Sync(m_data); // the journal's folder
+    if (error == 0)
+        error = filemoves::WriteNew(draftPath, journal.encode(), &fd);
     lock.reset(fd);
     if (error == 0 && !filelock::Lock(fd, filelock::Kind::Exclusive))
         error = errno;
     if (error == 0)
         error = filemoves::Rename(draftPath, journalPath);
+    if (error == 0)
+        error = filemoves::Sync(aside.path());
     if (error) {
-        Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2.")
-                         .arg(Native(m_data), FolderReason(error)));
+        Say(failure, folderRefusal(error));
         return false;
     }
-    filemoves::Sync(aside.path());
 
     QString refusal;
     qsizetype done = 0;
@@ -335,17 +346,19 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         }
     }
     if (refusal.isEmpty()) {
-        filemoves::Sync(m_data);
-        filemoves::Sync(aside.path());
-        refusal = writeLast();
+        // The renames reach the disk before the ini change that says they
+        // were made.
+        int error = filemoves::Sync(m_data);
+        if (error == 0)
+            error = filemoves::Sync(aside.path());
+        refusal = error ? folderRefusal(error) : writeLast();
     }
     if (refusal.isEmpty()) {
         // Without an ini change, removing the journal is what makes the
         // swap done: a journal that stays would be taken back.
         const int error = filemoves::Remove(journalPath);
         if (error && !m_last)
-            refusal = QStringLiteral("Do složky %1 nelze zapisovat: %2.")
-                          .arg(Native(m_data), FolderReason(error));
+            refusal = folderRefusal(error);
         else
             filemoves::Sync(aside.path());
     }

@@ -60,7 +60,8 @@ qint64 SpoolFile::writeData(const char *data, qint64 size)
 void SpoolFile::writeHeld()
 {
     std::size_t size = std::size_t(m_held.size());
-    const int refused = dbase::filecalls::beforeWrite(size);
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    const int refused = dbase::filecalls::beforeWrite(m_path, std::size_t(at < 0 ? 0 : at), size);
     std::size_t done = 0;
     while (done < size && !m_failure) {
         const ssize_t n = ::write(m_fd, m_held.constData() + done, size - done);

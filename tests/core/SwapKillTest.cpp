@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -630,6 +631,67 @@ TEST_F(SwapKillTest, AJournalNamingAnotherPlaceMovesNothing)
         QDir(path("Data/.puvodni-Ab12Cd")).removeRecursively();
     }
     QFile::remove(path("Data/.prevod-Linked"));
+}
+
+} // namespace
+
+namespace {
+
+// A power cut keeps only what was synced, in the order of the syncs. Every
+// new file and the journal reach the disk before the renames that make them
+// count, the journal's name before the first table file moves, and the
+// renames before the ini change that says they were made.
+TEST_F(SwapKillTest, ASwapSyncsWhatEachRenameMakesCountBeforeIt)
+{
+    using dbase::filecalls::Call;
+    const State setUp = state();
+    for (const Command &command : commands()) {
+        SCOPED_TRACE(command.name);
+        restore(setUp);
+        if (command.arrange)
+            command.arrange();
+        dbase::filecalls::startTrace();
+        QString why;
+        EXPECT_TRUE(command.run(&why)) << qPrintable(why);
+        const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+
+        const QString data = QDir::cleanPath(path("Data"));
+        const auto syncedBefore = [&](std::size_t at, const QString &file, std::size_t since = 0) {
+            for (std::size_t i = since; i < at; ++i)
+                if (calls[i].call == Call::Sync && QDir::cleanPath(calls[i].file) == file)
+                    return true;
+            return false;
+        };
+        int renames = 0;
+        std::size_t journalNamed = 0;
+        std::optional<std::size_t> lastTableRename;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].call != Call::Rename)
+                continue;
+            const QString file = QDir::cleanPath(calls[i].file);
+            const QString folder = QFileInfo(file).path();
+            SCOPED_TRACE(qPrintable(file));
+            if (file.endsWith("/denik.zapis")) {
+                EXPECT_TRUE(syncedBefore(i, file));
+                journalNamed = i;
+            } else if (file.contains(".ini.zapis-")) {
+                if (lastTableRename) {
+                    EXPECT_TRUE(syncedBefore(i, data, *lastTableRename));
+                }
+            } else if (folder == data || folder.contains("/.sablona-") ||
+                       folder.contains("/.prevod-")) {
+                if (folder != data) {
+                    EXPECT_TRUE(syncedBefore(i, file)); // a new file
+                }
+                ASSERT_GT(journalNamed, 0u);
+                const QString journalFolder = QFileInfo(calls[journalNamed].file).path();
+                EXPECT_TRUE(syncedBefore(i, QDir::cleanPath(journalFolder), journalNamed));
+                lastTableRename = i;
+                ++renames;
+            }
+        }
+        EXPECT_GT(renames, 0);
+    }
 }
 
 } // namespace

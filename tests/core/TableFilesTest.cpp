@@ -315,8 +315,9 @@ TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedKeptAndPutBackByTheNextStart)
         }
     }
     // Files stay behind when the disk stops at one of the nine renames but
-    // the first, or at the journal's removal that ends the swap.
-    EXPECT_EQ(stuck, 9);
+    // the first, at the two syncs of the folders after them, or at the
+    // journal's removal that ends the swap.
+    EXPECT_EQ(stuck, 11);
 }
 
 } // namespace

@@ -23,10 +23,12 @@ namespace dbase::filecalls {
 
 enum class Fault { Fail, Short, Kill };
 
-// The engine's calls on its open files, as a trace tells them apart.
-enum class Call { Write, Truncate, Sync };
+// The calls a trace tells apart: the engine's on its open files, and the
+// program's renames and syncs of whole files and folders.
+enum class Call { Write, Truncate, Sync, Rename };
 
-// One call of a trace: its kind, the file's path, for a write the bytes it
+// One call of a trace: its kind, the file's path (a rename: the file that
+// moves, under its old name), for a write the bytes it
 // covers (a truncate: the offset the file then ends at), and when it was
 // asked, on the steady clock: what the call after it waited for shows.
 struct Traced
@@ -59,7 +61,7 @@ void disarm();
 // The file-changing calls since the process started or since the last arm.
 long count();
 
-// Records the engine's calls on its open files from now on, those of every
+// Records the calls that name their file from now on, those of every
 // thread, until endTrace() gives them back in the order they were asked.
 void startTrace();
 std::vector<Traced> endTrace();
