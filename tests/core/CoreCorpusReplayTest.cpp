@@ -15,4 +15,17 @@ TEST(CoreCorpusReplay, MountTableInputs)
     fuzz::replay(QStringLiteral("mounts"), fuzz::mountsInput);
 }
 
+// A fuzzer runs inputs for hours in one process: a run keeps nothing.
+TEST(CoreCorpusReplay, RunsOfOneInputLeaveNothingBehind)
+{
+    {
+        SCOPED_TRACE("ini");
+        fuzz::repeat(QStringLiteral("ini"), fuzz::iniInput, 2000);
+    }
+    {
+        SCOPED_TRACE("mounts");
+        fuzz::repeat(QStringLiteral("mounts"), fuzz::mountsInput, 2000);
+    }
+}
+
 } // namespace

@@ -15,4 +15,17 @@ TEST(CorpusReplay, DbtInputs)
     fuzz::replay(QStringLiteral("dbt"), fuzz::dbtInput);
 }
 
+// A fuzzer runs inputs for hours in one process: a run keeps nothing.
+TEST(CorpusReplay, RunsOfOneInputLeaveNothingBehind)
+{
+    {
+        SCOPED_TRACE("dbf");
+        fuzz::repeat(QStringLiteral("dbf"), fuzz::dbfInput, 2000);
+    }
+    {
+        SCOPED_TRACE("dbt");
+        fuzz::repeat(QStringLiteral("dbt"), fuzz::dbtInput, 2000);
+    }
+}
+
 } // namespace

@@ -6,10 +6,14 @@
 #include <QMap>
 #include <QtEndian>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <thread>
+#include <unistd.h>
 
 namespace dbase::test {
 namespace {
@@ -627,6 +631,104 @@ TEST(ReadBatchTest, HoldsEveryPartAskedForAndReadsNearOnesTogether)
               file.mid(600000, 50) + written + file.mid(600200, 50));
     batch.drop(600000, 600001);
     EXPECT_TRUE(batch.empty());
+}
+
+// A kernel whose asynchronous reads go on until they are given back or
+// their context is destroyed (which, as the kernel's does, waits for them):
+// waiting for them fails once 'givenBack' of them have come back.
+struct StuckReads
+{
+    static inline long givenBack = 0;
+    static inline std::vector<iocb> inFlight;
+    static inline int submits = 0;
+    static inline int destroyed = 0;
+
+    static void complete(const iocb &block, io_event *event)
+    {
+        const ssize_t got = ::pread(int(block.aio_fildes), reinterpret_cast<char *>(block.aio_buf),
+                                    block.aio_nbytes, off_t(block.aio_offset));
+        if (event)
+            *event = {block.aio_data, 0, got, 0};
+    }
+    static long setup(unsigned, aio_context_t *context)
+    {
+        *context = 1;
+        return 0;
+    }
+    static long submit(aio_context_t, long count, iocb **blocks)
+    {
+        ++submits;
+        for (long i = 0; i < count; ++i)
+            inFlight.push_back(*blocks[i]);
+        return count;
+    }
+    static long getEvents(aio_context_t, long, long most, io_event *events)
+    {
+        const long n = std::min({most, givenBack, long(inFlight.size())});
+        if (n <= 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        for (long i = 0; i < n; ++i)
+            complete(inFlight[std::size_t(i)], events + i);
+        inFlight.erase(inFlight.begin(), inFlight.begin() + n);
+        givenBack -= n;
+        return n;
+    }
+    static long destroy(aio_context_t)
+    {
+        ++destroyed;
+        for (const iocb &block : inFlight)
+            complete(block, nullptr);
+        inFlight.clear();
+        return 0;
+    }
+};
+
+// When waiting for the kernel's asynchronous reads fails, no read of them
+// is left going on once the parts are read (it would land in buffers the
+// walk has given to other rows since): the parts are read one by one, and
+// the thread reads so from then on.
+TEST(AsyncReadsTest, AFailedWaitLeavesNoReadGoingOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.bin"));
+    QByteArray bytes(64 << 10, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 253);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    for (const long givenBack : {0L, 5L}) {
+        SCOPED_TRACE(givenBack);
+        StuckReads::givenBack = givenBack;
+        StuckReads::inFlight.clear();
+        StuckReads::submits = StuckReads::destroyed = 0;
+        detail::setAsyncReads(
+            {StuckReads::setup, StuckReads::submit, StuckReads::getEvents, StuckReads::destroy});
+        // a thread of its own: its context is made with the calls above
+        std::thread([&] {
+            detail::PosixFile file;
+            ASSERT_TRUE(file.open(path, false));
+            for (int round = 0; round < 2; ++round) {
+                std::vector<QByteArray> buffers(12, QByteArray(1000, 'x'));
+                std::vector<detail::ReadPart> parts;
+                for (std::size_t i = 0; i < buffers.size(); ++i)
+                    parts.push_back({i * 5000 + 13, buffers[i].data(), 1000, 0});
+                file.readParts(parts.data(), parts.size());
+                EXPECT_TRUE(StuckReads::inFlight.empty());
+                EXPECT_EQ(StuckReads::destroyed, 1);
+                EXPECT_EQ(StuckReads::submits, 1);
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_EQ(parts[i].got, 1000u);
+                    EXPECT_EQ(buffers[i], bytes.mid(qsizetype(parts[i].offset), 1000)) << i;
+                }
+            }
+        }).join();
+        detail::setAsyncReads(detail::systemAsyncReads());
+    }
 }
 
 } // namespace

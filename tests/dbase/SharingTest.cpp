@@ -1,7 +1,11 @@
+#include "RecordFile.h"
 #include "TestTables.h"
 
 #include <QDateTime>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace dbase::test {
 namespace {
@@ -120,6 +124,40 @@ TEST_F(SharingTest, AnotherProgramsChangeIsSeenByTheFilesTime)
     first->first();
     EXPECT_EQ(first->fieldByName(QStringLiteral("PRIJMENI")).asString(), QStringLiteral("Cerny"));
     EXPECT_FALSE(first->changedOnDisk());
+}
+
+// A run opens ever new files (the temporary ones of its commands): the
+// count of this program's writes is kept only for files a table has open,
+// and for as long as any table has one open.
+TEST_F(SharingTest, WritesAreCountedOnlyForFilesATableHasOpen)
+{
+    const std::size_t open = detail::RecordFile::filesWithWrites();
+    for (int i = 0; i < 200; ++i) {
+        auto table = make(QStringLiteral("Docasna%1.dbf").arg(i),
+                          {FieldDef::text(QStringLiteral("ID"), 20)});
+        addRows(*table, {{QString::number(i)}});
+    }
+    EXPECT_EQ(detail::RecordFile::filesWithWrites(), open);
+
+    // Of three tables on a file, one closes: a write of the second is still
+    // seen by the third, though the file's time stays as it was.
+    add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
+    first.reset();
+    second.reset();
+    auto closing = shared(QStringLiteral("ID"));
+    auto writer = shared(QStringLiteral("ID"));
+    auto reader = shared(QStringLiteral("ID"));
+    closing.reset();
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("Pujcovna.dbf")));
+    struct stat before;
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    ASSERT_TRUE(writer->findKey(QStringLiteral("1")));
+    writer->edit();
+    writer->fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Nováková"));
+    writer->post();
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+    EXPECT_TRUE(reader->changedOnDisk());
 }
 
 // The address books of the family's other program: only the flag's byte.

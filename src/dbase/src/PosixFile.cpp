@@ -21,6 +21,28 @@ namespace dbase::detail {
 
 namespace {
 
+long systemSetup(unsigned depth, aio_context_t *context)
+{
+    return ::syscall(SYS_io_setup, long(depth), context);
+}
+
+long systemSubmit(aio_context_t context, long count, iocb **blocks)
+{
+    return ::syscall(SYS_io_submit, context, count, blocks);
+}
+
+long systemGetEvents(aio_context_t context, long least, long most, io_event *events)
+{
+    return ::syscall(SYS_io_getevents, context, least, most, events, nullptr);
+}
+
+long systemDestroy(aio_context_t context)
+{
+    return ::syscall(SYS_io_destroy, context);
+}
+
+AsyncReads g_asyncReads = {systemSetup, systemSubmit, systemGetEvents, systemDestroy};
+
 // Reads at many places of files in two system calls, through the kernel's
 // asynchronous reads: reads of a file's cached bytes complete at once,
 // while they are submitted, so each costs no more than its copy. One
@@ -39,7 +61,7 @@ public:
     ~ReadsAtOnce()
     {
         if (m_context)
-            ::syscall(SYS_io_destroy, m_context);
+            m_calls.destroy(m_context);
     }
 
     // How many of the parts (from the first) were read; the caller reads
@@ -63,14 +85,14 @@ public:
                 block.aio_offset = std::int64_t(part.offset);
                 m_pointers[i] = &block;
             }
-            const long submitted = ::syscall(SYS_io_submit, m_context, long(batch), m_pointers);
+            const long submitted = m_calls.submit(m_context, long(batch), m_pointers);
             if (submitted <= 0)
                 return done;
             // every read submitted is reaped before anything else happens
             long reaped = 0;
             while (reaped < submitted) {
-                const long n = ::syscall(SYS_io_getevents, m_context, submitted - reaped,
-                                         submitted - reaped, m_events + reaped, nullptr);
+                const long n = m_calls.getEvents(m_context, submitted - reaped, submitted - reaped,
+                                                 m_events + reaped);
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0)
@@ -82,7 +104,10 @@ public:
                 part.got = m_events[e].res > 0 ? std::size_t(m_events[e].res) : 0;
             }
             if (reaped < submitted) {
-                // the kernel keeps what it did not give back: never again
+                // Reads not given back may still be going on, into buffers
+                // that the caller reads again and then gives to other rows:
+                // destroying the context waits for them. Never again.
+                m_calls.destroy(m_context);
                 m_context = 0;
                 return done;
             }
@@ -93,12 +118,13 @@ public:
 
 private:
     static constexpr std::size_t kDepth = 128;
-    ReadsAtOnce()
+    ReadsAtOnce() : m_calls(g_asyncReads)
     {
-        if (::syscall(SYS_io_setup, long(kDepth), &m_context) != 0)
+        if (m_calls.setup(unsigned(kDepth), &m_context) != 0)
             m_context = 0;
     }
 
+    const AsyncReads m_calls;
     aio_context_t m_context = 0;
     iocb m_blocks[kDepth];
     iocb *m_pointers[kDepth];
@@ -106,6 +132,16 @@ private:
 };
 
 } // namespace
+
+AsyncReads systemAsyncReads()
+{
+    return {systemSetup, systemSubmit, systemGetEvents, systemDestroy};
+}
+
+void setAsyncReads(const AsyncReads &calls)
+{
+    g_asyncReads = calls;
+}
 
 bool PosixFile::open(const QString &path, bool write)
 {

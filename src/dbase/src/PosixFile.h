@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
+#include <linux/aio_abi.h>
 #include <sys/uio.h>
 
 namespace dbase::detail {
@@ -17,6 +18,21 @@ struct ReadPart
     std::size_t size;
     std::size_t got; // set by the read: fewer at the file's end or on an error
 };
+
+// The kernel's asynchronous reads, through which readParts() reads many
+// parts at once; each returns what its system call does (errno set on a
+// failure). A test stands in for them, to make them fail where the kernel
+// never fails on its own, and puts back systemAsyncReads() after.
+struct AsyncReads
+{
+    long (*setup)(unsigned depth, aio_context_t *context);
+    long (*submit)(aio_context_t context, long count, iocb **blocks);
+    long (*getEvents)(aio_context_t context, long least, long most, io_event *events);
+    long (*destroy)(aio_context_t context);
+};
+AsyncReads systemAsyncReads();
+// The calls a thread's first readParts() takes for its reads from then on.
+void setAsyncReads(const AsyncReads &calls);
 
 // An open file reached by offsets (pread/pwrite), closed with its owner.
 // The table keeps its own copy of the bytes in memory and writes through

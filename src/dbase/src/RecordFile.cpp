@@ -21,12 +21,21 @@ namespace {
 // What follows the last row.
 constexpr char EndMark = 0x1A;
 
-// Writes made by this program's tables, per real path: a table on the same
-// file as another sees their writes even within one tick of the file's time.
-QHash<QString, quint64> &writeCounts()
+// Writes made by this program's tables, per real path of a file one of them
+// has open: a table on the same file as another sees their writes even
+// within one tick of the file's time. A file none has open is forgotten (a
+// table that opens it later reads it afresh), so the record holds no more
+// files than are open, however many a long run opens and closes.
+struct Writes
 {
-    static QHash<QString, quint64> counts;
-    return counts;
+    quint64 count = 0;
+    int tables = 0;
+};
+
+QHash<QString, Writes> &writes()
+{
+    static QHash<QString, Writes> files;
+    return files;
 }
 
 // Rows past the header's count are written with the delete mark, whatever
@@ -158,8 +167,24 @@ void RecordFile::open(const QString &path, bool write)
     m_path = path;
     std::size_t fileSize = 0;
     takeHeader(openHeader(m_file, path, write, fileSize));
+    leaveWrites();
     m_key = QFileInfo(path).canonicalFilePath();
+    if (!m_key.isEmpty())
+        ++writes()[m_key].tables;
     noteRead();
+}
+
+void RecordFile::leaveWrites()
+{
+    const auto it = writes().find(m_key);
+    if (it != writes().end() && --it->tables <= 0)
+        writes().erase(it);
+    m_key.clear();
+}
+
+std::size_t RecordFile::filesWithWrites()
+{
+    return std::size_t(writes().size());
 }
 
 void RecordFile::openFromMemory(const QString &name, const QByteArray &bytes)
@@ -207,7 +232,7 @@ void RecordFile::close()
     m_header = DbfHeader();
     m_count = m_live = m_unknownMarks = m_flushed = 0;
     m_headerDirty = m_touched = false;
-    m_key.clear();
+    leaveWrites();
     m_editBuffer = nullptr;
     m_editedRecord = -1;
     m_sections.clear();
@@ -710,7 +735,7 @@ void RecordFile::dropIndexClaim()
 
 void RecordFile::noteRead()
 {
-    m_seenWrites = m_key.isEmpty() ? 0 : writeCounts().value(m_key);
+    m_seenWrites = m_key.isEmpty() ? 0 : writes().value(m_key).count;
     m_file.stamp(m_seenSize, m_seenChange);
 }
 
@@ -718,8 +743,8 @@ void RecordFile::noteWrite()
 {
     if (!m_file.isOpen())
         return;
-    if (!m_key.isEmpty())
-        m_seenWrites = ++writeCounts()[m_key];
+    if (const auto it = writes().find(m_key); it != writes().end())
+        m_seenWrites = ++it->count;
     m_file.stamp(m_seenSize, m_seenChange);
 }
 
@@ -727,7 +752,7 @@ bool RecordFile::changedOnDisk() const
 {
     if (!m_file.isOpen())
         return false;
-    if (!m_key.isEmpty() && writeCounts().value(m_key) != m_seenWrites)
+    if (!m_key.isEmpty() && writes().value(m_key).count != m_seenWrites)
         return true;
     std::size_t size = 0;
     qint64 changed = 0;

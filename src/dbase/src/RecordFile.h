@@ -24,6 +24,11 @@ namespace dbase::detail {
 class RecordFile
 {
 public:
+    RecordFile() = default;
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+    ~RecordFile() { leaveWrites(); }
+
     // Opens and reads the file; throws Error naming it when it is missing,
     // damaged or foreign. Opens it read-only when asked to, or where writing
     // is refused.
@@ -97,6 +102,9 @@ public:
     // row's bytes (a row of the file or the copy being edited).
     void noteDamage(const char *record) const;
     static bool anyDamage() { return s_damagedFiles > 0; }
+    // How many files the record of this program's writes holds: those that
+    // tables have open.
+    static std::size_t filesWithWrites();
     bool damageNoted() const;
     // The rows known damaged (from 0), in order.
     std::vector<std::uint32_t> damagedRows() const;
@@ -274,6 +282,9 @@ private:
     // program to it.
     void noteWrite();
     void noteRead();
+    // This table no longer has its file open: the record of its writes
+    // forgets the file once no table has it open.
+    void leaveWrites();
 
     static inline int s_damagedFiles = 0; // files with a row known damaged
 
