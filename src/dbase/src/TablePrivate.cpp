@@ -98,6 +98,7 @@ void TablePrivate::closeFiles()
     ahead = {};
     noteBlocks = {};
     notesAhead = false;
+    rowsWholeAhead = notesWholeAhead = false;
     edit.modified = false;
     edit.bytes.clear();
     edit.memos.release();
