@@ -7,12 +7,16 @@
 // program does, each stored in cassette order and shuffled; build the
 // 70,000-row film table from values given as text, index it by title, and
 // walk it as a result tree does; save one cassette into the catalogue, as
-// the record window does. Each workload stands beside its floor,
+// the record window does. The walks and the builds from the catalogue are
+// also taken cold: the catalogue's pages dropped from the page cache
+// (written out, then advised away) just before, as after a restart.
+// Each workload stands beside its floor,
 // measured in the same run: the same bytes read to /dev/null as cat does,
-// or written into a new file as dd does; the walk also beside the least a
-// walk that makes text must do. A summary at the end puts each shuffled
-// catalogue's walk and build beside the same work on the catalogue stored
-// in order and beside cat. Byte rates count only what the process read
+// or written into a new file as dd does (cold: cat of the files dropped
+// from the page cache); the walk also beside the least a walk that makes
+// text must do. A summary at the end puts each shuffled catalogue's walk and
+// build beside the same work on the catalogue stored in order and beside
+// cat, warm and cold. Byte rates count only what the process read
 // (/proc/self/io) inside the timed region through read calls: rows read
 // ahead through the kernel's asynchronous reads are not counted there.
 // The workloads that write count the syncs the engine makes and the time
@@ -375,6 +379,31 @@ QString catalogueName(bool shuffled)
     return shuffled ? QStringLiteral("VideoX") : QStringLiteral("VideoS");
 }
 
+// Takes the files' pages out of the page cache, as a restart or a long
+// while of other work does: the next reads of them go to the disk. Only
+// pages on the disk can go, so the files are written out first.
+void dropFromPageCache(std::initializer_list<QString> paths)
+{
+    for (const QString &path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// The catalogue's files, out of the page cache when the workload is to
+// find them cold, outside the timed region.
+void dropCatalogueUntimed(benchmark::State &state, const Fixture &f, const QString &catalogue)
+{
+    state.PauseTiming();
+    dropFromPageCache(
+        {f.file(catalogue + QStringLiteral(".dbf")), f.file(catalogue + QStringLiteral(".dbt"))});
+    state.ResumeTiming();
+}
+
 void rates(benchmark::State &state, std::int64_t bytes, std::size_t rows)
 {
     state.SetBytesProcessed(bytes);
@@ -451,12 +480,16 @@ void CatalogueOpenAndIndex(benchmark::State &state)
 void CatalogueWithMemosReadFloor(benchmark::State &state)
 {
     const Fixture &f = fixture(int(state.range(0)));
+    const bool cold = state.range(1) != 0;
     const QString dbf = f.file(QStringLiteral("VideoS.dbf"));
     const QString dbt = f.file(QStringLiteral("VideoS.dbt"));
     ReadCounter read(state);
     read.start();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (cold)
+            dropCatalogueUntimed(state, f, QStringLiteral("VideoS"));
         benchmark::DoNotOptimize(catToDevNull(dbf) + catToDevNull(dbt));
+    }
     read.stop();
     rates(state, read.total(), std::size_t(f.cassettes));
 }
@@ -548,12 +581,16 @@ void CatalogueWithMemosTextFloor(benchmark::State &state)
 }
 
 // Open (untimed), then walk in cassette order, from the first or from the
-// last, reading all 96 fields as text, notes included.
+// last, reading all 96 fields as text, notes included. Cold (cold:1), the
+// catalogue's pages leave the page cache once it is open, as after a
+// restart once the catalogue's index is built.
 void CatalogueWalk(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    const QString name = catalogueName(state.range(1) != 0) + QStringLiteral(".dbf");
+    const QString base = catalogueName(state.range(1) != 0);
+    const QString name = base + QStringLiteral(".dbf");
     const bool backward = state.range(2) != 0;
+    const bool cold = state.range(3) != 0;
     std::size_t characters = 0;
     ReadCounter read(state);
     read.start();
@@ -565,6 +602,8 @@ void CatalogueWalk(benchmark::State &state)
         table->setFieldDefs(cassetteLayout());
         table->setIndexFieldNames(QStringLiteral("CISLO"));
         table->open();
+        if (cold)
+            dropFromPageCache({f.file(name), f.file(base + QStringLiteral(".dbt"))});
         read.resume();
         const int fields = table->fieldCount();
         const auto visit = [&] {
@@ -708,16 +747,22 @@ private:
 // order or shuffled (opened untimed), copying (copy:1) or through text
 // (copy:0). The index is timed in AuxiliaryIndexByTitle. The table's old
 // files are removed untimed: like the floor, the build writes new files.
+// Cold (cold:1), the catalogue's pages have left the page cache before each
+// build, as at the first search after a restart.
 void AuxiliaryBuildFromCatalogue(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    FilmTableBuild build(f, catalogueName(state.range(1) != 0) + QStringLiteral(".dbf"));
+    const QString catalogue = catalogueName(state.range(1) != 0);
+    FilmTableBuild build(f, catalogue + QStringLiteral(".dbf"));
+    const bool cold = state.range(3) != 0;
     const QString name = QStringLiteral("VideoC.dbf");
     const QByteArray dbfPath = QFile::encodeName(f.file(name));
     const QByteArray dbtPath = QFile::encodeName(f.file(QStringLiteral("VideoC.dbt")));
     SyncCounter syncs;
     for (auto _ : state) {
         removeUntimed(state, {&dbfPath, &dbtPath});
+        if (cold)
+            dropCatalogueUntimed(state, f, catalogue);
         syncs.start();
         build.build(name, state.range(2) != 0);
         syncs.stop();
@@ -893,31 +938,40 @@ public:
         std::printf("\nSide by side (ms; x: times the floor):\n");
         for (const int size : Sizes) {
             const std::string cassettes = "cassettes:" + std::to_string(size);
-            const double floor = median("CatalogueWithMemosReadFloor/" + cassettes);
-            if (floor <= 0)
+            const auto floorOf = [&](int cold) {
+                return median("CatalogueWithMemosReadFloor/" + cassettes +
+                              "/cold:" + std::to_string(cold));
+            };
+            const double warmFloor = floorOf(0);
+            const double coldFloor = floorOf(1);
+            if (warmFloor <= 0)
                 continue;
-            std::printf("%d cassettes: cat of .dbf and .dbt %.2f ms\n", size, floor);
+            std::printf("%d cassettes: cat of .dbf and .dbt %.2f ms, from the disk %.2f ms\n", size,
+                        warmFloor, coldFloor);
             const auto line = [&](const char *what, const std::string &ordered,
-                                  const std::string &shuffled) {
+                                  const std::string &shuffled, double floor) {
                 const double a = median(ordered);
                 const double b = median(shuffled);
-                if (a <= 0 || b <= 0)
+                if (a <= 0 || b <= 0 || floor <= 0)
                     return;
-                std::printf("  %-28s stored in order %8.2f ms (%5.1fx), shuffled %8.2f ms "
+                std::printf("  %-34s stored in order %8.2f ms (%5.1fx), shuffled %8.2f ms "
                             "(%5.1fx): %.2f of in order\n",
                             what, a, a / floor, b, b / floor, b / a);
             };
-            const auto walk = [&](int shuffled, int backward) {
+            const auto walk = [&](int shuffled, int backward, int cold) {
                 return "CatalogueWalk/" + cassettes + "/shuffled:" + std::to_string(shuffled) +
-                       "/backward:" + std::to_string(backward);
+                       "/backward:" + std::to_string(backward) + "/cold:" + std::to_string(cold);
             };
-            const auto build = [&](int shuffled) {
+            const auto build = [&](int shuffled, int cold) {
                 return "AuxiliaryBuildFromCatalogue/" + cassettes +
-                       "/shuffled:" + std::to_string(shuffled) + "/copy:1";
+                       "/shuffled:" + std::to_string(shuffled) +
+                       "/copy:1/cold:" + std::to_string(cold);
             };
-            line("walk forward", walk(0, 0), walk(1, 0));
-            line("walk backward", walk(0, 1), walk(1, 1));
-            line("film table from catalogue", build(0), build(1));
+            line("walk forward", walk(0, 0, 0), walk(1, 0, 0), warmFloor);
+            line("walk backward", walk(0, 1, 0), walk(1, 1, 0), warmFloor);
+            line("film table from catalogue", build(0, 0), build(1, 0), warmFloor);
+            line("walk forward, cold", walk(0, 0, 1), walk(1, 0, 1), coldFloor);
+            line("film table from catalogue, cold", build(0, 1), build(1, 1), coldFloor);
         }
         printSyncs();
     }
@@ -966,21 +1020,25 @@ private:
 void registerSizes()
 {
     for (const int size : Sizes) {
-        benchmark::RegisterBenchmark("CatalogueWithMemosReadFloor", CatalogueWithMemosReadFloor)
-            ->Arg(size)
-            ->ArgName("cassettes")
-            ->Unit(benchmark::kMillisecond);
-        for (const int backward : {0, 1})
+        for (const int cold : {0, 1})
+            benchmark::RegisterBenchmark("CatalogueWithMemosReadFloor", CatalogueWithMemosReadFloor)
+                ->Args({size, cold})
+                ->ArgNames({"cassettes", "cold"})
+                ->Unit(benchmark::kMillisecond);
+        // cold: only forward, which is what the program's walks do
+        for (const auto &[backward, cold] : {std::pair{0, 0}, {1, 0}, {0, 1}})
             for (const int shuffled : {0, 1})
                 benchmark::RegisterBenchmark("CatalogueWalk", CatalogueWalk)
-                    ->Args({size, shuffled, backward})
-                    ->ArgNames({"cassettes", "shuffled", "backward"})
+                    ->Args({size, shuffled, backward, cold})
+                    ->ArgNames({"cassettes", "shuffled", "backward", "cold"})
                     ->Unit(benchmark::kMillisecond);
-        for (const int shuffled : {0, 1})
-            benchmark::RegisterBenchmark("AuxiliaryBuildFromCatalogue", AuxiliaryBuildFromCatalogue)
-                ->Args({size, shuffled, 1})
-                ->ArgNames({"cassettes", "shuffled", "copy"})
-                ->Unit(benchmark::kMillisecond);
+        for (const int cold : {0, 1})
+            for (const int shuffled : {0, 1})
+                benchmark::RegisterBenchmark("AuxiliaryBuildFromCatalogue",
+                                             AuxiliaryBuildFromCatalogue)
+                    ->Args({size, shuffled, 1, cold})
+                    ->ArgNames({"cassettes", "shuffled", "copy", "cold"})
+                    ->Unit(benchmark::kMillisecond);
     }
 }
 
@@ -995,8 +1053,8 @@ BENCHMARK(CatalogueOpenAndIndex)
 BENCHMARK(CatalogueWithMemosTextFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryWriteFloor)->Arg(0)->Arg(1)->ArgName("synced")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuildFromCatalogue)
-    ->Args({Cassettes, 0, 0})
-    ->ArgNames({"cassettes", "shuffled", "copy"})
+    ->Args({Cassettes, 0, 0, 0})
+    ->ArgNames({"cassettes", "shuffled", "copy", "cold"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(1)->ArgName("bulk")->Unit(benchmark::kMillisecond);
 BENCHMARK(AuxiliaryBuild)->Arg(0)->ArgName("bulk")->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "search/Najit.h"
 #include "search/TreeFunc.h"
 #include "shell/BalloonLook.h"
+#include "shell/BusyCursor.h"
 #include "shell/DialogRule.h"
 #include "shell/ErrorBoundary.h"
 #include "shell/FormEvents.h"
@@ -176,6 +177,9 @@ bool TVysledekDialog::eventFilter(QObject *, QEvent *event)
 
 void TVysledekDialog::FormShow()
 {
+    // A large catalogue's tree takes seconds to build, and the actor
+    // search's progress window is gone by then.
+    const BusyCursor busy;
     TDataModule1 &data = *DataModule1;
     dbase::Table *auxiliary = data.Table5;
     m_nodes->Clear();

@@ -119,6 +119,32 @@ TEST_F(VysledekTest, ANewTreeStartsAtItsTop)
     EXPECT_EQ(vysledek->TreeView1->indexAt(QPoint(5, 5)).data().toString(), "Film 01");
 }
 
+// The tree is built with the GUI thread kept and no progress window: the
+// wait cursor shows meanwhile, and goes when the tree is shown or its build
+// fails.
+TEST_F(VysledekTest, TheWaitCursorShowsWhileTheTreeIsBuilt)
+{
+    WriteCatalogue(1, {{"1", {{1, "Kolja", "Zdeněk Svěrák"}}}});
+    QList<Qt::CursorShape> whenMadeInto;
+    QObject::connect(vysledek->TreeView1->model(), &QAbstractItemModel::modelReset, [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        whenMadeInto.append(cursor ? cursor->shape() : Qt::ArrowCursor);
+    });
+    ShowResult("2", "1", RowMaker(ActorRows, kActorRowsPerFilm));
+    ASSERT_EQ(Tree().size(), 2);
+    ASSERT_FALSE(whenMadeInto.isEmpty());
+    EXPECT_EQ(whenMadeInto.last(), Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    vysledek->close();
+    module->Table5->close();
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Data/VideoI.dbf"))));
+    vysledek->Kontrola->setText(QStringLiteral("1"));
+    ShowCentred(vysledek.get());
+    EXPECT_FALSE(failures.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(VysledekTest, ClosingGivesTheNodesBackAndKeepsTheChosenRow)
 {
     WriteCatalogue(1,

@@ -48,6 +48,14 @@ public:
     // other or nearly in one read. They replace the batch before; a text
     // the batch holds only in part is read on its own when asked for.
     void readAhead(std::vector<std::uint32_t> &blocks);
+    // A walk about to read the texts of every row, in an order of its own:
+    // the kernel reads the file in, in its order, when it is mostly not in
+    // memory.
+    void readWholeAheadWhenCold() const
+    {
+        if (!m_inMemory)
+            m_file.readWholeAheadWhenCold();
+    }
     // Adds a text after everything in the file; returns its first block.
     std::uint32_t append(std::string_view bytes);
     // Room for that many more bytes of texts, made once before a long run of

@@ -241,6 +241,33 @@ void PosixFile::readParts(ReadPart *parts, std::size_t count) const
     }
 }
 
+void PosixFile::readWholeAheadWhenCold() const
+{
+    // The kernel cuts one advice to its read-ahead window or the device's
+    // largest request, whichever is larger (128 KB and more): a whole file
+    // is advised window by window.
+    constexpr off_t kWindow = off_t(128) << 10;
+    constexpr int kSamples = 16;
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || st.st_size < kSamples * kWindow)
+        return;
+    // Places spread over the file, read without waiting: where a read would
+    // wait for the disk, the bytes are not in memory. A file system that
+    // cannot tell keeps its files in memory or reads them its own way.
+    int cold = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        char byte = 0;
+        iovec part{&byte, 1};
+        const off_t at = st.st_size / kSamples * i + st.st_size / (2 * kSamples);
+        if (::preadv2(m_fd, &part, 1, at, RWF_NOWAIT) < 0 && errno == EAGAIN)
+            ++cold;
+    }
+    if (2 * cold < kSamples)
+        return;
+    for (off_t at = 0; at < st.st_size; at += kWindow)
+        ::posix_fadvise(m_fd, at, kWindow, POSIX_FADV_WILLNEED);
+}
+
 void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size) const
 {
     if (m_fd < 0)

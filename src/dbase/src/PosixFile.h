@@ -71,6 +71,11 @@ public:
     // Reads each part at its own place, many of them in one system call
     // where the system offers it.
     void readParts(ReadPart *parts, std::size_t count) const;
+    // When most of the file is not in the page cache, asks the kernel to
+    // read all of it in, in the file's order, without waiting for it: a
+    // walk about to read a whole file in an order of its own then finds its
+    // bytes in memory, where at random a cold file reads many times slower.
+    void readWholeAheadWhenCold() const;
     // Writes every byte or throws Error naming the file. A file that is not
     // open (a table held in memory) takes nothing and says nothing.
     void writeAt(std::size_t offset, const char *bytes, std::size_t size) const;

@@ -136,6 +136,14 @@ public:
     // batch before, whose pointers row() gave go stale. Throws what a read
     // throws; rows past the file's end are left to row() to report.
     void readAhead(const std::vector<std::uint32_t> &records) const;
+    // A walk in an order of its own about to read the whole file: the
+    // kernel reads it in, in the file's order, when it is mostly not in
+    // memory.
+    void readWholeAheadWhenCold() const
+    {
+        if (!m_inMemory)
+            m_file.readWholeAheadWhenCold();
+    }
     // The bytes of a row in the batch read ahead, or nullptr.
     const char *rowAhead(std::uint32_t record) const
     {

@@ -3,7 +3,25 @@
 
 #include "TablePrivate.h"
 
+#include <algorithm>
+
 namespace dbase {
+
+namespace {
+
+// Whether the places (rows, or the blocks of texts) a walk asks for next lie
+// about the file rather than one after another, each taking at most 'width'
+// places. A walk along places one after another needs no help: the kernel
+// reads such a file ahead as it goes.
+bool scattered(const std::vector<std::uint32_t> &places, std::size_t width)
+{
+    if (places.empty())
+        return false;
+    const auto [first, last] = std::minmax_element(places.begin(), places.end());
+    return std::size_t(*last - *first) >= width * places.size();
+}
+
+} // namespace
 
 bool TablePrivate::passes(qint64 record)
 {
@@ -31,6 +49,8 @@ qint64 TablePrivate::scan(qint64 from, bool forward)
             pos = step(order.find(std::uint32_t(from)));
         walkSteps = stepping && forward == walkForward ? walkSteps + 1 : 0;
         walkForward = forward;
+        if (walkSteps == 0)
+            rowsWholeAhead = notesWholeAhead = false;
         for (; pos.valid(); pos = step(pos)) {
             const std::uint32_t record = order.at(pos);
             if (walkSteps > 0 && !file.holds(record))
@@ -61,6 +81,11 @@ void TablePrivate::readAhead(const detail::OrderedIndex &order, detail::OrderedI
     ahead.clear();
     for (; pos.valid() && ahead.size() < count; pos = forward ? order.next(pos) : order.prior(pos))
         ahead.push_back(order.at(pos));
+    if (!rowsWholeAhead && walkSteps >= file.rowsAhead()) {
+        rowsWholeAhead = true;
+        if (scattered(ahead, 2))
+            file.readWholeAheadWhenCold();
+    }
     file.readAhead(ahead);
     notesAhead = true;
 }
@@ -81,6 +106,12 @@ void TablePrivate::readNotesAhead()
             if (block && *block > 0 && *block <= 0xFFFFFFFFu)
                 noteBlocks.push_back(std::uint32_t(*block));
         }
+    }
+    // a text takes a block or a few
+    if (!notesWholeAhead && walkSteps >= file.rowsAhead()) {
+        notesWholeAhead = true;
+        if (scattered(noteBlocks, 8))
+            memo.readWholeAheadWhenCold();
     }
     memo.readAhead(noteBlocks);
 }

@@ -99,6 +99,7 @@ void TablePrivate::closeFiles()
     ahead = {};
     noteBlocks = {};
     notesAhead = false;
+    rowsWholeAhead = notesWholeAhead = false;
     edit.modified = false;
     edit.bytes.clear();
     edit.memos.release();

@@ -93,6 +93,11 @@ public:
     std::vector<std::uint32_t> ahead; // the rows of the last batch, in the walk's order
     bool notesAhead = false;          // their notes are read ahead at the first one asked for
     std::vector<std::uint32_t> noteBlocks;
+    // Once a walk has gone a full batch, it is likely to read every row
+    // (and note) it walks along: where those lie about a file mostly not in
+    // memory, the file is read in whole, in its order, once a walk.
+    bool rowsWholeAhead = false;
+    bool notesWholeAhead = false;
 
     // --- notifications held while controls are disabled
     int disableCount = 0;
