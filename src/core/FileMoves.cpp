@@ -86,6 +86,21 @@ int Rename(const QString &from, const QString &to)
     return std::rename(Name(from).constData(), Name(to).constData()) == 0 ? 0 : errno;
 }
 
+int RenameNoReplace(const QString &from, const QString &to)
+{
+    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Rename, from))
+        return refused;
+    if (::renameat2(AT_FDCWD, Name(from).constData(), AT_FDCWD, Name(to).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: a hard link cannot replace either.
+    if (::link(Name(from).constData(), Name(to).constData()) != 0)
+        return errno;
+    return ::unlink(Name(from).constData()) == 0 ? 0 : errno;
+}
+
 int Remove(const QString &path)
 {
     if (const int refused = dbase::filecalls::before())
@@ -196,6 +211,11 @@ TemporaryFolder::TemporaryFolder(const QString &pattern) : m_parent(QFileInfo(pa
         return;
     }
     m_path = QFile::decodeName(name);
+    // As open to others as the folder it is in: copies of other users that
+    // share the program folder must find and settle what is left in it.
+    struct stat parent;
+    if (::stat(Name(m_parent).constData(), &parent) == 0)
+        ::chmod(name.constData(), 0700 | (parent.st_mode & 0077));
 }
 
 TemporaryFolder::~TemporaryFolder()

@@ -14,6 +14,9 @@
 namespace filemoves {
 
 int Rename(const QString &from, const QString &to);
+// The same, but refused (EEXIST) when anything stands at 'to': a file that
+// appeared there is never replaced.
+int RenameNoReplace(const QString &from, const QString &to);
 // A file that is not there counts as removed.
 int Remove(const QString &path);
 // A file that must not exist yet, written whole and synced to the disk.

@@ -307,8 +307,10 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     for (const Journal::Move &move : moves)
         journal.moves.append(
             {Relative(m_data, move.from), Relative(m_data, move.to), move.incoming});
-    // A plan the settling would refuse is never begun.
-    if (!journal.isValid(ownFolder)) {
+    // A plan the settling would refuse, or read otherwise, is never begun.
+    Journal readBack;
+    if (!journal.isValid(ownFolder) || !readBack.decode(journal.encode(), ownFolder) ||
+        readBack.encode() != journal.encode()) {
         Say(failure, QStringLiteral("Soubory tabulek lze nahradit jen soubory připravenými ve "
                                     "složce %1.")
                          .arg(Native(m_data)));
@@ -366,13 +368,18 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         return true; // the old files go with the folder
 
     QStringList stuck;
+    const bool moved = done > 0;
     while (done-- > 0) {
         const Journal::Move &move = moves.at(done);
-        if (filemoves::Rename(move.to, move.from) == 0 ||
+        // An old file never goes back over a new one that could not leave.
+        if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
             (move.incoming && filemoves::Remove(move.to) == 0))
             continue;
         stuck.append(Native(move.incoming ? move.to : move.from));
     }
+    // The files are back before the journal that would bring them back goes.
+    if (moved && stuck.isEmpty() && filemoves::Sync(m_data) != 0)
+        stuck.append(Native(m_data));
     if (stuck.isEmpty()) {
         filemoves::Remove(journalPath);
     } else {
@@ -428,16 +435,13 @@ public:
         const QDeadlineTimer deadline(waitMs);
         const QByteArray name = QFile::encodeName(m_path);
         for (;;) {
-            bool write = true;
-            int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0 && errno == EACCES) {
-                write = false;
-                fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            }
+            // Only an exclusive lock keeps a second settler out: a journal
+            // that cannot be opened for writing is not settled here.
+            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
             if (fd < 0)
                 return errno == ENOENT ? State::Gone : State::Damaged;
             m_lock.reset(fd);
-            if (filelock::Lock(fd, write ? filelock::Kind::Exclusive : filelock::Kind::Shared)) {
+            if (filelock::Lock(fd, filelock::Kind::Exclusive)) {
                 // The writer may have removed it, or another copy settled
                 // it, between the opening and the lock.
                 struct stat held, now;
@@ -558,7 +562,8 @@ private:
             }
         }
         for (const auto &[from, to] : renames) {
-            if (const int error = filemoves::Rename(m_data.filePath(from), m_data.filePath(to))) {
+            if (const int error =
+                    filemoves::RenameNoReplace(m_data.filePath(from), m_data.filePath(to))) {
                 Say(failure,
                     QStringLiteral("Soubor %1 nelze po přerušeném běhu programu přesunout do %2: "
                                    "%3. Soubory ve složce %4 zůstávají, jak jsou; program se o to "
@@ -568,7 +573,14 @@ private:
                 return false;
             }
         }
-        filemoves::Sync(m_data.path());
+        // The files are back before the journal that brings them back goes.
+        if (const int error = filemoves::Sync(m_data.path())) {
+            Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2. Soubory ve složce %3 "
+                                        "zůstávají, jak jsou; program se o to pokusí znovu při "
+                                        "příštím spuštění.")
+                             .arg(Native(m_data.path()), FolderReason(error), folderPath()));
+            return false;
+        }
         return true;
     }
 
@@ -651,8 +663,9 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
         const QString ours = named->dataName();
         switch (swap.take(kWaitForWriterMs)) {
         case FoundSwap::State::Gone:
-        case FoundSwap::State::Damaged:
             continue;
+        case FoundSwap::State::Damaged:
+            return DamagedMessage(swap);
         case FoundSwap::State::Running:
             return QStringLiteral("Soubory tabulky %1 právě mění jiná spuštěná kopie programu. "
                                   "Zkuste to prosím znovu, až s tím skončí.")

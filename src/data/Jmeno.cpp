@@ -120,6 +120,13 @@ void TJmenoDialog::CreateOptionalDatabase()
     // touched, so renaming keeps every cassette.
     const QString base = catalogue->baseName.toString();
     const IniChange stored{VolitelneSection.toString(), catalogue->volitelneKey.toString(), name};
+    // Whether the database has files is told only once no swap of them waits:
+    // an interrupted create's file may stand there.
+    if (const QString refusal = SettleSwapsBeforeUse(GetPath() + QStringLiteral("Data"), {base});
+        !refusal.isEmpty()) {
+        errorboundary::ShowFailure(QStringLiteral("Název databáze nebyl změněn: %1").arg(refusal));
+        return;
+    }
     if (FindFile(base + QStringLiteral(".dbf"), GetPath() + QStringLiteral("Data")).isEmpty()) {
         QString failure;
         if (!CopyTableTemplate(base, &failure, &stored)) {

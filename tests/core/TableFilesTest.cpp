@@ -1,6 +1,7 @@
 #include "LaidOutFolder.h"
 
 #include "core/Data.h"
+#include "core/FileMoves.h"
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -318,6 +320,24 @@ TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedKeptAndPutBackByTheNextStart)
     // the first, at the two syncs of the folders after them, or at the
     // journal's removal that ends the swap.
     EXPECT_EQ(stuck, 11);
+}
+
+// A swap's folders are as open to others as Data: a copy of another user
+// that shares the program folder must find an interrupted swap to settle it.
+TEST(TemporaryFolderTest, IsAsOpenToOthersAsTheFolderItIsIn)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QByteArray name = QFile::encodeName(parent.path());
+    for (const mode_t mode : {mode_t(0700), mode_t(0770), mode_t(0775), mode_t(0777)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        filemoves::TemporaryFolder folder(parent.filePath(".puvodni-XXXXXX"));
+        ASSERT_TRUE(folder.isValid());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+    }
 }
 
 } // namespace

@@ -239,6 +239,38 @@ TEST_F(DatabaseToolsTest, CreatingRenamingAndCancellingTouchOnlyWhatTheyShould)
     novy->close();
 }
 
+// Another copy's create of the same database was killed after its file came
+// in and before its name was stored. Naming the database here settles that
+// create first: the name goes with files of its own, not with the other
+// copy's file that the next start would take back.
+TEST_F(DatabaseToolsTest, NamingADatabaseSettlesAnInterruptedCreateOfItFirst)
+{
+    ASSERT_TRUE(QFile::remove(DataPath("Video2.dbf")));
+    ASSERT_TRUE(QFile::remove(DataPath("Video2.dbt")));
+    Product().writeString(QStringLiteral("Volitelne"), QStringLiteral("Data2"),
+                          OptionalDatabaseDefaultName);
+    QDir(folder.path()).mkpath(QStringLiteral("Data/.sablona-Ab12Cd"));
+    QDir(folder.path()).mkpath(QStringLiteral("Data/.puvodni-Ef34Gh"));
+    ASSERT_TRUE(QFile::copy(folder.filePath("Data/Zaloha/Video2.dbf"), DataPath("Video2.dbf")));
+    QFile journal(folder.filePath("Data/.puvodni-Ef34Gh/denik"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("Kazetovna 2000: presun souboru\nini\tVolitelne\tData2\tNová\n"
+                  "new\t.sablona-Ab12Cd/Video2.dbf\tVideo2.dbf\nkonec\n");
+    journal.close();
+
+    OpenNameWindow(2);
+    jmeno->Edit1->setText(QStringLiteral("Jiná"));
+    jmeno->OfficeButton1Click();
+    EXPECT_TRUE(failures.isEmpty()) << failures.value(0).toStdString();
+    EXPECT_EQ(Name(2), "Jiná");
+    EXPECT_EQ(SettleInterruptedSwaps(folder.filePath("Data")), QStringList());
+    EXPECT_EQ(Bytes("Data/Video2.dbf"), Bytes("Data/Zaloha/Video2.dbf"));
+    EXPECT_TRUE(QDir(folder.filePath("Data"))
+                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(".")
+                    .isEmpty());
+}
+
 // With the product ini read-only a new name cannot be stored: creating a
 // database then makes no files either, so it is not offered for cancelling,
 // and renaming one keeps its name; both say which file and why.
