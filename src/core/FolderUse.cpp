@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,18 @@ Locked LockAtPath(const QString &folder, bool exclusive)
     }
 }
 
+// Every copy holds the program folder's flock shared for its whole run;
+// a copy that takes it exclusively holds it so only for a moment.
+void ShareFolder(int fd)
+{
+    if (fd < 0)
+        return;
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_SH);
+    while (result != 0 && errno == EINTR);
+}
+
 } // namespace
 
 QString TFolderUse::LockPath(const QString &folder)
@@ -135,13 +148,35 @@ bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
     m_fd = locked.fd;
     if (m_fd < 0)
         return false;
+    m_folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     Watch();
-    if (!locked.exclusive)
-        return false;
-    if (alone)
+    bool isAlone = false;
+    if (locked.exclusive)
+        isAlone = FolderFree();
+    else
+        ShareFolder(m_folderFd);
+    if (isAlone && alone)
         alone();
-    filelock::Lock(m_fd, filelock::Kind::Shared, true);
-    return true;
+    if (locked.exclusive)
+        filelock::Lock(m_fd, filelock::Kind::Shared, true);
+    return isAlone;
+}
+
+bool TFolderUse::FolderFree()
+{
+    // A folder that takes no flock (some network file systems) leaves the
+    // lock file alone to tell.
+    if (m_folderFd < 0)
+        return true;
+    int result = 0;
+    do
+        result = ::flock(m_folderFd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    const bool free = result == 0 || (errno != EWOULDBLOCK && errno != EAGAIN);
+    // The exclusive lock on the lock file keeps other starting copies out
+    // while the folder's lock is changed back.
+    ShareFolder(m_folderFd);
+    return free;
 }
 
 bool TFolderUse::RunAlone(const std::function<void()> &alone)
@@ -153,6 +188,14 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
         if (m_fd < 0 || !filelock::Lock(m_fd, filelock::Kind::Exclusive))
             return false;
         if (IsAtPath(m_fd, m_folder)) {
+            // This copy's own shared lock on the folder goes for a moment:
+            // only other copies' keep it out.
+            if (m_folderFd >= 0)
+                ::flock(m_folderFd, LOCK_UN);
+            if (!FolderFree()) {
+                filelock::Lock(m_fd, filelock::Kind::Shared, true);
+                return false;
+            }
             if (alone)
                 alone();
             filelock::Lock(m_fd, filelock::Kind::Shared, true);
@@ -199,6 +242,10 @@ void TFolderUse::Watch()
 void TFolderUse::Leave()
 {
     m_watcher.reset();
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
     if (m_fd < 0)
         return;
     ::close(m_fd);

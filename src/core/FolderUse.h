@@ -21,6 +21,9 @@ class QFileSystemWatcher;
 // under the running ones. So a copy checks that the file it locked is still
 // the one at the path, and a running copy follows the file at the path when
 // it changes (with an application object, a file watcher calls Recheck).
+// Until it has, the folder itself tells: every copy also holds a shared
+// flock on the program folder, which no tool can remove, and a copy counts
+// as alone only when it can take that one exclusively too.
 class TFolderUse
 {
 public:
@@ -63,7 +66,12 @@ public:
 private:
     void Watch();
 
+    // Whether the folder's own lock can be had exclusively; the shared one
+    // is held again after, whatever the answer.
+    bool FolderFree();
+
     QString m_folder;
     int m_fd = -1;
+    int m_folderFd = -1; // the program folder, flocked shared
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -335,6 +335,31 @@ TEST_F(StartMarksTest, ARunningCopyFollowsItsLockFileWhenItIsRemovedOrReplaced)
     }
 }
 
+// A running copy that has not yet heard of its lock file's removal (busy in
+// a long command, its events not handled) still keeps a starting copy from
+// cleaning up: the program folder's own lock tells.
+TEST_F(StartMarksTest, ACopyBusyWhenItsLockFileGoesStillKeepsOthersFromCleaningUp)
+{
+    std::unique_ptr<Copy> running = start();
+    ASSERT_TRUE(running->first);
+    const QByteArray marks = iniWith({"1", "0", "0", "0"});
+    writeFile("Kazetovna2000.ini", marks);
+    leaveLitter();
+    const QStringList left = litter();
+    ASSERT_TRUE(QFile::remove(TFolderUse::LockPath(path(""))));
+    onDisplay(1);
+    std::unique_ptr<Copy> starting = start();
+    EXPECT_TRUE(starting->first);
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+    EXPECT_EQ(litter(), left);
+    EXPECT_FALSE(starting->folder.RunAlone({}));
+
+    running.reset();
+    starting.reset();
+    EXPECT_TRUE(start()->first);
+    EXPECT_EQ(litter(), QStringList());
+}
+
 // The watcher tells the running copy as soon as its events are handled.
 TEST_F(StartMarksTest, ARunningCopyNoticesItsLockFileRemoved)
 {
@@ -343,8 +368,8 @@ TEST_F(StartMarksTest, ARunningCopyNoticesItsLockFileRemoved)
     writeFile("Kazetovna2000.ini", marks);
     QFile::remove(TFolderUse::LockPath(path("")));
     // The running copy makes the file anew once it has heard of the removal.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(TFolderUse::LockPath(path(""))); },
-                                60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(TFolderUse::LockPath(path(""))); }, 60000));
     onDisplay(1);
     EXPECT_TRUE(start()->first);
     EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
