@@ -19,7 +19,9 @@
 #define KAZETOVNA_REPLAY_ASAN 1
 #endif
 #ifdef KAZETOVNA_REPLAY_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; its header does not come with every
+// compiler's packages (GCC's), the function does.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace fuzz {
