@@ -95,16 +95,22 @@ Locked LockAtPath(const QString &folder, bool exclusive)
     }
 }
 
+// 0, or the errno value of the failure.
+int Flock(int fd, int operation)
+{
+    int result = 0;
+    do
+        result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
 // Every copy holds the program folder's flock shared for its whole run;
 // a copy that takes it exclusively holds it so only for a moment.
 void ShareFolder(int fd)
 {
-    if (fd < 0)
-        return;
-    int result = 0;
-    do
-        result = ::flock(fd, LOCK_SH);
-    while (result != 0 && errno == EINTR);
+    if (fd >= 0)
+        Flock(fd, LOCK_SH);
 }
 
 } // namespace
@@ -168,11 +174,8 @@ bool TFolderUse::FolderFree()
     // lock file alone to tell.
     if (m_folderFd < 0)
         return true;
-    int result = 0;
-    do
-        result = ::flock(m_folderFd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    const bool free = result == 0 || (errno != EWOULDBLOCK && errno != EAGAIN);
+    const int error = Flock(m_folderFd, LOCK_EX | LOCK_NB);
+    const bool free = error != EWOULDBLOCK && error != EAGAIN;
     // The exclusive lock on the lock file keeps other starting copies out
     // while the folder's lock is changed back.
     ShareFolder(m_folderFd);
@@ -191,7 +194,7 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
             // This copy's own shared lock on the folder goes for a moment:
             // only other copies' keep it out.
             if (m_folderFd >= 0)
-                ::flock(m_folderFd, LOCK_UN);
+                Flock(m_folderFd, LOCK_UN);
             if (!FolderFree()) {
                 filelock::Lock(m_fd, filelock::Kind::Shared, true);
                 return false;

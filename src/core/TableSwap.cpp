@@ -462,6 +462,14 @@ public:
     QString folderPath() const { return Native(m_data.filePath(m_folder)); }
     QString journalPath() const { return Native(m_path); }
 
+    // What follows a failure that leaves the swap for another try.
+    QString keptForNextTry() const
+    {
+        return QStringLiteral(" Soubory ve složce %1 zůstávají, jak jsou; program se o to pokusí "
+                              "znovu při příštím spuštění.")
+            .arg(folderPath());
+    }
+
     // Settles the locked journal: empty when it is done and its folders are
     // gone, else why not (the journal and its folders then stay).
     QString settle()
@@ -470,9 +478,9 @@ public:
         if (!moveBack(&failure))
             return failure;
         if (const int error = filemoves::Remove(m_path)) {
-            return QStringLiteral("Soubor %1 nelze odstranit: %2. Soubory ve složce %3 zůstávají, "
-                                  "jak jsou; program se o to pokusí znovu při příštím spuštění.")
-                .arg(journalPath(), Reason(error), folderPath());
+            return QStringLiteral("Soubor %1 nelze odstranit: %2.")
+                       .arg(journalPath(), Reason(error)) +
+                   keptForNextTry();
         }
         for (const QString &folder : m_journal.folders(m_folder))
             if (IsRealFolder(m_data.filePath(folder)))
@@ -566,19 +574,18 @@ private:
                     filemoves::RenameNoReplace(m_data.filePath(from), m_data.filePath(to))) {
                 Say(failure,
                     QStringLiteral("Soubor %1 nelze po přerušeném běhu programu přesunout do %2: "
-                                   "%3. Soubory ve složce %4 zůstávají, jak jsou; program se o to "
-                                   "pokusí znovu při příštím spuštění.")
-                        .arg(Native(m_data.filePath(from)), Native(m_data.filePath(to)),
-                             Reason(error), folderPath()));
+                                   "%3.")
+                            .arg(Native(m_data.filePath(from)), Native(m_data.filePath(to)),
+                                 Reason(error)) +
+                        keptForNextTry());
                 return false;
             }
         }
         // The files are back before the journal that brings them back goes.
         if (const int error = filemoves::Sync(m_data.path())) {
-            Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2. Soubory ve složce %3 "
-                                        "zůstávají, jak jsou; program se o to pokusí znovu při "
-                                        "příštím spuštění.")
-                             .arg(Native(m_data.path()), FolderReason(error), folderPath()));
+            Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2.")
+                                 .arg(Native(m_data.path()), FolderReason(error)) +
+                             keptForNextTry());
             return false;
         }
         return true;
