@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace dbase {
+
+// One change the user commits, over every table file it writes: a kill or a
+// power cut at any point leaves every file as it was before or as the change
+// makes it. Before a byte of a table file changes, its old bytes (and the
+// old length of a file that grows) go into a rollback journal beside the
+// tables, synced; the files are then written and synced, and removing the
+// journal commits. Tables write within the transaction of their thread
+// when one is open, and in one of their own otherwise.
+//
+// A transaction not committed when it goes is rolled back: every file it
+// wrote gets its old bytes and length back, and the tables that had those
+// files open read them again.
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Makes the change durable; throws Error (the change rolled back) when
+    // it cannot. A transaction opened within another joins it, and its
+    // commit leaves the outer one to commit.
+    void commit();
+
+    // Whether this thread is inside a transaction.
+    static bool active();
+
+    class Private;
+
+private:
+    Private *m_own = nullptr; // null when joined to an outer transaction
+};
+
+// The journals of the folder whose writers are gone: each is rolled back
+// (the files it names get their old bytes and lengths) and removed; one
+// that is not whole was written before any table byte changed, and is
+// removed. A journal whose writer still runs is waited for a moment. The
+// answer says what could not be put in order (one message each); the
+// journals concerned stay for the next try.
+QStringList RollBackAbandonedJournals(const QString &folder);
+
+// Whether the name is one of a rollback journal (".zurnal-XXXXXX").
+bool IsRollbackJournalName(const QString &fileName);
+
+} // namespace dbase
