@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "core/TableSwap.h"
+#include "dbase/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,9 @@ bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList 
 
 QStringList CleanUpAfterInterruptedRuns()
 {
-    const QStringList problems = SettleInterruptedSwaps(GetPath() + QStringLiteral("Data"));
+    const QString data = GetPath() + QStringLiteral("Data");
+    QStringList problems = dbase::RollBackAbandonedJournals(data);
+    problems += SettleInterruptedSwaps(data);
     const QDir program(GetPath());
     for (const QString &file : program.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {

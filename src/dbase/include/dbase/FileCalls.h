@@ -25,7 +25,7 @@ enum class Fault { Fail, Short, Kill };
 
 // The calls a trace tells apart: the engine's on its open files, and the
 // program's renames and syncs of whole files and folders.
-enum class Call { Write, Truncate, Sync, Rename };
+enum class Call { Write, Truncate, Sync, Rename, Create, Remove };
 
 // One call of a trace: its kind, the file's path (a rename: the file that
 // moves, under its old name), for a write the bytes it
