@@ -1,7 +1,5 @@
 #include "core/FileLock.h"
 
-#include "dbase/FileCalls.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,7 +78,7 @@ int OpenLockFile(const QString &path, bool *writable)
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd >= 0)
         return fd;
-    if (errno == ENOENT && dbase::filecalls::before() == 0) {
+    if (errno == ENOENT) {
         struct stat st;
         mode_t mode = 0600;
         if (::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &st) == 0)

@@ -37,8 +37,8 @@ bool MetUnsupported();
 // Opens a lock file for writing, made when it is missing with the write
 // permissions the folder gives its group and others, so that whoever may
 // write the folder may take the lock too; for reading only when writing is
-// refused (writable then tells). The making asks the file seam. -1 when the
-// file can be neither made nor opened.
+// refused (writable then tells). -1 when the file can be neither made nor
+// opened.
 int OpenLockFile(const QString &path, bool *writable);
 
 // Whether the open file is the one at the path now, not one removed or

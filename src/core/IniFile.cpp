@@ -210,6 +210,9 @@ ChangeLock::ChangeLock(const QString &filePath)
     const QString path =
         file.dir().filePath(QLatin1Char('.') + file.fileName() + QStringLiteral(".lock"));
     for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        // Making the lock file is a change of the folder like any other.
+        if (!QFileInfo::exists(path) && dbase::filecalls::before() != 0)
+            return;
         bool writable = false;
         const int fd = filelock::OpenLockFile(path, &writable);
         // Where no lock can be had (a folder this user may not write, a file

@@ -1,6 +1,7 @@
 #include "TempProgramFolder.h"
 
 #include "core/IniFile.h"
+#include "dbase/FileCalls.h"
 
 #include <QStringDecoder>
 
@@ -312,6 +313,21 @@ TEST_F(IniFileTest, CopiesWritingAtOnceKeepEveryKey)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
+// Making the lock file is a file call like any other, which a test can make
+// fail: then no lock file is made, and the write goes ahead without it.
+TEST_F(IniFileTest, MakingTheLockFileAsksTheFileSeam)
+{
+    const QString lock = path(".Kazetovna2000.ini.lock");
+    IniFile ini = IniFile::product();
+    dbase::filecalls::arm(1, dbase::filecalls::Fault::Fail, ENOSPC);
+    EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 1));
+    dbase::filecalls::disarm();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("[Zobrazit]\nTipy=1\n"));
+    EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 0));
+    EXPECT_TRUE(QFileInfo::exists(lock));
 }
 
 } // namespace
