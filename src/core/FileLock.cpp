@@ -18,7 +18,6 @@ int SystemCall(int fd, int command, struct flock *lock)
 }
 
 std::atomic<Call> call = &SystemCall;
-std::atomic<bool> metUnsupported = false;
 
 // Old kernels answer EINVAL to commands they do not know.
 bool IsUnsupported(int error)
@@ -33,12 +32,7 @@ int Fcntl(int fd, int command, struct flock *lock)
     do
         result = call.load()(fd, command, lock);
     while (result != 0 && errno == EINTR);
-    if (result == 0)
-        return 0;
-    const int error = errno;
-    if (IsUnsupported(error))
-        metUnsupported = true;
-    return error;
+    return result == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -64,11 +58,6 @@ Holders ByteHolders(int fd, off_t offset)
     if (const int error = Fcntl(fd, F_OFD_GETLK, &lock))
         return IsUnsupported(error) ? Holders::Unsupported : Holders::Unknown;
     return lock.l_type == F_UNLCK ? Holders::None : Holders::Some;
-}
-
-bool MetUnsupported()
-{
-    return metUnsupported;
 }
 
 int OpenLockFile(const QString &path, bool *writable)

@@ -31,9 +31,6 @@ inline bool Lock(int fd, Kind kind, bool wait = false)
 enum class Holders { None, Some, Unsupported, Unknown };
 Holders ByteHolders(int fd, off_t offset);
 
-// Whether a lock asked for in this run met a file system without such locks.
-bool MetUnsupported();
-
 // Opens a lock file for writing, made when it is missing with the write
 // permissions the folder gives its group and others, so that whoever may
 // write the folder may take the lock too; for reading only when writing is
