@@ -1,20 +1,101 @@
 #include "core/FileLock.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
 #include <cerrno>
-#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace filelock {
 
-bool Lock(int fd, Kind kind, bool wait)
+namespace {
+
+int SystemCall(int fd, int command, struct flock *lock)
+{
+    return ::fcntl(fd, command, lock);
+}
+
+std::atomic<Call> call = &SystemCall;
+
+// Old kernels answer EINVAL to commands they do not know.
+bool IsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP;
+}
+
+// 0, or the errno value of the failure.
+int Fcntl(int fd, int command, struct flock *lock)
+{
+    int result = 0;
+    do
+        result = call.load()(fd, command, lock);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+} // namespace
+
+Outcome Take(int fd, Kind kind, bool wait)
 {
     struct flock lock = {};
     lock.l_type = kind == Kind::Exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
-    int result = 0;
-    do
-        result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    const int error = Fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+    if (error == 0)
+        return Outcome::Locked;
+    return IsUnsupported(error) ? Outcome::Unsupported : Outcome::Refused;
+}
+
+Holders ByteHolders(int fd, off_t offset)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    if (const int error = Fcntl(fd, F_OFD_GETLK, &lock))
+        return IsUnsupported(error) ? Holders::Unsupported : Holders::Unknown;
+    return lock.l_type == F_UNLCK ? Holders::None : Holders::Some;
+}
+
+int OpenLockFile(const QString &path, bool *writable)
+{
+    const QByteArray name = QFile::encodeName(path);
+    *writable = true;
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    if (errno == ENOENT) {
+        struct stat st;
+        mode_t mode = 0600;
+        if (::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &st) == 0)
+            mode |= (st.st_mode & S_IWGRP ? 0060 : 0) | (st.st_mode & S_IWOTH ? 0006 : 0);
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            ::fchmod(fd, mode); // past the umask
+            return fd;
+        }
+        // Made by another copy meanwhile.
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+    }
+    *writable = false;
+    return ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+}
+
+bool IsAtPath(int fd, const QString &path)
+{
+    struct stat open, atPath;
+    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
+           open.st_dev == atPath.st_dev && open.st_ino == atPath.st_ino;
+}
+
+void SetCallForTesting(Call replacement)
+{
+    call = replacement ? replacement : &SystemCall;
 }
 
 } // namespace filelock

@@ -24,6 +24,12 @@ bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList 
         if (problems)
             *problems = found;
     });
+    if (folder.IsLone() && problems)
+        problems->append(
+            QStringLiteral("Souborový systém složky %1 nepodporuje zámky souborů, a proto ji "
+                           "nemohou sdílet kopie programu spuštěné na jiných plochách nebo jinými "
+                           "uživateli. Program pracuje, jako by byl spuštěn jen jednou.")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(GetPath()))));
     return true;
 }
 
