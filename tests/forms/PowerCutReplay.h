@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -356,22 +355,20 @@ public:
     const Tree &replayed() const { return m_after; }
 
     // Every state a cut can leave (duplicates of a state met before left
-    // out), given in turn to 'check'. With 'stride' above 1, only the cuts
-    // next to a sync or a change of names and every stride-th cut are made.
-    void cuts(const std::function<void(const CutState &)> &check, std::size_t stride = 1) const
+    // out), given in turn to 'check'.
+    void cuts(const std::function<void(const CutState &)> &check) const
     {
         QSet<QByteArray> seen;
         const auto offer = [&](const std::string &kind, const std::string &how, const Disk &disk) {
             CutState state{kind, how, disk.tree()};
-            if (!seen.contains(Digest(state.tree))) {
-                seen.insert(Digest(state.tree));
+            const QByteArray digest = Digest(state.tree);
+            if (!seen.contains(digest)) {
+                seen.insert(digest);
                 check(state);
             }
         };
         const std::size_t n = m_steps.size();
         for (std::size_t p = 0; p <= n; ++p) {
-            if (!sampled(p, stride))
-                continue;
             const std::string at = p == 0 ? std::string("before the first call")
                                           : "after " + m_steps[p - 1].describe();
             offer("every call up to the cut", at, disk(p));
@@ -450,17 +447,6 @@ private:
             if (m_steps[j].kind == Step::SyncFolder && folders.contains(m_steps[j].path))
                 return true;
         return false;
-    }
-
-    bool sampled(std::size_t p, std::size_t stride) const
-    {
-        if (stride <= 1 || p == 0 || p == m_steps.size() || p % stride == 0)
-            return true;
-        const auto marks = [](const Step &step) {
-            return step.kind == Step::SyncFile || step.kind == Step::SyncFolder ||
-                   step.changesNames();
-        };
-        return marks(m_steps[p - 1]) || marks(m_steps[p]);
     }
 
     Disk m_start; // the folder before, with every node the steps make, still unnamed

@@ -321,10 +321,6 @@ const Command kCommands[] = {
      [](PowerCutTest &t) { t.BuildFilmTable(QStringLiteral("1")); }},
 };
 
-// The cuts of a long trace are sampled around every sync and change of
-// names; a short one is cut everywhere.
-constexpr std::size_t kEveryCutUpTo = 150;
-
 TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
 {
     const Command &command = GetParam();
@@ -367,17 +363,15 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
     };
     std::map<std::string, Found> kinds;
     const std::size_t steps = replay.steps().size();
-    replay.cuts(
-        [&](const CutState &state) {
-            Found &found = kinds[state.kind];
-            ++found.states;
-            const std::string wrong = Judge(state, oldTables, newTables);
-            if (wrong.empty())
-                return;
-            if (found.wrong++ == 0)
-                found.example = "\n  cut " + state.how + wrong;
-        },
-        steps > kEveryCutUpTo ? steps / 25 : 1);
+    replay.cuts([&](const CutState &state) {
+        Found &found = kinds[state.kind];
+        ++found.states;
+        const std::string wrong = Judge(state, oldTables, newTables);
+        if (wrong.empty())
+            return;
+        if (found.wrong++ == 0)
+            found.example = "\n  cut " + state.how + wrong;
+    });
     // The command's calls come with the first failure, to read the
     // examples by.
     std::string listed = "\nthe command's calls:";
