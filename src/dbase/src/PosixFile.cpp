@@ -282,7 +282,7 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
         return;
     journaling::beforeWrite(*this, offset, size);
     std::size_t written = size;
-    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written, {bytes, size})) {
         writeAll(offset, bytes, written);
         throw writeFailure(refused);
     }
@@ -348,7 +348,8 @@ void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t first
         return;
     journaling::beforeWrite(*this, offset, firstSize + secondSize);
     std::size_t written = firstSize + secondSize;
-    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written, {first, firstSize},
+                                                   {second, secondSize})) {
         writeAll(offset, first, std::min(written, firstSize));
         if (written > firstSize)
             writeAll(offset + firstSize, second, written - firstSize);

@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -177,7 +178,8 @@ int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *byt
               std::size_t size)
 {
     std::size_t allowed = size;
-    const int refused = filecalls::beforeWrite(path, std::size_t(offset), allowed);
+    const int refused =
+        filecalls::beforeWrite(path, std::size_t(offset), allowed, std::string_view(bytes, size));
     const std::size_t toWrite = refused ? allowed : size;
     std::size_t done = 0;
     while (done < toWrite) {
@@ -193,7 +195,8 @@ int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *byt
 
 int seamSync(int fd, const QString &path, bool data = true)
 {
-    if (const int refused = filecalls::before(filecalls::Call::Sync, path))
+    const auto place = data ? filecalls::Place::File : filecalls::Place::Folder;
+    if (const int refused = filecalls::before(filecalls::Call::Sync, path, place))
         return refused;
     int result = 0;
     do
@@ -226,7 +229,7 @@ int seamSyncFolder(const QString &folder)
 
 int seamRename(const QString &from, const QString &to)
 {
-    if (const int refused = filecalls::before(filecalls::Call::Rename, from))
+    if (const int refused = filecalls::beforeRename(from, to))
         return refused;
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
                ? 0
@@ -235,7 +238,8 @@ int seamRename(const QString &from, const QString &to)
 
 int seamRemove(const QString &path)
 {
-    if (const int refused = filecalls::before(filecalls::Call::Remove, path))
+    if (const int refused =
+            filecalls::before(filecalls::Call::Remove, path, filecalls::Place::File))
         return refused;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
 }
@@ -709,7 +713,8 @@ void Transaction::Private::writeJournals()
                     name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
                 journal.path = QDir(journal.folder).filePath(name);
                 const QString draft = journal.path + kDraftSuffix;
-                if (const int refused = filecalls::before(filecalls::Call::Create, draft))
+                if (const int refused =
+                        filecalls::before(filecalls::Call::Create, draft, filecalls::Place::File))
                     journalFailure(draft, refused);
                 journal.fd = ::open(QFile::encodeName(draft).constData(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
