@@ -425,10 +425,17 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
         QString failure;
         if (image.state == JournalImage::State::Damaged) {
             if (concerns(image))
-                problems << QStringLiteral("Deník změny tabulek %1 je poškozený, a tak tabulky %2 "
-                                           "nelze uvést do stavu před přerušenou změnou. Deník "
-                                           "zůstává, jak je; obnovte tabulky ze zálohy.")
-                                .arg(shown, namesIn(image).join(QStringLiteral(", ")));
+                problems << (image.files.empty()
+                                 ? QStringLiteral("Deník změny tabulek %1 je poškozený: nelze z "
+                                                  "něj poznat, které tabulky změna měnila. Deník "
+                                                  "zůstává, jak je; zkontrolujte tabulky ve složce "
+                                                  "a případně je obnovte ze zálohy.")
+                                       .arg(shown)
+                                 : QStringLiteral("Deník změny tabulek %1 je poškozený, a tak "
+                                                  "tabulky %2 nelze uvést do stavu před přerušenou "
+                                                  "změnou. Deník zůstává, jak je; obnovte tabulky "
+                                                  "ze zálohy.")
+                                       .arg(shown, namesIn(image).join(QStringLiteral(", "))));
             ::close(fd);
             continue;
         }
