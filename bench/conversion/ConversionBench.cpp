@@ -4,7 +4,9 @@
 // catalogue's (dd of the converted .dbf and .dbt into new files). Prints the
 // medians and their ratio, the syncs a conversion makes (the engine's and the
 // program's own, counted through a trace of the file calls) and the time
-// they take, the machine's cores and load.
+// from each to the file call after it (the sync, and what the conversion
+// does before that call: the most the syncs can take), the machine's cores
+// and load.
 // Run: conversion_bench [cassettes [runs [code page byte of the source, 0xC8 or 0x64]]]
 #include "ProgramFolder.h"
 #include "core/AppPath.h"
@@ -106,7 +108,7 @@ QString LoadAverage()
 }
 
 // The syncs of a traced run and their milliseconds: from a sync to the call
-// after it, which comes at once, or to the run's end.
+// after it, or to the run's end.
 std::pair<int, double> Syncs(const std::vector<dbase::filecalls::Traced> &calls,
                              std::chrono::steady_clock::time_point end)
 {
@@ -182,8 +184,8 @@ int main(int argc, char **argv)
         floors.push_back(floorMs);
         syncCounts.push_back(double(syncs));
         syncTimes.push_back(syncMs);
-        std::printf("run %d: conversion %.1f ms (%d syncs taking %.1f ms), floor %.1f ms\n", run,
-                    ms, syncs, syncMs, floorMs);
+        std::printf("run %d: conversion %.1f ms (%d syncs, %.1f ms from them on), floor %.1f ms\n",
+                    run, ms, syncs, syncMs, floorMs);
     }
     const double c = Median(converting);
     const double f = Median(floors);
@@ -193,8 +195,8 @@ int main(int argc, char **argv)
                 Size(old + QStringLiteral("/Standard.dbt")) / 1e6,
                 Size(data + QStringLiteral("/VideoS.dbf")) / 1e6,
                 Size(data + QStringLiteral("/VideoS.dbt")) / 1e6, unsigned(quint8(codePage)));
-    std::printf("median of %d: conversion %.1f ms, floor %.1f ms, ratio %.2f; %.0f syncs taking "
-                "%.1f ms; %d cores, load %s\n",
+    std::printf("median of %d: conversion %.1f ms, floor %.1f ms, ratio %.2f; %.0f syncs, %.1f ms "
+                "from them on; %d cores, load %s\n",
                 runs, c, f, c / f, Median(syncCounts), Median(syncTimes),
                 QThread::idealThreadCount(), qPrintable(LoadAverage()));
     return 0;
