@@ -660,6 +660,38 @@ TEST_F(RecordCommandsTest, RefusedPostLeavesTheWindowEditing)
     EXPECT_EQ(Stored("VideoS", "FILM1").value(11), QStringLiteral("Pokus 2"));
 }
 
+// A new cassette's save is one change: refused after its first posts
+// stored the row, it is taken back whole, and the window goes on editing
+// the new cassette as typed, to be saved once.
+TEST_F(RecordCommandsTest, ANewCassetteRefusedLateIsTakenBackAndSavedOnce)
+{
+    TDatabaze1Dialog *window = Open(1); // 11, 21, 31
+    ASSERT_TRUE(window);
+    int posts = 0;
+    int refused = 3;
+    QObject::connect(window->Table(), &dbase::Table::updateRecord, window, [&] {
+        if (++posts == refused)
+            throw dbase::Error(QStringLiteral("Zápis do tabulky se nezdařil."));
+    });
+    window->MP12Click();
+    Type(window, "C1", "41");
+    Type(window, "J1", "Nová kazeta");
+    Run([&] { window->MP6Click(); });
+    EXPECT_EQ(failures, QStringList{"Zápis do tabulky se nezdařil."});
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_EQ(Stored("VideoS", "FILM1").size(), 3) << "the new row is taken back";
+    EXPECT_EQ(window->Table()->state(), dbase::TableState::Insert);
+    EXPECT_EQ(Edit(window, "J1")->text(), QStringLiteral("Nová kazeta"));
+    refused = 0;
+    failures.clear();
+    Run([&] { window->MP6Click(); });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(window->Table()->recordCount(), 4);
+    EXPECT_EQ(Stored("VideoS", "FILM1").size(), 4);
+    EXPECT_EQ(window->C1->text(), QStringLiteral("41"));
+}
+
 // Keys ---------------------------------------------------------------------------------
 
 // Inside a record window its popup has the keys: a command runs, or its
