@@ -1,9 +1,12 @@
 #include "FuzzHarness.h"
 
+#include "Journaling.h"
 #include "TablePrivate.h"
 #include "dbase/Table.h"
+#include "dbase/Transaction.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -286,6 +289,33 @@ void dbtInput(const std::uint8_t *data, std::size_t size)
     static const QByteArray dBase3 = fixedTable(0x83);
     static const QByteArray dBase4 = fixedTable(0x8B);
     exercise((data[0] & 1) ? dBase4 : dBase3, bytes(data + 1, size - 1));
+}
+
+void journalInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray input = bytes(data, size);
+    const dbase::detail::JournalImage image = dbase::detail::readJournal(input);
+    // A journal is played back onto the files it names: only small ones
+    // here, made anew for each input, so that no input grows a file to
+    // gigabytes.
+    for (const auto &file : image.files) {
+        if (file.oldLength > (std::uint64_t(1) << 20))
+            return;
+    }
+    static QTemporaryDir folder;
+    const QDir dir(folder.path());
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(name));
+    for (const auto &file : image.files) {
+        QFile table(dir.filePath(file.name));
+        if (table.open(QIODevice::WriteOnly))
+            table.write(QByteArray(64, 'x'));
+    }
+    QFile journal(dir.filePath(QStringLiteral(".zurnal-fuzzed")));
+    if (!journal.open(QIODevice::WriteOnly) || journal.write(input) != input.size())
+        return;
+    journal.close();
+    (void)dbase::RollBackAbandonedJournals(folder.path());
 }
 
 } // namespace fuzz

@@ -31,4 +31,8 @@ enum Flag : std::uint8_t {
 };
 } // namespace tablefiles
 
+// The input is a rollback journal, read and played back onto small table
+// files it names in a folder of its own.
+void journalInput(const std::uint8_t *data, std::size_t size);
+
 } // namespace fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Writes the starting corpus of the fuzz targets into fuzz/corpus/."""
+import hashlib
 import os
 import struct
 
@@ -132,5 +133,37 @@ def main():
           b'/d \\0400 exfat\x00/media/\xc5\xbdlut\xc3\xbd\x00/media/a b\\x\x00\xff')
 
 
+def journal(records, salt=b'fuzzsalt'):
+    """A rollback journal: its header, then records each checksummed with the salt."""
+    head = b'KZ2000 zurnal 1\n' + salt
+    head += hashlib.md5(head).digest()[:8]
+    out = head
+    for kind, payload in records:
+        record = kind + struct.pack('<I', len(payload)) + payload
+        out += record + hashlib.md5(salt + record).digest()[:8]
+    return out
+
+
+def file_record(index, length, name):
+    return b'F', struct.pack('<IQ', index, length) + name.encode('utf-8')
+
+
+def bytes_record(index, offset, data):
+    return b'B', struct.pack('<IQ', index, offset) + data
+
+
+def journals():
+    whole = journal([file_record(0, 64, 'Karty.dbf'), bytes_record(0, 0, b'\x03' + b'y' * 31),
+                     file_record(1, 40, 'Karty.dbt'), bytes_record(1, 8, b'z' * 16),
+                     bytes_record(0, 60, b'1234')])
+    write('journal', 'whole', whole)
+    write('journal', 'torn', whole[:-5])
+    write('journal', 'header-only', journal([]))
+    write('journal', 'outside-the-folder', journal([file_record(0, 10, '../x.dbf')]))
+    write('journal', 'past-the-old-end', journal([file_record(0, 8, 'a.dbf'),
+                                                  bytes_record(0, 4, b'12345')]))
+
+
 if __name__ == '__main__':
     main()
+    journals()

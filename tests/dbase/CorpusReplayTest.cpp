@@ -20,6 +20,11 @@ TEST(CorpusReplay, TableFilesInputs)
     fuzz::replay(QStringLiteral("table_files"), fuzz::tableFilesInput);
 }
 
+TEST(CorpusReplay, JournalInputs)
+{
+    fuzz::replay(QStringLiteral("journal"), fuzz::journalInput);
+}
+
 // A fuzzer runs inputs for hours in one process: a run keeps nothing.
 TEST(CorpusReplay, RunsOfOneInputLeaveNothingBehind)
 {
@@ -30,6 +35,10 @@ TEST(CorpusReplay, RunsOfOneInputLeaveNothingBehind)
     {
         SCOPED_TRACE("dbt");
         fuzz::repeat(QStringLiteral("dbt"), fuzz::dbtInput, 2000);
+    }
+    {
+        SCOPED_TRACE("journal");
+        fuzz::repeat(QStringLiteral("journal"), fuzz::journalInput, 2000);
     }
     {
         SCOPED_TRACE("table_files");
