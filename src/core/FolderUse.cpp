@@ -79,8 +79,10 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             return {};
         if (BeforeLock())
             BeforeLock()();
-        const bool held = exclusive && writable && filelock::Lock(fd, filelock::Kind::Exclusive);
-        if (!held && !filelock::Lock(fd, filelock::Kind::Shared, true)) {
+        const QString path = TFolderUse::LockPath(folder);
+        const bool held =
+            exclusive && writable && filelock::Lock(fd, path, filelock::Kind::Exclusive);
+        if (!held && !filelock::Lock(fd, path, filelock::Kind::Shared, true)) {
             ::close(fd);
             return {};
         }
@@ -88,7 +90,7 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             return {fd, held};
         if (attempt == Attempts) {
             if (held)
-                filelock::Lock(fd, filelock::Kind::Shared, true);
+                filelock::Lock(fd, path, filelock::Kind::Shared, true);
             return {fd, false};
         }
         ::close(fd);
@@ -164,7 +166,7 @@ bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
     if (isAlone && alone)
         alone();
     if (locked.exclusive)
-        filelock::Lock(m_fd, filelock::Kind::Shared, true);
+        filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
     return isAlone;
 }
 
@@ -188,7 +190,7 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
         // A lock on a file no longer at the path would find this copy alone
         // beside copies that lock the new one.
         Recheck();
-        if (m_fd < 0 || !filelock::Lock(m_fd, filelock::Kind::Exclusive))
+        if (m_fd < 0 || !filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Exclusive))
             return false;
         if (IsAtPath(m_fd, m_folder)) {
             // This copy's own shared lock on the folder goes for a moment:
@@ -196,15 +198,15 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
             if (m_folderFd >= 0)
                 Flock(m_folderFd, LOCK_UN);
             if (!FolderFree()) {
-                filelock::Lock(m_fd, filelock::Kind::Shared, true);
+                filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
                 return false;
             }
             if (alone)
                 alone();
-            filelock::Lock(m_fd, filelock::Kind::Shared, true);
+            filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
             return true;
         }
-        filelock::Lock(m_fd, filelock::Kind::Shared, true);
+        filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A key of the product ini that a swap writes as its last step: an
@@ -76,3 +77,9 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder);
 // copy is running. Answers why the files may not be used yet (a swap of
 // them that cannot be settled, or one still running), else an empty string.
 QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseNames);
+
+// The points of a settling a test may act at, as another copy or the user
+// could meanwhile: between opening a journal and trying its lock (each try),
+// and between planning the renames and making them.
+enum class SettleStep { BeforeLock, BeforeRenames };
+void SetSettleStepForTesting(std::function<void(SettleStep)> hook);

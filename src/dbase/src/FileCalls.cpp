@@ -101,6 +101,11 @@ int before(Call call, const QString &file, std::size_t offset, std::size_t size)
     return before();
 }
 
+void note(Call call, const QString &file)
+{
+    record(call, file, 0, 0);
+}
+
 int beforeWrite(const QString &file, std::size_t offset, std::size_t &size)
 {
     record(Call::Write, file, offset, size);

@@ -24,8 +24,10 @@ namespace dbase::filecalls {
 enum class Fault { Fail, Short, Kill };
 
 // The calls a trace tells apart: the engine's on its open files, and the
-// program's renames and syncs of whole files and folders.
-enum class Call { Write, Truncate, Sync, Rename };
+// program's renames and syncs of whole files and folders; then the locks
+// the program takes, or tries, on a file, and its removals of files and
+// folders.
+enum class Call { Write, Truncate, Sync, Rename, Lock, Remove };
 
 // One call of a trace: its kind, the file's path (a rename: the file that
 // moves, under its old name), for a write the bytes it
@@ -51,6 +53,9 @@ int before(Call call, const QString &file, std::size_t offset = 0, std::size_t s
 // errno value, 'size' is set to how many of the bytes are written before the
 // write fails: none for a failed call, about half for a short one.
 int beforeWrite(const QString &file, std::size_t offset, std::size_t &size);
+// Records a call that changes no file (a lock) in the trace; it is neither
+// counted nor ever made to fail.
+void note(Call call, const QString &file);
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
 // first. Fail and Short make that call fail, and the calls after it up to
