@@ -978,9 +978,12 @@ TEST_F(SwapKillTest, RollingForwardNeverMovesAFileOutOfData)
                         }),
               0);
     const QString aside = swapFolder();
-    ASSERT_TRUE(QFile::remove(path("Data/" + aside + "/VIDEO2.DBT")));
+    // the stray memo file put aside, which the new one replaced
+    const QStringList memo = QDir(path("Data/" + aside)).entryList({"*.dbt"}, QDir::Files);
+    ASSERT_EQ(memo.size(), 1);
+    ASSERT_TRUE(QFile::remove(path("Data/" + aside + "/" + memo.first())));
     EXPECT_EQ(startAlone(), QStringList());
-    EXPECT_EQ(readFile("Data/VIDEO2.DBT"), readFile("Data/Zaloha/Video2.Dbt"));
+    EXPECT_EQ(readFile("Data/" + memo.first()), readFile("Data/Zaloha/Video2.Dbt"));
     EXPECT_TRUE(files("Video2").contains("dbf"));
     EXPECT_EQ(leftovers(), QStringList());
 }

@@ -317,9 +317,10 @@ TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedKeptAndPutBackByTheNextStart)
         }
     }
     // Files stay behind when the disk stops at one of the nine renames but
-    // the first, at the two syncs of the folders after them, or at the
-    // journal's removal that ends the swap.
-    EXPECT_EQ(stuck, 11);
+    // the first, at the two syncs of the folders between the old files'
+    // renames and the new ones', at the two after them, or at the journal's
+    // removal that ends the swap.
+    EXPECT_EQ(stuck, 13);
 }
 
 // A swap's folders are as open to others as Data: a copy of another user
@@ -373,8 +374,10 @@ TEST_F(MoveTablesTest, ATableTakenBackIsNeverHalfOldHalfNew)
             QString why;
             bool unchanged = true, reached = false;
             const bool done = replace(nth, calls, &why, &unchanged, &reached);
-            if (!reached)
+            if (!reached) {
+                restore();
                 break;
+            }
             for (const char *base : {"VideoS", "Video1"}) {
                 const QString dbf = version(QString(base) + ".dbf");
                 const QString dbt = version(QString(base) + ".dbt");
