@@ -824,28 +824,53 @@ TEST_F(SwapKillTest, ASettlerWaitsForAWriterThatLetsGo)
     EXPECT_FALSE(QFile::exists(journal));
 }
 
-// A journal its writer removed between a settler's opening and its lock
-// belongs to a swap that is done: the settler leaves the files alone.
-TEST_F(SwapKillTest, AJournalGoneBeforeItsLockIsNotSettled)
+// A journal that left its path between a settler's opening and its lock is
+// not the one to settle: removed, its writer finished the swap; replaced,
+// the journal there now is another's, which a copy still running holds.
+TEST_F(SwapKillTest, AJournalNoLongerAtItsPathIsNotSettled)
 {
     const Command clear = commands().first();
     const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before,
-                        [&] {
-                            return state().catalogues == after.catalogues &&
-                                   !swapFolder().isEmpty();
-                        }),
-              0);
-    const QString journal = path("Data/" + swapFolder() + "/denik");
-    SetSettleStepForTesting([&](SettleStep step) {
-        if (step == SettleStep::BeforeLock)
+    int other = -1;
+    struct Case
+    {
+        const char *name;
+        bool replaced;
+    };
+    for (const Case c : {Case{"removed", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(killUntil(clear, before,
+                            [&] {
+                                return state().catalogues == after.catalogues &&
+                                       !swapFolder().isEmpty();
+                            }),
+                  0);
+        const QString relative = "Data/" + swapFolder() + "/denik";
+        const QString journal = path(relative);
+        const QByteArray bytes = readFile(relative);
+        bool done = false;
+        SetSettleStepForTesting([&](SettleStep step) {
+            if (step != SettleStep::BeforeLock || std::exchange(done, true))
+                return;
             QFile::remove(journal);
-    });
-    const QStringList problems = startAlone();
-    SetSettleStepForTesting({});
-    EXPECT_EQ(problems, QStringList());
-    EXPECT_EQ(state().catalogues, after.catalogues);
-    EXPECT_EQ(leftovers(), QStringList());
+            if (!c.replaced)
+                return;
+            writeFile(relative, bytes);
+            other = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        });
+        const QStringList problems = startAlone();
+        SetSettleStepForTesting({});
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_EQ(state().catalogues, after.catalogues);
+        EXPECT_EQ(QFile::exists(journal), c.replaced);
+        if (other >= 0)
+            ::close(other);
+        other = -1;
+    }
 }
 
 // A file that appears where settling is about to put one back is never
