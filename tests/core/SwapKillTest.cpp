@@ -24,8 +24,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <memory>
 #include <grp.h>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -764,8 +764,8 @@ TEST_F(SwapKillTest, ATableOpenInAnotherCopyIsNotReplaced)
         int command;
         const char *file;
     };
-    const Case cases[] = {{0, "VideoS.dbf"}, {1, "Video3.dbf"}, {2, "Video1.dbf"},
-                          {3, "Video2.dbf"}};
+    const Case cases[] = {
+        {0, "VideoS.dbf"}, {1, "Video3.dbf"}, {2, "Video1.dbf"}, {3, "Video2.dbf"}};
     const QList<Command> all = commands();
     const State setUp = state();
     for (const Case &c : cases) {
@@ -1125,9 +1125,8 @@ TEST_F(SwapKillTest, AJournalThatIsNoPlainFileIsNeitherWaitedOnNorRead)
             if (!SettleSwapsBeforeUse(path("Data"), {"VideoS"}).isEmpty())
                 return 'n';
             const QStringList problems = SettleInterruptedSwaps(path("Data"));
-            return problems.size() == 1 && problems.first().contains(".puvodni-Ab12Cd/denik")
-                       ? 'y'
-                       : 'n';
+            return problems.size() == 1 && problems.first().contains(".puvodni-Ab12Cd/denik") ? 'y'
+                                                                                              : 'n';
         });
         EXPECT_EQ(copy.Answer(), 'y');
         QFile::remove(journal);

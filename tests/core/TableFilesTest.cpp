@@ -351,11 +351,10 @@ namespace {
 // the next start puts every one back.
 TEST_F(MoveTablesTest, ATableTakenBackIsNeverHalfOldHalfNew)
 {
-    const QMap<QString, QByteArray> fresh{
-        {"VideoS.dbf", readFile("Data/Zaloha/VideoS.dbf")},
-        {"VideoS.dbt", readFile("Data/Zaloha/VideoS.Dbt")},
-        {"Video1.dbf", readFile("Data/Zaloha/Video1.dbf")},
-        {"Video1.dbt", readFile("Data/Zaloha/Video1.Dbt")}};
+    const QMap<QString, QByteArray> fresh{{"VideoS.dbf", readFile("Data/Zaloha/VideoS.dbf")},
+                                          {"VideoS.dbt", readFile("Data/Zaloha/VideoS.Dbt")},
+                                          {"Video1.dbf", readFile("Data/Zaloha/Video1.dbf")},
+                                          {"Video1.dbt", readFile("Data/Zaloha/Video1.Dbt")}};
     // What a table's file in Data is: "old", "new" or "none".
     const auto version = [&](const QString &name) {
         const QString file = path("Data/" + name);
@@ -413,9 +412,8 @@ TEST_F(TableFilesTest, ANewTableKeepsTheModeOfTheOneItReplaces)
     ASSERT_EQ(::chmod(QFile::encodeName(path("Data/VideoS.dbt")).constData(), 0640), 0);
     const auto mode = [&](const QString &relative) {
         struct stat st;
-        return ::stat(QFile::encodeName(path(relative)).constData(), &st) == 0
-                   ? st.st_mode & 07777
-                   : mode_t(0);
+        return ::stat(QFile::encodeName(path(relative)).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                               : mode_t(0);
     };
     QString why;
     EXPECT_TRUE(CopyTableTemplate("VideoS", &why)) << qPrintable(why);
