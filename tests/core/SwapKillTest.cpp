@@ -1058,10 +1058,13 @@ TEST_F(SwapKillTest, AnotherUserSettlesOrSaysWhoseTheJournalIs)
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user's copy needs root to take another uid";
     const uid_t nobody = 65534;
-    for (QString up = path("Data"); up != "/"; up = QFileInfo(up).path()) {
+    // The program folder opens to others; the folders above it must be.
+    ASSERT_EQ(::chmod(QFile::encodeName(path("")).constData(), 0755), 0);
+    for (QString up = QFileInfo(path("")).path(); up != "/"; up = QFileInfo(up).path()) {
         struct stat st;
         ASSERT_EQ(::stat(QFile::encodeName(up).constData(), &st), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(up).constData(), st.st_mode | 0005), 0);
+        if (!(st.st_mode & S_IXOTH))
+            GTEST_SKIP() << qPrintable(up) << " is closed to other users";
     }
     ASSERT_EQ(::chmod(QFile::encodeName(path("Data")).constData(), 0777), 0);
     const Command clear = commands().first();
