@@ -43,8 +43,9 @@ public:
     // The marked window of catalogue n, else nullptr.
     QObject *Window(int number) const;
     // Whether catalogue n counts as open: a window is marked, or its key of
-    // section Otevreni reads 1 (a key left at 1 without a window keeps
-    // counting until the settings are reset).
+    // section Otevreni reads 1 and another copy has the table's file open (a
+    // key left at 1 by a copy that was killed no longer counts; opening the
+    // catalogue takes it over).
     bool IsOpen(int number) const;
     bool IsAnyOpen() const;
 

@@ -138,15 +138,20 @@ void Move(int version, const Source &source, const QString &staging)
     old->setDatabaseName(source.folder);
     old->setTableName(source.file);
     table->setDatabaseName(staging);
+    // No one reads the staging folder: the swap syncs the new files once,
+    // before its journal.
+    table->setBuiltAside(true);
     try {
         move->execute();
     } catch (const dbase::Error &error) {
+        table->setBuiltAside(false);
         table->setDatabaseName(home);
         // The table being built is the catalogue the user knows.
         QString message = EngineMessage(error);
         message.replace(Native(QDir::cleanPath(staging)), Native(QDir::cleanPath(home)));
         throw Refusal{message};
     }
+    table->setBuiltAside(false);
     table->setDatabaseName(home);
 }
 

@@ -11,12 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace filemoves {
 
 namespace {
+
+using dbase::filecalls::Call;
+using dbase::filecalls::Place;
 
 QByteArray Name(const QString &path)
 {
@@ -40,7 +44,7 @@ int WriteAll(int fd, const QByteArray &bytes)
 // Makes a new file's bytes reach the disk.
 int SyncOpen(int fd, const QString &path)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Sync, path))
+    if (const int refused = dbase::filecalls::before(Call::Sync, path, Place::File))
         return refused;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
@@ -65,6 +69,18 @@ int OpenNew(const QString &path, int *fd)
     return *fd < 0 ? errno : 0;
 }
 
+// The bytes a trace of the file seam keeps of a write.
+std::string_view Traced(const QByteArray &bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+bool IsFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(Name(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool IsSuffixCharacter(QChar c)
 {
     return c.unicode() < 128 && c.isLetterOrNumber();
@@ -81,14 +97,14 @@ QString TemporaryPrefix(const QString &fileName)
 
 int Rename(const QString &from, const QString &to)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Rename, from))
+    if (const int refused = dbase::filecalls::beforeRename(from, to))
         return refused;
     return std::rename(Name(from).constData(), Name(to).constData()) == 0 ? 0 : errno;
 }
 
 int RenameNoReplace(const QString &from, const QString &to)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Rename, from))
+    if (const int refused = dbase::filecalls::beforeRename(from, to))
         return refused;
     if (::renameat2(AT_FDCWD, Name(from).constData(), AT_FDCWD, Name(to).constData(),
                     RENAME_NOREPLACE) == 0)
@@ -103,7 +119,7 @@ int RenameNoReplace(const QString &from, const QString &to)
 
 int Remove(const QString &path)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Remove, path))
+    if (const int refused = dbase::filecalls::before(Call::Remove, path, Place::File))
         return refused;
     if (::unlink(Name(path).constData()) == 0 || errno == ENOENT)
         return 0;
@@ -113,12 +129,13 @@ int Remove(const QString &path)
 int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen,
              std::optional<mode_t> mode)
 {
-    if (const int refused = dbase::filecalls::before())
+    if (const int refused = dbase::filecalls::before(Call::Create, path, Place::File))
         return refused;
     int fd = -1;
     if (const int error = OpenNew(path, &fd))
         return error;
-    int error = dbase::filecalls::before();
+    std::size_t size = std::size_t(bytes.size());
+    int error = dbase::filecalls::beforeWrite(path, 0, size, Traced(bytes));
     if (error == 0)
         error = WriteAll(fd, bytes);
     if (error == 0 && mode && ::fchmod(fd, *mode) != 0)
@@ -154,7 +171,9 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
     }
     if (error)
         return error;
-    error = dbase::filecalls::before();
+    dbase::filecalls::alsoTraced(Call::Create, temporary, Place::File);
+    std::size_t size = std::size_t(bytes.size());
+    error = dbase::filecalls::beforeWrite(temporary, 0, size, Traced(bytes));
     if (error == 0)
         error = WriteAll(fd, bytes);
     if (error == 0 && mode && ::fchmod(fd, *mode) != 0)
@@ -192,7 +211,8 @@ mode_t SharedMode(const QString &folder)
 
 int Sync(const QString &path)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Sync, path))
+    const Place place = IsFolder(path) ? Place::Folder : Place::File;
+    if (const int refused = dbase::filecalls::before(Call::Sync, path, place))
         return refused;
     int fd = -1;
     do
@@ -230,6 +250,7 @@ TemporaryFolder::TemporaryFolder(const QString &pattern) : m_parent(QFileInfo(pa
         return;
     }
     m_path = QFile::decodeName(name);
+    dbase::filecalls::alsoTraced(Call::Create, m_path, Place::Folder);
     // As open to others as the folder it is in: copies of other users that
     // share the program folder must find and settle what is left in it.
     struct stat parent;
@@ -271,7 +292,7 @@ bool RemoveFolder(const QString &path)
 
 bool RemoveEmptyFolder(const QString &path)
 {
-    if (dbase::filecalls::before(dbase::filecalls::Call::Remove, path) != 0)
+    if (dbase::filecalls::before(Call::Remove, path, Place::Folder) != 0)
         return false;
     return ::rmdir(Name(path).constData()) == 0 || errno == ENOENT;
 }

@@ -23,38 +23,6 @@ std::function<void()> &BeforeLock()
     return hook;
 }
 
-// Opens the lock file for writing, made when it is missing with the
-// permissions the folder gives others, so that whoever may write the folder
-// may take the lock too; for reading only when writing is refused.
-int Open(const QString &folder, bool *writable)
-{
-    const QByteArray name = QFile::encodeName(TFolderUse::LockPath(folder));
-    struct stat st;
-    mode_t mode = 0600;
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
-        mode |= (st.st_mode & S_IWGRP ? 0060 : 0) | (st.st_mode & S_IWOTH ? 0006 : 0);
-    *writable = true;
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-        ::fchmod(fd, mode); // past the umask
-        return fd;
-    }
-    fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0)
-        return fd;
-    *writable = false;
-    return ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-}
-
-// Whether the open file is the one at the lock file's path now.
-bool IsAtPath(int fd, const QString &folder)
-{
-    struct stat open, atPath;
-    return ::fstat(fd, &open) == 0 &&
-           ::stat(QFile::encodeName(TFolderUse::LockPath(folder)).constData(), &atPath) == 0 &&
-           open.st_dev == atPath.st_dev && open.st_ino == atPath.st_ino;
-}
-
 // A file removed or replaced time after time is not waited out for ever.
 constexpr int Attempts = 20;
 
@@ -62,6 +30,7 @@ struct Locked
 {
     int fd = -1;
     bool exclusive = false;
+    bool unsupported = false; // the file system takes no such locks
 };
 
 // Opens the lock file at the path and locks it: exclusively when that is
@@ -74,23 +43,26 @@ Locked LockAtPath(const QString &folder, bool exclusive)
 {
     for (int attempt = 1;; ++attempt) {
         bool writable = false;
-        const int fd = Open(folder, &writable);
+        const int fd = filelock::OpenLockFile(TFolderUse::LockPath(folder), &writable);
         if (fd < 0)
             return {};
         if (BeforeLock())
             BeforeLock()();
-        const QString path = TFolderUse::LockPath(folder);
-        const bool held =
-            exclusive && writable && filelock::Lock(fd, path, filelock::Kind::Exclusive);
-        if (!held && !filelock::Lock(fd, path, filelock::Kind::Shared, true)) {
+        filelock::Outcome got = filelock::Outcome::Refused;
+        if (exclusive && writable)
+            got = filelock::Take(fd, TFolderUse::LockPath(folder), filelock::Kind::Exclusive);
+        const bool held = got == filelock::Outcome::Locked;
+        if (got == filelock::Outcome::Refused)
+            got = filelock::Take(fd, TFolderUse::LockPath(folder), filelock::Kind::Shared, true);
+        if (got != filelock::Outcome::Locked) {
             ::close(fd);
-            return {};
+            return {.unsupported = got == filelock::Outcome::Unsupported};
         }
-        if (IsAtPath(fd, folder))
+        if (filelock::IsAtPath(fd, TFolderUse::LockPath(folder)))
             return {fd, held};
         if (attempt == Attempts) {
             if (held)
-                filelock::Lock(fd, path, filelock::Kind::Shared, true);
+                filelock::Lock(fd, TFolderUse::LockPath(folder), filelock::Kind::Shared, true);
             return {fd, false};
         }
         ::close(fd);
@@ -154,6 +126,15 @@ bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
     // one waits until that is done.
     const Locked locked = LockAtPath(folder, true);
     m_fd = locked.fd;
+    // Where no copy can see another's lock, none can tell whether it is
+    // alone, and leaving the clean-up to a lock nobody gets would keep the
+    // marks of a crash for ever: this copy works as the only one.
+    m_lone = locked.unsupported;
+    if (m_lone) {
+        if (alone)
+            alone();
+        return true;
+    }
     if (m_fd < 0)
         return false;
     m_folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -186,13 +167,18 @@ bool TFolderUse::FolderFree()
 
 bool TFolderUse::RunAlone(const std::function<void()> &alone)
 {
+    if (m_lone) {
+        if (alone)
+            alone();
+        return true;
+    }
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
         // A lock on a file no longer at the path would find this copy alone
         // beside copies that lock the new one.
         Recheck();
         if (m_fd < 0 || !filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Exclusive))
             return false;
-        if (IsAtPath(m_fd, m_folder)) {
+        if (filelock::IsAtPath(m_fd, LockPath(m_folder))) {
             // This copy's own shared lock on the folder goes for a moment:
             // only other copies' keep it out.
             if (m_folderFd >= 0)
@@ -215,7 +201,7 @@ void TFolderUse::Recheck()
 {
     if (m_fd < 0)
         return;
-    if (!IsAtPath(m_fd, m_folder)) {
+    if (!filelock::IsAtPath(m_fd, LockPath(m_folder))) {
         const Locked now = LockAtPath(m_folder, false);
         // Without a file at the path the old lock is still the best there is.
         if (now.fd < 0)
@@ -246,6 +232,7 @@ void TFolderUse::Watch()
 
 void TFolderUse::Leave()
 {
+    m_lone = false;
     m_watcher.reset();
     if (m_folderFd >= 0) {
         ::close(m_folderFd);

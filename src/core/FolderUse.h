@@ -38,14 +38,16 @@ public:
     // while another one runs its alone waits for it to end. When the lock
     // file can be neither made nor opened for writing, this copy cannot
     // tell whether it is alone: it counts as not alone, and holds a shared
-    // lock when it can.
+    // lock when it can. On a file system that takes no such locks, no copy
+    // can tell another: this one is lone, counts as alone and holds nothing.
     bool Join(const QString &folder, const std::function<void()> &alone = {});
     void Leave();
     bool IsJoined() const { return m_fd >= 0; }
+    bool IsLone() const { return m_lone; }
 
     // Runs alone, as Join does, when no other copy uses the folder now, and
     // answers whether it could; a copy that starts meanwhile waits for it.
-    // Without the lock (not joined) nothing runs.
+    // Without the lock (not joined) nothing runs; a lone copy always runs it.
     bool RunAlone(const std::function<void()> &alone);
 
     // When the lock file at the path is no longer the one this copy locked
@@ -73,5 +75,6 @@ private:
     QString m_folder;
     int m_fd = -1;
     int m_folderFd = -1; // the program folder, flocked shared
+    bool m_lone = false;
     std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

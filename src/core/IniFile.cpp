@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/AppPath.h"
+#include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/FindFile.h"
 #include "dbase/FileCalls.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +180,59 @@ int save(const QString &filePath, const Lines &content)
     return filemoves::Replace(path, text.toUtf8(), mode);
 }
 
+// A file removed or replaced time after time is not waited out for ever.
+constexpr int LockAttempts = 20;
+
+// Held while a change of the file is read, made and written: copies of the
+// program that share the folder and change keys at once would otherwise
+// each write back their own reading of the file, and one change would be
+// lost. Every change replaces the file, so the lock is on a hidden file
+// beside it that stays, ".<name>.lock".
+class ChangeLock
+{
+public:
+    explicit ChangeLock(const QString &filePath);
+    ~ChangeLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ChangeLock(const ChangeLock &) = delete;
+    ChangeLock &operator=(const ChangeLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+ChangeLock::ChangeLock(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    const QString path =
+        file.dir().filePath(QLatin1Char('.') + file.fileName() + QStringLiteral(".lock"));
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        // Making the lock file is a change of the folder like any other.
+        if (!QFileInfo::exists(path) && dbase::filecalls::before() != 0)
+            return;
+        bool writable = false;
+        const int fd = filelock::OpenLockFile(path, &writable);
+        // Where no lock can be had (a folder this user may not write, a file
+        // system without such locks) the change goes ahead as a lone copy's.
+        if (fd < 0)
+            return;
+        if (!writable || !filelock::Lock(fd, path, filelock::Kind::Exclusive, true)) {
+            ::close(fd);
+            return;
+        }
+        // A lock on a file removed meanwhile keeps out no copy that opens
+        // the one at the path now.
+        if (filelock::IsAtPath(fd, path)) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &filePath) : m_filePath(filePath)
@@ -219,6 +274,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '));
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
+    const ChangeLock lock(m_filePath);
     Lines content = load(m_filePath);
     const Place place = find(content.lines, section, key);
     if (place.keyLine >= 0) {

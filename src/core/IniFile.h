@@ -10,7 +10,10 @@
 // value becomes a blank), with no quoting or escaping. Writing keeps every
 // other section, key, comment and line where it was and replaces the file
 // in one step, so that a crash never leaves half a file behind (at most a
-// temporary file beside it, "<name>.XXXXXX").
+// temporary file beside it, ".<name>.zapis-XXXXXX"). A write reads, changes
+// and replaces the file under an exclusive lock on the hidden file
+// ".<name>.lock" beside it, so that copies of the program writing keys at
+// once keep every key.
 //
 // Each line is read as UTF-8, or as code page 1250 when it is not valid
 // UTF-8 (lines written by the Windows programs of the family), and the file

@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "core/TableSwap.h"
+#include "dbase/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,12 +24,20 @@ bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList 
         if (problems)
             *problems = found;
     });
+    if (folder.IsLone() && problems)
+        problems->append(
+            QStringLiteral("Souborový systém složky %1 nepodporuje zámky souborů, a proto ji "
+                           "nemohou sdílet kopie programu spuštěné na jiných plochách nebo jinými "
+                           "uživateli. Program pracuje, jako by byl spuštěn jen jednou.")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(GetPath()))));
     return true;
 }
 
 QStringList CleanUpAfterInterruptedRuns()
 {
-    const QStringList problems = SettleInterruptedSwaps(GetPath() + QStringLiteral("Data"));
+    const QString data = GetPath() + QStringLiteral("Data");
+    QStringList problems = dbase::RollBackAbandonedJournals(data);
+    problems += SettleInterruptedSwaps(data);
     const QDir program(GetPath());
     for (const QString &file : program.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {

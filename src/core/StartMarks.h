@@ -24,7 +24,8 @@ class TSingleInstance;
 // False when another copy runs on this desktop: this copy only warns and
 // ends, and touches nothing. Otherwise true; when no other copy uses the
 // program folder, first cleans up after interrupted runs, and what could
-// not be settled goes to problems, a message each.
+// not be settled goes to problems, a message each; so does, once, that the
+// folder's file system keeps copies from sharing it.
 bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder,
                       QStringList *problems = nullptr);
 

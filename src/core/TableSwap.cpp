@@ -262,7 +262,6 @@ QString StoredValue(const IniChange &change)
 QString LockForSwap(const QString &path, OpenFile *held)
 {
     const QByteArray name = QFile::encodeName(path);
-    int error = 0;
     // A file replaced between the opening and the lock is opened anew.
     for (int attempt = 0; attempt < 20; ++attempt) {
         OpenFile file;
@@ -273,22 +272,21 @@ QString LockForSwap(const QString &path, OpenFile *held)
         if (::fstat(file.fd(), &open) != 0 || !S_ISREG(open.st_mode))
             return QStringLiteral("Soubor %1 nelze nahradit, protože to není obyčejný soubor.")
                 .arg(Native(path));
-        error = filelock::LockByte(file.fd(), path, dbase::tablelocks::kInUse,
-                                   filelock::Kind::Exclusive);
-        if (error == EAGAIN || error == EACCES)
+        const filelock::Outcome got = filelock::TakeByte(file.fd(), path, dbase::tablelocks::kInUse,
+                                                         filelock::Kind::Exclusive);
+        // Where the file system takes no locks, copies cannot tell each
+        // other apart; the swap goes ahead as it did before locks.
+        if (got == filelock::Outcome::Refused)
             return QStringLiteral("Tabulka %1 je otevřená v jiné spuštěné kopii programu, a proto "
                                   "ji nelze změnit. Zavřete ji tam a akci opakujte.")
                 .arg(Native(path));
-        if (error)
-            break;
         if (::stat(name.constData(), &now) == 0 && now.st_dev == open.st_dev &&
             now.st_ino == open.st_ino) {
             held->reset(file.release());
             return QString();
         }
-        error = ESTALE;
     }
-    return QStringLiteral("Soubor %1 nelze nahradit: %2.").arg(Native(path), Reason(error));
+    return QStringLiteral("Soubor %1 nelze nahradit: %2.").arg(Native(path), Reason(ESTALE));
 }
 
 // The mode a new file takes: that of the working file it replaces, so that

@@ -6,6 +6,7 @@
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
 #include "core/StartupProbe.h"
+#include "dbase/Transaction.h"
 #include "program/CreationOrder.h"
 #include "shell/ErrorBoundary.h"
 #include "shell/Forms.h"
@@ -96,6 +97,13 @@ int main(int argc, char **argv)
     // every other failure.
     widgets::setErrorReporter(
         [](QWidget *, const QString &message) { errorboundary::ShowFailure(message); });
+    // A save waiting for another copy's save of the same table shows it.
+    dbase::Transaction::setLockWaitNotifier([](bool waiting) {
+        if (waiting)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 
     // Both are held for the whole run, and let go only by its end.
     TSingleInstance display;

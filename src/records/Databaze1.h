@@ -259,6 +259,8 @@ private:
     void SetCardState(CardState state);
     QString CassetteKey();
     void MarkCassette(const QString &mark);
+    // The card's borrower, and the one it named before, in the address books.
+    void LinkCardBorrowers();
 
     const CatalogueInfo &m_catalogue;
     QWidget *m_contents = nullptr;

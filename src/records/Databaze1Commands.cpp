@@ -7,6 +7,7 @@
 #include "core/FreeTime.h"
 #include "dbase/Error.h"
 #include "dbase/Table.h"
+#include "dbase/Transaction.h"
 #include "records/RecordCommands.h"
 #include "shell/DialogRule.h"
 #include "shell/Forms.h"
@@ -175,6 +176,9 @@ void TDatabaze1Dialog::MP6Click()
     const std::optional<qint64> free = FreeTimeOf(this);
     const QString number = C1->text();
 
+    // One save, however many posts it takes: a power cut leaves the row
+    // as it was or as saved, never after the first post alone.
+    dbase::Transaction change;
     table->fieldByName(QStringLiteral("DATUM")).setAsString(TodayText());
     table->post();
     table->edit();
@@ -188,6 +192,7 @@ void TDatabaze1Dialog::MP6Click()
     table->findKey(number);
     table->edit();
     table->post();
+    change.commit();
     // Only a stored row ends edit mode: a refused post leaves the window
     // editing, with the user's values.
     EndEditMode(this);

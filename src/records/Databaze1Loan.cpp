@@ -11,6 +11,7 @@
 #include "data/InfoPropojit.h"
 #include "dbase/DataSource.h"
 #include "dbase/Table.h"
+#include "dbase/Transaction.h"
 #include "widgets/DBEdit.h"
 #include "widgets/Toolbar97.h"
 
@@ -55,6 +56,43 @@ bool NamedByAnyCard(const dbase::Table *loan, const QString &code, const Borrowe
     cards.open();
     return !cards.isEmpty();
 }
+
+// What the user typed into a card being saved, put back in edit when the
+// save was taken back: the rollback read the loan table again, without the
+// row the save had stored.
+class CardEdit
+{
+public:
+    explicit CardEdit(dbase::Table &loan)
+        : m_new(loan.state() == dbase::TableState::Insert), m_row(loan.bookmark())
+    {
+        for (int i = 0; i < loan.fieldCount(); ++i)
+            m_values.append(loan.field(i).asString());
+    }
+
+    void Restore(dbase::Table &loan) const
+    {
+        try {
+            if (loan.state() == dbase::TableState::Browse) {
+                if (m_new) {
+                    loan.insert();
+                } else {
+                    loan.gotoBookmark(m_row);
+                    loan.edit();
+                }
+            }
+            for (int i = 0; i < loan.fieldCount() && i < m_values.size(); ++i)
+                loan.field(i).setAsString(m_values.at(i));
+        } catch (const dbase::Error &) {
+            // the failure of the save is the one to tell
+        }
+    }
+
+private:
+    bool m_new;
+    dbase::Bookmark m_row;
+    QStringList m_values;
+};
 
 } // namespace
 
@@ -167,19 +205,30 @@ void TDatabaze1Dialog::TD4Click()
 {
     if (!LoanCardEditing())
         return;
-    // The card first, while the edits still hold what was typed: a card that
-    // cannot be stored stays in edit with the user's values.
+    // The card, the cassette's mark and the address books' flags are one
+    // change: a failure anywhere, or a power cut, leaves all of them as
+    // they were, and the card stays in edit with the user's values.
     const QString key = CassetteKey();
-    m_loan->edit();
-    m_loan->fieldByName(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
-    m_loan->fieldByName(QStringLiteral("ID")).setAsString(key);
-    m_loan->fieldByName(QStringLiteral("PROGRAM")).setAsString(m_catalogue.loanCode.toString());
-    m_loan->post();
+    const CardEdit typed(*m_loan);
+    try {
+        dbase::Transaction change; // taken back, when not committed, before the catch
+        m_loan->edit();
+        m_loan->fieldByName(QStringLiteral("DATUM")).setAsDate(QDate::currentDate());
+        m_loan->fieldByName(QStringLiteral("ID")).setAsString(key);
+        m_loan->fieldByName(QStringLiteral("PROGRAM")).setAsString(m_catalogue.loanCode.toString());
+        m_loan->post();
+        MarkCassette(kLent);
+        LinkCardBorrowers();
+        change.commit();
+    } catch (...) {
+        typed.Restore(*m_loan);
+        throw;
+    }
     SetCardState(CardState::Card);
+}
 
-    // Then the mark and the flags; a failure there leaves a stored card,
-    // and saving it again repeats both.
-    MarkCassette(kLent);
+void TDatabaze1Dialog::LinkCardBorrowers()
+{
     const QString code = m_catalogue.loanCode.toString();
     Borrower now = CardBorrower(*m_loan);
     now.flag = true;
@@ -215,13 +264,16 @@ void TDatabaze1Dialog::TD2Click()
     const QString code = m_catalogue.loanCode.toString();
     Borrower card = CardBorrower(*m_loan);
     card.flag = NamedByAnyCard(m_loan, code, card, key);
+    // The card, the cassette's mark and the flags go together or not at all.
+    dbase::Transaction change;
     LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
                                QStringLiteral("Odstraňuji propojení dat s ostatními moduly"), [&] {
                                    m_loan->deleteRecord();
-                                   SetCardState(CardState::Deleted);
                                    MarkCassette(QString());
-                                   m_loan->insert();
                                });
+    change.commit();
+    SetCardState(CardState::Deleted);
+    m_loan->insert();
 }
 
 void TDatabaze1Dialog::TD7Click()

@@ -1,12 +1,34 @@
+#include "PausedChild.h"
 #include "TempProgramFolder.h"
 
 #include "core/CatalogueRegistry.h"
 #include "core/IniFile.h"
+#include "dbase/TableLocks.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
+
+// What other copies see of a copy's open table: a shared lock on the table
+// file's in-use byte, held by an open file description. -1 when it could
+// not be taken.
+int HoldInUse(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = dbase::tablelocks::kInUse;
+    lock.l_len = 1;
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 class CatalogueRegistryTest : public ProgramFolderTest
 {
@@ -28,6 +50,10 @@ protected:
 
 TEST_F(CatalogueRegistryTest, AMarkedWindowCountsOpenAndTheKeyWithoutOne)
 {
+    // Another copy has catalogue 3's table open.
+    writeFile("Data/Video2.dbf", "");
+    const int otherCopy = HoldInUse(path("Data/Video2.dbf"));
+    ASSERT_GE(otherCopy, 0);
     struct Case
     {
         const char *key; // nullptr: absent
@@ -63,6 +89,43 @@ TEST_F(CatalogueRegistryTest, AMarkedWindowCountsOpenAndTheKeyWithoutOne)
         EXPECT_FALSE(registry.IsOpen(number)) << number;
         EXPECT_EQ(registry.Window(number), nullptr) << number;
     }
+    EXPECT_FALSE(registry.IsAnyOpen());
+    ::close(otherCopy);
+}
+
+// A mark reading 1 without a window of this copy counts only while some
+// copy has the table open: the kernel drops the locks of a copy however it
+// ends, so a copy killed with the catalogue open leaves a mark that no
+// longer keeps it from being opened.
+TEST_F(CatalogueRegistryTest, AMarkCountsOnlyWhileAnotherCopyHasTheTableOpen)
+{
+    SetOpenKey(2, "1");
+    writeFile("Data/VIDEO1.DBF", ""); // copied from Windows: the letter case differs
+    EXPECT_FALSE(registry.IsOpen(2)) << "no copy has it open";
+
+    {
+        PausedChild otherCopy([&] {
+            return HoldInUse(path("Data/VIDEO1.DBF")) >= 0 ? '1' : '0'; // held until the kill
+        });
+        ASSERT_TRUE(otherCopy.Started());
+        ASSERT_EQ(otherCopy.Answer(), '1');
+        EXPECT_TRUE(registry.IsOpen(2)) << "another copy has it open";
+        EXPECT_TRUE(registry.IsAnyOpen());
+        otherCopy.Kill();
+        EXPECT_FALSE(registry.IsOpen(2)) << "that copy was killed";
+    }
+
+    // In this process too, another open file description is another copy.
+    const int otherCopy = HoldInUse(path("Data/VIDEO1.DBF"));
+    ASSERT_GE(otherCopy, 0);
+    EXPECT_TRUE(registry.IsOpen(2));
+    SetOpenKey(2, "0");
+    EXPECT_FALSE(registry.IsOpen(2)) << "only a mark counts";
+    ::close(otherCopy);
+
+    // Without the file no copy can have it open.
+    SetOpenKey(4, "1");
+    EXPECT_FALSE(registry.IsOpen(4));
     EXPECT_FALSE(registry.IsAnyOpen());
 }
 

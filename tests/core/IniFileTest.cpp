@@ -1,12 +1,14 @@
 #include "TempProgramFolder.h"
 
 #include "core/IniFile.h"
+#include "dbase/FileCalls.h"
 
 #include <QStringDecoder>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -264,6 +266,68 @@ TEST_F(IniFileTest, AReadOnlyFileStaysReadOnlyAndAReplacedFileKeepsItsMode)
         EXPECT_EQ(entries("."), QStringList{"Kazetovna2000.ini"});
         ::chmod(file.constData(), 0644);
     }
+}
+
+// Copies of the program that share the folder change keys at the same time,
+// each in a process of its own: every change reads the file afresh under the
+// lock, so none writes back a reading that misses another copy's key.
+TEST_F(IniFileTest, CopiesWritingAtOnceKeepEveryKey)
+{
+    constexpr int copies = 2, keys = 100;
+    ASSERT_EQ(::chmod(QFile::encodeName(path(".")).constData(), 0775), 0);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(go[1]);
+            char c;
+            (void)!::read(go[0], &c, 1); // all start when the pipe closes
+            IniFile ini = IniFile::product();
+            bool stored = true;
+            for (int key = 0; key < keys; ++key)
+                stored &= ini.writeInteger(QStringLiteral("Kopie%1").arg(copy),
+                                           QStringLiteral("Klic%1").arg(key), key);
+            ::_exit(stored ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniFile ini = IniFile::product();
+    int kept = 0;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int key = 0; key < keys; ++key)
+            kept += ini.readInteger(QStringLiteral("Kopie%1").arg(copy),
+                                    QStringLiteral("Klic%1").arg(key), -1) == key;
+    EXPECT_EQ(kept, copies * keys);
+    // The lock is on a file of its own that stays, made for whoever may
+    // write the folder.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
+// Making the lock file is a file call like any other, which a test can make
+// fail: then no lock file is made, and the write goes ahead without it.
+TEST_F(IniFileTest, MakingTheLockFileAsksTheFileSeam)
+{
+    const QString lock = path(".Kazetovna2000.ini.lock");
+    IniFile ini = IniFile::product();
+    dbase::filecalls::arm(1, dbase::filecalls::Fault::Fail, ENOSPC);
+    EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 1));
+    dbase::filecalls::disarm();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("[Zobrazit]\nTipy=1\n"));
+    EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 0));
+    EXPECT_TRUE(QFileInfo::exists(lock));
 }
 
 } // namespace

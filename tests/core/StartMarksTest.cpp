@@ -2,6 +2,7 @@
 #include "TempProgramFolder.h"
 
 #include "core/CatalogueRegistry.h"
+#include "core/FileLock.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,14 @@
 #include <vector>
 
 namespace {
+
+// The answer of a file system that takes no open-file-description locks.
+int noLocksError = EINVAL;
+int NoLocks(int, int, struct flock *)
+{
+    errno = noLocksError;
+    return -1;
+}
 
 // One copy of the program as far as its start goes: its desktop's lock and
 // its use of the program folder, both held while the object lives.
@@ -37,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        filelock::SetCallForTesting(nullptr);
         TFolderUse::SetBeforeLockForTesting({});
         TFolderUse::SetOfThisRun(nullptr);
         TSingleInstance::SetLockPath(QString());
@@ -69,7 +80,8 @@ protected:
     }
 
     // What a run that ended half-way leaves besides the marks: a swap's
-    // folders in Data and the ini writer's temporaries.
+    // folders in Data and the ini writer's temporaries. The ini files' lock
+    // files are no litter: they stay.
     void leaveLitter()
     {
         writeFile("Data/.sablona-a1B2c3/VideoS.dbf", "new");
@@ -83,6 +95,7 @@ protected:
         QStringList found =
             QDir(path("Data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         found += QDir(path("")).entryList({"*.ini.*", "*.INI.*"}, QDir::Files | QDir::Hidden);
+        found.removeIf([](const QString &name) { return name.endsWith(".ini.lock"); });
         return found;
     }
 };
@@ -395,6 +408,49 @@ TEST_F(StartMarksTest, AStartingCopyLocksTheFileAtThePathNotOneRemovedMeanwhile)
     EXPECT_TRUE(start()->first);
     EXPECT_TRUE(changed);
     EXPECT_EQ(readFile("Kazetovna2000.ini"), marks);
+}
+
+// On a file system that takes no such locks no copy can see another: each
+// works as the only one, cleaning up after interrupted runs and clearing all
+// four marks as it ends, and says once that copies cannot share the folder.
+// Its ini writes go ahead, and a mark without a window of its own is stale.
+TEST_F(StartMarksTest, WithoutLocksACopyWorksAsTheOnlyOneAndSaysSoOnce)
+{
+    for (const int error : {EINVAL, ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        noLocksError = error;
+        filelock::SetCallForTesting(&NoLocks);
+        writeFile("Kazetovna2000.ini", iniWith({"1", "0", "1", "0"}));
+        leaveLitter();
+        Copy copy;
+        QStringList problems;
+        EXPECT_TRUE(StartAsFirstCopy(copy.display, copy.folder, &problems));
+        EXPECT_TRUE(copy.folder.IsLone());
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.first().contains(u"nepodporuje zámky souborů"));
+        EXPECT_TRUE(problems.first().contains(QDir::toNativeSeparators(QDir::cleanPath(path("")))));
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"0", "0", "0", "0"}));
+        EXPECT_EQ(litter(), QStringList());
+
+        writeFile("Data/Video1.dbf", "");
+        EXPECT_TRUE(IniFile::product().writeInteger("Otevreni", "Databaze2", 1));
+        EXPECT_FALSE(CatalogueRegistry().IsOpen(2));
+
+        writeFile("Kazetovna2000.ini", iniWith({"1", "1", "1", "1"}));
+        TFolderUse::SetOfThisRun(&copy.folder);
+        EXPECT_TRUE(ClearOpenMarks());
+        TFolderUse::SetOfThisRun(nullptr);
+        EXPECT_EQ(readFile("Kazetovna2000.ini"), iniWith({"0", "0", "0", "0"}));
+    }
+
+    // Where the locks work, nothing is said.
+    filelock::SetCallForTesting(nullptr);
+    onDisplay(1);
+    Copy copy;
+    QStringList problems;
+    EXPECT_TRUE(StartAsFirstCopy(copy.display, copy.folder, &problems));
+    EXPECT_FALSE(copy.folder.IsLone());
+    EXPECT_EQ(problems, QStringList());
 }
 
 // Copies started in the same instant on one desktop: whatever the order the

@@ -5,10 +5,12 @@
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -338,6 +340,82 @@ TEST(TemporaryFolderTest, IsAsOpenToOthersAsTheFolderItIsIn)
         struct stat st;
         ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, mode);
+    }
+}
+
+// The trace of the file seam tells what each of the program's moves does to
+// files and to folders, the renamed file's new name and a write's bytes
+// with it, enough to replay the moves on a copy of the folder.
+TEST(FileMovesTraceTest, EachMoveIsTracedAsWhatItDoesToFilesAndFolders)
+{
+    using dbase::filecalls::Call;
+    using dbase::filecalls::Place;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir top(dir.path());
+    // One call: its kind, what it was made on, the relative path (a random
+    // suffix as XXXXXX), and what it covers.
+    const auto describe = [&](const dbase::filecalls::Traced &c) {
+        static const QRegularExpression suffix(QStringLiteral("-[A-Za-z0-9]{6}"));
+        const auto relative = [&](const QString &path) {
+            return top.relativeFilePath(path).replace(suffix, QStringLiteral("-XXXXXX"));
+        };
+        static const char *const kinds[] = {"write", "truncate", "sync",  "rename",
+                                            "lock",  "remove",   "create"};
+        QString line =
+            QLatin1String(kinds[int(c.call)]) +
+            (c.place == Place::Folder ? QStringLiteral(" folder ") : QStringLiteral(" "));
+        line += relative(c.file);
+        if (c.call == Call::Rename)
+            line += QStringLiteral(" to ") + relative(c.target);
+        if (c.call == Call::Write)
+            line += QStringLiteral(" at %1: %2 bytes '%3'")
+                        .arg(c.offset)
+                        .arg(c.size)
+                        .arg(QString::fromLatin1(c.bytes));
+        return line;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        QStringList calls;
+        bool withBytes = true;
+    } cases[] = {
+        {"a new file",
+         [&] { EXPECT_EQ(filemoves::WriteNew(top.filePath("a"), "abc"), 0); },
+         {"create a", "write a at 0: 3 bytes 'abc'", "sync a"}},
+        {"a rename",
+         [&] { EXPECT_EQ(filemoves::Rename(top.filePath("a"), top.filePath("b")), 0); },
+         {"rename a to b"}},
+        {"a file replaced in one step",
+         [&] { EXPECT_EQ(filemoves::Replace(top.filePath("b"), "de", std::nullopt), 0); },
+         {"create .b.zapis-XXXXXX", "write .b.zapis-XXXXXX at 0: 2 bytes 'de'",
+          "sync .b.zapis-XXXXXX", "rename .b.zapis-XXXXXX to b", "sync folder ."}},
+        {"a removal", [&] { EXPECT_EQ(filemoves::Remove(top.filePath("b")), 0); }, {"remove b"}},
+        {"a temporary folder with a file",
+         [&] {
+             filemoves::TemporaryFolder folder(top.filePath(".t-XXXXXX"));
+             EXPECT_EQ(filemoves::WriteNew(folder.filePath("c"), "f"), 0);
+             EXPECT_EQ(filemoves::Sync(folder.path()), 0);
+         },
+         {"create folder .t-XXXXXX", "create .t-XXXXXX/c", "write .t-XXXXXX/c at 0: 1 bytes 'f'",
+          "sync .t-XXXXXX/c", "sync folder .t-XXXXXX", "remove .t-XXXXXX/c",
+          "remove folder .t-XXXXXX"}},
+        {"a trace that keeps no bytes",
+         [&] { EXPECT_EQ(filemoves::WriteNew(top.filePath("d"), "xyz"), 0); },
+         {"create d", "write d at 0: 3 bytes ''", "sync d"},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dbase::filecalls::startTrace(c.withBytes);
+        c.run();
+        QStringList calls;
+        for (const dbase::filecalls::Traced &call : dbase::filecalls::endTrace())
+            calls << describe(call);
+        EXPECT_EQ(calls.join(QLatin1Char('\n')).toStdString(),
+                  c.calls.join(QLatin1Char('\n')).toStdString());
     }
 }
 

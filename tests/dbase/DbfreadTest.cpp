@@ -200,21 +200,32 @@ protected:
     // kept for checkWithDbfread(). Every one must find the same rows.
     QStringList readAll()
     {
-        const QByteArray dbf = readFile(QStringLiteral("loans.dbf"));
-        const int count = int(le32(dbf, 4));
-        const int header = le16(dbf, 8);
-        const int length = le16(dbf, 10);
+        // other programs first, as a power cut or a kill left the file
+        const auto rows = [this](QStringList &byEndMark, QStringList &byCount) {
+            const QByteArray dbf = readFile(QStringLiteral("loans.dbf"));
+            const int count = int(le32(dbf, 4));
+            const int header = le16(dbf, 8);
+            const int length = le16(dbf, 10);
+            for (int at = header, row = 0; at < dbf.size() && dbf[at] != '\x1A';
+                 at += length, ++row) {
+                if (dbf[at] != ' ')
+                    continue;
+                const QString id = QString::fromLatin1(dbf.mid(at + 1, 8)).trimmed();
+                byEndMark << id;
+                if (row < count)
+                    byCount << id;
+            }
+        };
         QStringList byEndMark, byCount;
-        for (int at = header, row = 0; at < dbf.size() && dbf[at] != '\x1A'; at += length, ++row) {
-            if (dbf[at] != ' ')
-                continue;
-            const QString id = QString::fromLatin1(dbf.mid(at + 1, 8)).trimmed();
-            byEndMark << id;
-            if (row < count)
-                byCount << id;
-        }
+        rows(byEndMark, byCount);
+        EXPECT_EQ(byEndMark, byCount) << "a row the header does not count is shown";
 
+        // this engine, which first takes back a change cut short; then
+        // the others again
         QStringList engine = column(*openTable(QStringLiteral("loans.dbf")), QStringLiteral("ID"));
+        byEndMark.clear();
+        byCount.clear();
+        rows(byEndMark, byCount);
         EXPECT_EQ(byEndMark, byCount) << "a row the header does not count is shown";
         EXPECT_EQ(engine, byCount);
 

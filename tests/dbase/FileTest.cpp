@@ -150,21 +150,30 @@ TEST_F(FileTest, AnArmedFileCallFailsOrEndsTheProcessBeforeTheFileChanges)
     table->post();
     const QByteArray before = readFile(QStringLiteral("loans.dbf"));
 
-    filecalls::arm(1, filecalls::Fault::Fail, ENOSPC);
-    table->edit();
-    table->field(0).setAsString(QStringLiteral("second"));
-    try {
-        table->post();
-        ADD_FAILURE() << "the armed write went ahead";
-    } catch (const Error &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("loans.dbf"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(detail::systemReason(ENOSPC)))
-            << e.message().toStdString();
+    // each call in turn, the journal's and the table's: none goes ahead
+    // or leaves the file changed
+    bool saved = false;
+    for (long n = 1; !saved && n < 50; ++n) {
+        SCOPED_TRACE(n);
+        filecalls::arm(n, filecalls::Fault::Fail, ENOSPC);
+        table->edit();
+        table->field(0).setAsString(QStringLiteral("second"));
+        try {
+            table->post();
+            saved = true;
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(detail::systemReason(ENOSPC)))
+                << e.message().toStdString();
+            EXPECT_GE(filecalls::count(), n);
+            EXPECT_EQ(readFile(QStringLiteral("loans.dbf")), before);
+        }
+        filecalls::disarm();
+        table->cancel();
     }
-    EXPECT_EQ(filecalls::count(), 1);
-    EXPECT_EQ(readFile(QStringLiteral("loans.dbf")), before);
-    filecalls::disarm();
-    table->cancel();
+    ASSERT_TRUE(saved);
+    table->edit();
+    table->field(0).setAsString(QStringLiteral("first"));
+    table->post();
 
     EXPECT_EXIT(
         {

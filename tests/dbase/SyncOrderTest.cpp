@@ -284,12 +284,15 @@ TEST_F(SyncOrderTest, ALongBulkAppendSyncsOncePerCount)
         expectWholeAfterAPowerCut(trace);
         const auto counts = std::count_if(trace.begin(), trace.end(), writesCount);
         const auto texts = std::count_if(trace.begin(), trace.end(), writesText);
-        const auto syncs = std::count_if(trace.begin(), trace.end(),
-                                         [](const Traced &c) { return c.call == Call::Sync; });
+        const auto syncs = std::count_if(trace.begin(), trace.end(), [](const Traced &c) {
+            return c.call == Call::Sync && (c.file.endsWith(QLatin1String(".dbf")) ||
+                                            c.file.endsWith(QLatin1String(".dbt")));
+        });
         EXPECT_GE(texts, 3) << "written as it goes" << describe(trace);
         EXPECT_EQ(counts, sections ? 1 : texts) << describe(trace);
-        // two syncs for the texts, two for the rows, at each count
-        EXPECT_EQ(syncs, 4 * counts) << describe(trace);
+        // two syncs for the texts, two for the rows, at each count, and
+        // each file once more as the append commits
+        EXPECT_EQ(syncs, 4 * counts + 2) << describe(trace);
         table->close();
         EXPECT_EQ(openTable(QStringLiteral("loans.dbf"))->recordCount(), rows);
         QFile::remove(path(QStringLiteral("loans.dbf")));
@@ -322,9 +325,16 @@ TEST_F(SyncOrderTest, ARefusedSyncFailsTheSaveAsARefusedWriteDoes)
             post.run(*this, *table);
             ADD_FAILURE() << "the save went through";
         } catch (const Error &e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena.")
-                          .arg(QDir::toNativeSeparators(trace[i].file), detail::systemReason(EIO)));
+            // a table, the journal that guards it (named anew each time),
+            // or the folder that names the journal
+            const QFileInfo file(trace[i].file);
+            const QString named = file.fileName().startsWith(QLatin1String(".zurnal-"))
+                                      ? path(QStringLiteral(".zurnal-"))
+                                      : trace[i].file;
+            const auto place = file.isDir() ? filecalls::Place::Folder : filecalls::Place::File;
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(named)) &&
+                        e.message().contains(detail::systemReason(EIO, place)))
+                << e.message().toStdString();
         }
         filecalls::disarm();
         table->cancel();

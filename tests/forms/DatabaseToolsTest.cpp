@@ -348,6 +348,30 @@ TEST_F(DatabaseToolsTest, ClearingEmptiesOnlyTheStandardDatabase)
     EXPECT_TRUE(FormEnabled(main.get()));
 }
 
+// While another copy has the standard database open, clearing it is not
+// offered and refuses as it always did; the mark of a copy that was killed
+// with it open stops neither.
+TEST_F(DatabaseToolsTest, ClearingWaitsForAnotherCopyButNotForTheMarkOfAKilledOne)
+{
+    const QByteArray before = Bytes("Data/VideoS.dbf");
+    OpenInOtherCopy(1);
+    main->NastrojeClick();
+    EXPECT_FALSE(Item("MN1")->isEnabled());
+    vymazat->ClearStandardDatabase();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first(),
+              "Standardní databáze nebyla vymazána: Standardní databáze je otevřená.");
+    EXPECT_EQ(Bytes("Data/VideoS.dbf"), before);
+
+    KillOtherCopies();
+    main->NastrojeClick();
+    EXPECT_TRUE(Item("MN1")->isEnabled());
+    main->MN1Click();
+    QTest::mouseClick(vymazat->OfficeButton1, Qt::LeftButton);
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(Rows("VideoS"), 0);
+}
+
 TEST_F(DatabaseToolsTest, ConversionCommandsFollowTheOldInstallations)
 {
     const auto enabled = [this](const char *item) {

@@ -92,7 +92,7 @@ TEST_F(DialogRuleTest, Sbo10OnClosingFollowsTheRow)
     {
         const char *dialog;
         bool recordWindow;
-        bool catalogueKey;
+        bool catalogueKey; // catalogue 3 open in another copy
         bool sbo10After;
     } cases[] = {
         {"DotazOdstranitDialog", false, false, true}, // shown
@@ -106,9 +106,13 @@ TEST_F(DialogRuleTest, Sbo10OnClosingFollowsTheRow)
         {"DotazVypujckaDialog", true, false, true},
         {"DotazPrevodDialog", false, true, true},
     };
+    Touch("Data/Video2.dbf");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dialog);
-        Product().writeInteger("Otevreni", "Databaze3", c.catalogueKey ? 1 : 0);
+        KillOtherCopies();
+        Product().writeInteger("Otevreni", "Databaze3", 0);
+        if (c.catalogueKey)
+            OpenInOtherCopy(3);
         for (QMdiSubWindow *sub : main->ClientArea()->subWindowList())
             delete sub;
         if (c.recordWindow)

@@ -183,9 +183,15 @@ TEST_F(OpenCatalogueTest, EntriesThatCannotBeOpenedAreStruckOut)
     };
     const Case cases[] = {
         {"nothing open", [](OpenCatalogueTest *) {}, {true, true, true, true}},
-        {"key 1 without a window",
-         [](OpenCatalogueTest *t) { t->Ini().writeInteger("Otevreni", "Databaze1", 1); },
+        {"open in another copy",
+         [](OpenCatalogueTest *t) { t->OpenInOtherCopy(1); },
          {false, true, true, true}},
+        {"key 1 left by a copy that was killed",
+         [](OpenCatalogueTest *t) {
+             t->OpenInOtherCopy(2);
+             t->KillOtherCopies();
+         },
+         {true, true, true, true}},
         {"keys 0 and 2 do not count",
          [](OpenCatalogueTest *t) {
              t->Ini().writeInteger("Otevreni", "Databaze1", 2);
@@ -206,6 +212,7 @@ TEST_F(OpenCatalogueTest, EntriesThatCannotBeOpenedAreStruckOut)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        KillOtherCopies();
         for (int n = 1; n <= 4; ++n)
             Ini().writeInteger("Otevreni", QStringLiteral("Databaze%1").arg(n), 0);
         Ini().writeString("Volitelne", "Data2", "Koncerty");
@@ -230,7 +237,7 @@ TEST_F(OpenCatalogueTest, TheRedLinesRunThroughTheLinesANameShows)
     Ini().writeString("Volitelne", "Data2", OptionalDatabaseDefaultName);
     Ini().writeString("Volitelne", "Data3", longName);
     for (int n : {1, 2, 4})
-        Ini().writeInteger("Otevreni", QStringLiteral("Databaze%1").arg(n), 1);
+        OpenInOtherCopy(n);
     // The long name shows its first two lines. Names that trade their line
     // counts take their red lines along.
     const int lines[2][4] = {{2, 1, 2, 2}, {2, 2, 2, 1}};
@@ -437,10 +444,33 @@ TEST_F(OpenCatalogueTest, AWindowCountsAsOpenWhateverItsKeySays)
     EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(1));
     main->NastrojeClick();
     EXPECT_TRUE(Item("MN1")->isEnabled());
-    Ini().writeInteger("Otevreni", "Databaze1", 1); // left by an abnormal end
+    OpenInOtherCopy(1);
     EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(1));
     main->NastrojeClick();
     EXPECT_FALSE(Item("MN1")->isEnabled());
+    KillOtherCopies(); // its mark stays
+    ASSERT_EQ(IniKey(1), 1);
+    EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(1));
+    main->NastrojeClick();
+    EXPECT_TRUE(Item("MN1")->isEnabled());
+}
+
+// A copy killed with a catalogue open leaves its mark, but no lock on the
+// table: the catalogue opens, and this copy takes the mark over.
+TEST_F(OpenCatalogueTest, AMarkOfAKilledCopyNoLongerKeepsTheCatalogueFromOpening)
+{
+    OpenInOtherCopy(3);
+    ShowOpenDialog();
+    EXPECT_FALSE(otevreni->Entry(3)->isEnabled());
+    otevreni->close();
+
+    KillOtherCopies();
+    TDatabaze1Dialog *window = Open(3);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Koncerty");
+    EXPECT_EQ(IniKey(3), 1);
+    EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(3));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(OpenCatalogueTest, ToolsMenuFollowsTheActiveWindow)

@@ -66,6 +66,8 @@ protected:
 public:
     // The product ini of the test's program folder.
     IniFile Ini() const { return Product(); }
+    using ShellFixture::KillOtherCopies;
+    using ShellFixture::OpenInOtherCopy;
 
     // A catalogue table with one cassette (and a title) per number.
     void WriteCatalogue(const QString &baseName, const QList<int> &numbers)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/AppPath.h"
+#include "core/Catalogues.h"
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "dbase/Table.h"
+#include "dbase/TableLocks.h"
 #include "shell/ErrorBoundary.h"
 #include "widgets/SoundPlayer.h"
 
@@ -14,7 +16,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 // Records the sounds the program starts instead of playing them.
 class RecordingSound : public widgets::SoundOutput
@@ -53,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        KillOtherCopies();
         errorboundary::SetSink({});
         widgets::SoundPlayer::setOutput(nullptr);
         TSingleInstance::SetLockPath(QString());
@@ -77,6 +83,32 @@ protected:
         return Product().readString(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"));
     }
 
+    // Catalogue n open in another copy, as far as this copy can see it: its
+    // mark, and a shared lock on the in-use byte of the table's file, held
+    // by an open file description of its own until KillOtherCopies, which
+    // leaves the marks as a kill does.
+    void OpenInOtherCopy(int number)
+    {
+        const CatalogueInfo &catalogue = *FindCatalogue(number);
+        Product().writeInteger(QStringLiteral("Otevreni"), catalogue.iniKey.toString(), 1);
+        const int fd = ::open(QFile::encodeName(DataPath(CatalogueFileName(catalogue))).constData(),
+                              O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        otherCopies.push_back(fd);
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = dbase::tablelocks::kInUse;
+        lock.l_len = 1;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    }
+    void KillOtherCopies()
+    {
+        for (const int fd : otherCopies)
+            ::close(fd);
+        otherCopies.clear();
+    }
+
     QString DataPath(const QString &file) const
     {
         return folder.filePath(QStringLiteral("Data/") + file);
@@ -97,6 +129,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::vector<int> otherCopies; // their open tables, see OpenInOtherCopy
     QStringList played;
     QStringList failures;
 };

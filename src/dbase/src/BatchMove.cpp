@@ -261,8 +261,17 @@ void BatchMove::execute()
         s.checkBrowseMode();
         t.checkBrowseMode();
         t.checkWritable();
+        detail::WriteScope scope(t.bulkState());
+        t.beginWrite();
         t.checkSound();
-        appendRows(s, t);
+        try {
+            appendRows(s, t);
+        } catch (...) {
+            // the rows moved before the failure stay, as they always did
+            scope.commit();
+            throw;
+        }
+        scope.commit();
     } catch (...) {
         finish();
         throw;

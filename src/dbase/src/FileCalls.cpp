@@ -28,6 +28,7 @@ struct Plan
 struct Trace
 {
     std::atomic<bool> on{false};
+    std::atomic<bool> withBytes{false};
     std::mutex lock;
     std::vector<Traced> calls;
 };
@@ -38,14 +39,28 @@ Trace &trace()
     return t;
 }
 
-void record(Call call, const QString &file, std::size_t offset, std::size_t size)
+// The bytes of a write, in one or two parts, copied only for a trace that
+// keeps them.
+struct Written
+{
+    std::string_view first;
+    std::string_view second;
+};
+
+void record(Call call, const QString &file, std::size_t offset, std::size_t size,
+            Place place = Place::File, const QString &target = QString(), Written bytes = {})
 {
     Trace &t = trace();
     if (!t.on.load(std::memory_order_relaxed))
         return;
+    Traced traced{call, file, offset, size, std::chrono::steady_clock::now(), place, target, {}};
+    if (t.withBytes.load(std::memory_order_relaxed)) {
+        traced.bytes = QByteArray(bytes.first.data(), qsizetype(bytes.first.size()));
+        traced.bytes.append(bytes.second.data(), qsizetype(bytes.second.size()));
+    }
     const std::lock_guard<std::mutex> hold(t.lock);
     if (t.on)
-        t.calls.push_back({call, file, offset, size, std::chrono::steady_clock::now()});
+        t.calls.push_back(std::move(traced));
 }
 
 Plan &plan()
@@ -101,14 +116,27 @@ int before(Call call, const QString &file, std::size_t offset, std::size_t size)
     return before();
 }
 
-void note(Call call, const QString &file)
+int before(Call call, const QString &path, Place place, std::string_view bytes)
 {
-    record(call, file, 0, 0);
+    record(call, path, 0, bytes.size(), place, QString(), {bytes, {}});
+    return before();
 }
 
-int beforeWrite(const QString &file, std::size_t offset, std::size_t &size)
+int beforeRename(const QString &from, const QString &to)
 {
-    record(Call::Write, file, offset, size);
+    record(Call::Rename, from, 0, 0, Place::File, to);
+    return before();
+}
+
+void alsoTraced(Call call, const QString &path, Place place)
+{
+    record(call, path, 0, 0, place);
+}
+
+int beforeWrite(const QString &file, std::size_t offset, std::size_t &size, std::string_view first,
+                std::string_view second)
+{
+    record(Call::Write, file, offset, size, Place::File, QString(), {first, second});
     Plan &p = plan();
     if (!armedNow(p))
         return 0;
@@ -141,11 +169,12 @@ long count()
     return plan().calls;
 }
 
-void startTrace()
+void startTrace(bool withBytes)
 {
     Trace &t = trace();
     const std::lock_guard<std::mutex> hold(t.lock);
     t.calls.clear();
+    t.withBytes = withBytes;
     t.on = true;
 }
 

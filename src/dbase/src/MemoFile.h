@@ -35,6 +35,8 @@ public:
     void openFromMemory(const QString &name, const QByteArray &bytes, MemoFormat format);
     void close();
     bool isWritable() const { return m_file.isWritable(); }
+    // See PosixFile::setBuiltAside; set after open().
+    void setBuiltAside(bool aside) { m_file.setBuiltAside(aside); }
     int readOnlyReason() const { return m_file.readOnlyReason(); }
     const QString &path() const { return m_path; }
 

@@ -1,5 +1,6 @@
 #include "PosixFile.h"
 
+#include "Journaling.h"
 #include "SystemReason.h"
 #include "dbase/Error.h"
 #include "dbase/FileCalls.h"
@@ -157,6 +158,11 @@ bool PosixFile::open(const QString &path, bool write)
         m_writable = false;
         m_readOnlyReason = m_fd >= 0 ? refused : 0;
     }
+    struct stat st;
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) {
+        m_device = st.st_dev;
+        m_inode = st.st_ino;
+    }
     return m_fd >= 0;
 }
 
@@ -165,6 +171,8 @@ void PosixFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_device = 0;
+    m_inode = 0;
     m_writable = false;
     m_readOnlyReason = 0;
 }
@@ -272,8 +280,9 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
 {
     if (m_fd < 0)
         return;
+    journaling::beforeWrite(*this, offset, size);
     std::size_t written = size;
-    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written, {bytes, size})) {
         writeAll(offset, bytes, written);
         throw writeFailure(refused);
     }
@@ -303,6 +312,8 @@ bool PosixFile::truncate(std::size_t size) const
 {
     if (m_fd < 0)
         return true;
+    if (!journaling::beforeCut(*this, size))
+        return false;
     if (const int refused = filecalls::before(filecalls::Call::Truncate, m_path, size)) {
         errno = refused;
         return false;
@@ -316,7 +327,7 @@ bool PosixFile::truncate(std::size_t size) const
 
 void PosixFile::sync() const
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_aside)
         return;
     if (const int refused = filecalls::before(filecalls::Call::Sync, m_path))
         throw writeFailure(refused);
@@ -335,8 +346,10 @@ void PosixFile::writeAt(std::size_t offset, const char *first, std::size_t first
 {
     if (m_fd < 0)
         return;
+    journaling::beforeWrite(*this, offset, firstSize + secondSize);
     std::size_t written = firstSize + secondSize;
-    if (const int refused = filecalls::beforeWrite(m_path, offset, written)) {
+    if (const int refused = filecalls::beforeWrite(m_path, offset, written, {first, firstSize},
+                                                   {second, secondSize})) {
         writeAll(offset, first, std::min(written, firstSize));
         if (written > firstSize)
             writeAll(offset + firstSize, second, written - firstSize);

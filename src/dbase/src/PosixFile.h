@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <linux/aio_abi.h>
+#include <sys/types.h>
 #include <sys/uio.h>
 
 namespace dbase::detail {
@@ -52,6 +53,16 @@ public:
     void close();
     bool isOpen() const { return m_fd >= 0; }
     bool isWritable() const { return m_writable; }
+    int descriptor() const { return m_fd; }
+    const QString &path() const { return m_path; }
+    // The file's identity, taken when it opened.
+    dev_t device() const { return m_device; }
+    ino_t inode() const { return m_inode; }
+    // A file built aside, where no one else reads it until it replaces a
+    // working one: written without a journal and without syncs of its own,
+    // since whoever brings it in syncs it once, whole.
+    void setBuiltAside(bool aside) { m_aside = aside; }
+    bool isBuiltAside() const { return m_aside; }
     // Why an open that asked for writing settled for reading (an errno
     // value), 0 otherwise.
     int readOnlyReason() const { return m_readOnlyReason; }
@@ -95,6 +106,9 @@ private:
     Error writeFailure(int error) const;
 
     int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_aside = false;
     bool m_writable = false;
     int m_readOnlyReason = 0;
     QString m_path;

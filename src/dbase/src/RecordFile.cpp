@@ -1,5 +1,7 @@
 #include "RecordFile.h"
 
+#include "Journaling.h"
+
 #include "LittleEndian.h"
 #include "SystemReason.h"
 #include "dbase/Error.h"
@@ -166,7 +168,13 @@ void RecordFile::open(const QString &path, bool write)
 {
     m_path = path;
     std::size_t fileSize = 0;
-    takeHeader(openHeader(m_file, path, write, fileSize));
+    // A copy replacing the file holds it exclusively; once it lets go, the
+    // file at the path is its new one, opened again.
+    for (int attempt = 0;; ++attempt) {
+        takeHeader(openHeader(m_file, path, write, fileSize));
+        if (journaling::shareInUse(m_file) || attempt == 2)
+            break;
+    }
     leaveWrites();
     m_key = QFileInfo(path).canonicalFilePath();
     if (!m_key.isEmpty())

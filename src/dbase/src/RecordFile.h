@@ -46,6 +46,8 @@ public:
     bool isWritable() const { return m_file.isWritable(); }
     int readOnlyReason() const { return m_file.readOnlyReason(); }
     bool hasFile() const { return m_file.isOpen(); }
+    const PosixFile &posixFile() const { return m_file; }
+    void setBuiltAside(bool aside) { m_file.setBuiltAside(aside); }
     [[noreturn]] void damaged(const QString &what) const { throwDamaged(m_path, what); }
 
     const DbfHeader &header() const { return m_header; }

@@ -33,6 +33,10 @@ void Table::setFileGuard(FileGuard guard)
 
 void Table::checkFileGuard(const QString &filePath)
 {
+    // A change another copy left half done is put back before anything
+    // reads the file.
+    if (const QStringList problems = SettleJournalsBeforeUse(filePath); !problems.isEmpty())
+        throw Error(problems.join(QLatin1Char('\n')));
     if (Guard())
         Guard()(filePath);
 }
@@ -63,6 +67,18 @@ void Table::setDatabaseName(const QString &folder)
 QString Table::databaseName() const
 {
     return d->folder;
+}
+
+void Table::setBuiltAside(bool aside)
+{
+    if (d->active)
+        throwOpen();
+    d->builtAside = aside;
+}
+
+bool Table::isBuiltAside() const
+{
+    return d->builtAside;
 }
 
 void Table::setReadOnly(bool readOnly)
@@ -249,6 +265,7 @@ void Table::beginBulkAppend(qint64 expectedRows)
 {
     d->checkActive();
     d->checkSound();
+    d->beginBulkTransaction();
     d->bulk = true;
     if (expectedRows > 0)
         d->file.reserve(std::size_t(expectedRows));
@@ -259,6 +276,9 @@ void Table::beginBulkAppend(const QList<qint64> &sectionRows)
     d->checkActive();
     d->checkBrowseMode();
     d->checkSound();
+    d->beginBulkTransaction();
+    detail::WriteScope scope(d->bulkState());
+    d->beginWrite();
     std::vector<std::uint32_t> sizes;
     sizes.reserve(std::size_t(sectionRows.size()));
     for (const qint64 size : sectionRows)

@@ -60,7 +60,8 @@ int columnWidth(const FieldDef &def, const QString &name)
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    if (const int refused = filecalls::before())
+    if (const int refused = filecalls::before(filecalls::Call::Create, path, filecalls::Place::File,
+                                              {bytes.constData(), std::size_t(bytes.size())}))
         throw Error(QStringLiteral("Soubor %1 nelze zapsat: %2.")
                         .arg(QDir::toNativeSeparators(path), detail::systemReason(refused)));
     QFile out(path);

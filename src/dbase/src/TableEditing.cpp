@@ -55,7 +55,8 @@ void Table::post()
     d->checkEditing();
     d->emitUpdateRecord();
     d->checkWritable();
-    d->refreshBeforeWrite();
+    detail::WriteScope scope(d->bulkState());
+    d->beginWrite();
     d->checkSound();
     // Every value the user did not change keeps its stored bytes, also
     // bytes that read as empty because they are no number: what can still
@@ -66,6 +67,7 @@ void Table::post()
         // the other programs' index stops matching before the row is in
         d->changedRows(true);
         const std::uint32_t r = d->appendRecord(record);
+        scope.commit();
         d->indexInsert(r);
         d->invalidateCount();
         d->leaveEditing();
@@ -73,6 +75,7 @@ void Table::post()
         d->bof = d->eof = false;
     } else {
         d->storeChangedRow(d->current, record);
+        scope.commit();
         d->leaveEditing();
     }
     d->emitStateChanged();
@@ -108,7 +111,8 @@ void Table::deleteRecord()
         throw Error(QStringLiteral("Tuto operaci nelze provést s prázdnou tabulkou."));
     d->checkWritable();
     const qint64 r = d->current;
-    d->refreshBeforeWrite();
+    detail::WriteScope scope(d->bulkState());
+    d->beginWrite();
     d->checkSound();
     if (d->current != r)
         throw Error(QStringLiteral("Record not found in the table %1: another user deleted it.")
@@ -117,6 +121,7 @@ void Table::deleteRecord()
     if (following < 0)
         following = d->scan(r, false);
     d->deleteRow(r);
+    scope.commit();
     const bool wasEditing = d->state == TableState::Edit;
     d->leaveEditing();
     if (wasEditing)

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QStringList>
+#include <algorithm>
 
 namespace dbase {
 
@@ -25,12 +26,56 @@ void TablePrivate::openFiles()
     const QString where = folder.isEmpty() ? QString() : folderKey;
     Table::checkFileGuard(where.isEmpty() ? name : QDir(where).filePath(name));
     file.open(detail::findCaseInsensitive(where, name), !openReadOnly);
+    file.setBuiltAside(builtAside);
     readOnly = !file.isWritable();
     const MemoFormat format = file.header().memoFormat;
     if (format != MemoFormat::None) {
         memo.open(file.path(), format, !readOnly);
+        memo.setBuiltAside(builtAside);
         readOnly = readOnly || !memo.isWritable();
     }
+}
+
+namespace {
+
+// The tables open in this run: a rollback of a change, this run's or one
+// another copy left, gives their files old bytes, which they read again.
+std::vector<TablePrivate *> &openTables()
+{
+    static std::vector<TablePrivate *> tables;
+    return tables;
+}
+
+void readAgain(const QString &canonicalPath)
+{
+    const std::vector<TablePrivate *> tables = openTables();
+    for (TablePrivate *table : tables) {
+        const bool named = QFileInfo(table->file.path()).canonicalFilePath() == canonicalPath ||
+                           (!table->memo.path().isEmpty() &&
+                            QFileInfo(table->memo.path()).canonicalFilePath() == canonicalPath);
+        if (!named || !table->active)
+            continue;
+        try {
+            table->reread();
+        } catch (const Error &) {
+            // its next read reports what is wrong with the file
+        }
+    }
+}
+
+} // namespace
+
+void TablePrivate::joinOpenTables(bool open)
+{
+    static const bool listening = [] {
+        detail::setRolledBackListener(readAgain);
+        return true;
+    }();
+    Q_UNUSED(listening);
+    std::vector<TablePrivate *> &tables = openTables();
+    tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
+    if (open)
+        tables.push_back(this);
 }
 
 void TablePrivate::activate()
@@ -39,6 +84,7 @@ void TablePrivate::activate()
     values.setDecimalPoint(QLocale().decimalPoint().at(0));
     state = TableState::Browse;
     active = true;
+    joinOpenTables(true);
     if (!indexNames.isEmpty())
         index = indexes.indexFor(indexNames);
     if (filter.enabled)
@@ -91,6 +137,8 @@ void TablePrivate::bindFields()
 
 void TablePrivate::closeFiles()
 {
+    joinOpenTables(false);
+    endBulkTransaction(false);
     file.close();
     memo.close();
     indexes.clear();

@@ -3,6 +3,7 @@
 #include "EditBuffer.h"
 #include "IndexKeys.h"
 #include "IndexSet.h"
+#include "Journaling.h"
 #include "MemoFile.h"
 #include "RecordFile.h"
 #include "RecordFilter.h"
@@ -51,13 +52,17 @@ public:
     // --- the open table
     bool active = false;
     bool readOnly = false;
-    bool shared = false; // others write the file too: refreshed before each write
+    bool shared = false;     // others write the file too: refreshed before each write
+    bool builtAside = false; // see Table::setBuiltAside
     // Rows, memos, the header and the indexes are brought up to date at the
     // end of a bulk append instead of after every row; rows and memos also
     // whenever a piece of kBulkChunk bytes of rows is waiting.
     bool bulk = false;
     static constexpr std::size_t kBulkChunk = detail::RecordFile::kTailRoom;
     std::size_t bulkSection = 0; // where posted rows go in a bulk append in sections
+    // A bulk append is one change: its transaction lasts from its begin to
+    // its end, and each call of it resumes it.
+    std::unique_ptr<detail::KeptTransaction> bulkTransaction;
     detail::RecordFile file;
     detail::MemoFile memo;
     detail::ValueCodec values{file};
@@ -109,6 +114,8 @@ public:
     void bindFields();
     void activate(); // after the files are read: fields, index, filter
     void closeFiles();
+    // Enters or leaves the tables a rollback reads again.
+    void joinOpenTables(bool open);
     // Reads the files again (TableSharing.cpp).
     void reread();
     void refreshBeforeWrite()
@@ -116,6 +123,23 @@ public:
         if (shared && file.changedOnDisk())
             reread();
     }
+    // Every change of the files starts here, within the transaction a
+    // WriteScope opened: the files take their write locks, what another
+    // copy left half done is put back, and a file another copy changed is
+    // read again before this one writes it.
+    void beginWrite()
+    {
+        detail::journaling::enlist(file.posixFile());
+        refreshBeforeWrite();
+    }
+    Transaction::Private *bulkState() const
+    {
+        return bulkTransaction ? bulkTransaction->state : nullptr;
+    }
+    // Ends the bulk append's transaction: committed, or rolled back when
+    // the append failed.
+    void endBulkTransaction(bool commit);
+    void beginBulkTransaction();
 
     // --- values (TablePrivate.cpp)
     bool editing() const { return state == TableState::Edit || state == TableState::Insert; }
@@ -194,6 +218,7 @@ public:
     std::uint32_t appendRecord(const char *bytes);
     // Ends a bulk append: its rows, notes and header written.
     void endBulk();
+    void endBulkRows();
     void storeChangedRow(qint64 record, const char *bytes);
     void deleteRow(qint64 record);
     void writeMemos(char *record);

@@ -68,8 +68,11 @@ bool Table::writeFlagInPlace(Field &field, bool value)
     if (field.asBoolean() == value)
         return false;
     d->checkWritable();
+    detail::WriteScope scope(d->bulkState());
+    detail::journaling::enlist(d->file.posixFile());
     d->checkSound();
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
+    scope.commit();
     // a flag is seldom a key: only an index on it is built again
     if (d->indexes.uses(field.m_column))
         d->indexes.markStale();

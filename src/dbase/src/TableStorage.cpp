@@ -64,7 +64,34 @@ std::uint32_t TablePrivate::appendRecord(const char *bytes)
     return file.count() - 1;
 }
 
+void TablePrivate::beginBulkTransaction()
+{
+    if (!bulkTransaction && !builtAside && !Transaction::active() && file.hasFile())
+        bulkTransaction = std::make_unique<detail::KeptTransaction>();
+}
+
+void TablePrivate::endBulkTransaction(bool commit)
+{
+    const std::unique_ptr<detail::KeptTransaction> kept = std::move(bulkTransaction);
+    if (kept && commit)
+        kept->commit(); // rolled back when it cannot be
+    // otherwise it goes, and with it what the append wrote
+}
+
 void TablePrivate::endBulk()
+{
+    try {
+        detail::WriteScope scope(bulkState());
+        endBulkRows();
+        scope.commit();
+    } catch (...) {
+        endBulkTransaction(false);
+        throw;
+    }
+    endBulkTransaction(true);
+}
+
+void TablePrivate::endBulkRows()
 {
     bulk = false;
     bulkSection = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 // Every call that changes a file on disk, in the engine and in the program's
@@ -24,15 +26,21 @@ namespace dbase::filecalls {
 enum class Fault { Fail, Short, Kill };
 
 // The calls a trace tells apart: the engine's on its open files, and the
-// program's renames and syncs of whole files and folders; then the locks
-// the program takes, or tries, on a file, and its removals of files and
-// folders.
-enum class Call { Write, Truncate, Sync, Rename, Lock, Remove };
+// program's renames, removals, locks, new files and folders and syncs of
+// whole files and folders. A file made anew over one that stands there
+// empties it.
+enum class Call { Write, Truncate, Sync, Rename, Lock, Remove, Create };
+
+// What a call was made on: a sync, a removal or a creation of a folder is
+// told from one of a file. A refused call's reason names it too.
+enum class Place { File, Folder };
 
 // One call of a trace: its kind, the file's path (a rename: the file that
-// moves, under its old name), for a write the bytes it
-// covers (a truncate: the offset the file then ends at), and when it was
-// asked, on the steady clock: what the call after it waited for shows.
+// moves, under its old name, and 'target' its new one), what it was made
+// on, for a write the bytes it covers (a truncate: the offset the file then
+// ends at), and when it was asked, on the steady clock: what the call after
+// it waited for shows. A trace started with bytes keeps what each write
+// wrote, enough to replay the calls on a copy of the files.
 struct Traced
 {
     Call call;
@@ -40,6 +48,9 @@ struct Traced
     std::size_t offset = 0;
     std::size_t size = 0;
     std::chrono::steady_clock::time_point at;
+    Place place = Place::File;
+    QString target;
+    QByteArray bytes;
 };
 
 // Called just before a file-changing system call. Returns 0 when the call is
@@ -49,13 +60,20 @@ int before();
 // The same before a call of the engine on one of its open files, which a
 // trace records.
 int before(Call call, const QString &file, std::size_t offset = 0, std::size_t size = 0);
-// The same before a write of 'size' bytes at 'offset'. When it returns an
-// errno value, 'size' is set to how many of the bytes are written before the
-// write fails: none for a failed call, about half for a short one.
-int beforeWrite(const QString &file, std::size_t offset, std::size_t &size);
-// Records a call that changes no file (a lock) in the trace; it is neither
-// counted nor ever made to fail.
-void note(Call call, const QString &file);
+// The same before a call on a whole file or folder: a sync, a removal, or a
+// creation ('bytes': what a file made whole in one step holds).
+int before(Call call, const QString &path, Place place, std::string_view bytes = {});
+// The same before a rename.
+int beforeRename(const QString &from, const QString &to);
+// The same before a write of 'size' bytes at 'offset', the bytes given in
+// one or two parts. When it returns an errno value, 'size' is set to how
+// many of the bytes are written before the write fails: none for a failed
+// call, about half for a short one.
+int beforeWrite(const QString &file, std::size_t offset, std::size_t &size,
+                std::string_view first = {}, std::string_view second = {});
+// Records a call that a call asked before already covers, without asking
+// again: a file or folder made under a name chosen only as it is made.
+void alsoTraced(Call call, const QString &path, Place place);
 
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
 // first. Fail and Short make that call fail, and the calls after it up to
@@ -68,11 +86,9 @@ long count();
 
 // Records the calls that name their file from now on, those of every
 // thread, until endTrace() gives them back in the order they were asked.
-void startTrace();
+// The bytes of the writes are kept only when asked for.
+void startTrace(bool withBytes = false);
 std::vector<Traced> endTrace();
-
-// What a refused call was made on: the reason names it.
-enum class Place { File, Folder };
 
 // Why a file call failed with that errno value, in the user's words, with
 // what the user can do about it where there is something to do. Where the

@@ -68,6 +68,12 @@ public:
     // must stay as it is): every change then throws. Set while closed.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
+    // A table built aside (in a folder no one else reads) until its files
+    // replace working ones: its writes go without a journal and without
+    // syncs of their own, since whoever brings the files in syncs each
+    // once, whole. Set while closed.
+    void setBuiltAside(bool aside);
+    bool isBuiltAside() const;
 
     // The declared layout. Persistent fields are created from it at once and
     // bound by name when the table opens (a declared field the file lacks,

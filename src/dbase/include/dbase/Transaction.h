@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace dbase {
@@ -34,6 +35,10 @@ public:
     // Whether this thread is inside a transaction.
     static bool active();
 
+    // Told when a change starts and stops waiting for another copy's
+    // change of the same table (a busy cursor meanwhile).
+    static void setLockWaitNotifier(std::function<void(bool waiting)> notifier);
+
     class Private;
 
 private:
@@ -47,6 +52,10 @@ private:
 // answer says what could not be put in order (one message each); the
 // journals concerned stay for the next try.
 QStringList RollBackAbandonedJournals(const QString &folder);
+
+// The same, before a table file is opened or made: only the journals that
+// name it count, and one whose writer still runs is waited for.
+QStringList SettleJournalsBeforeUse(const QString &filePath);
 
 // Whether the name is one of a rollback journal (".zurnal-XXXXXX").
 bool IsRollbackJournalName(const QString &fileName);

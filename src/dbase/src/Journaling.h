@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dbase/Transaction.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+namespace dbase::detail {
+
+class PosixFile;
+
+// What the open files of the engine ask of the transaction of their thread
+// before they change a byte.
+namespace journaling {
+
+// Before bytes [offset, offset + size) of the file change: their old bytes
+// go into the journal, synced, unless it holds them already. Throws Error
+// when the journal cannot take them; the write must then not be made.
+void beforeWrite(const PosixFile &file, std::size_t offset, std::size_t size);
+// Before the file is cut to 'size' bytes; false, with errno set, when the
+// journal cannot take the bytes that go.
+bool beforeCut(const PosixFile &file, std::size_t size);
+// Joins the file to the thread's transaction ahead of its first write:
+// takes its write lock (waiting a little for another copy's change) and
+// puts in order what a copy that ended half-way left. Nothing without a
+// transaction. Throws Error when the file stays locked.
+void enlist(const PosixFile &file);
+// Takes the shared lock every copy holds on a table file it has open,
+// waiting a little for a copy that is replacing it; throws Error when that
+// copy keeps it. False when the file at the path is no longer the one
+// opened (it was replaced meanwhile): the caller opens it again.
+bool shareInUse(const PosixFile &file);
+
+} // namespace journaling
+
+// Entered by each change of a table: within the thread's transaction, or
+// within one of its own that commit() makes durable. A bulk append keeps
+// one transaction for its whole run and resumes it at each of its calls.
+class WriteScope
+{
+public:
+    explicit WriteScope(Transaction::Private *resumed = nullptr);
+    ~WriteScope();
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    void commit();
+
+private:
+    Transaction::Private *m_previous = nullptr;
+    Transaction::Private *m_own = nullptr;
+    bool m_resumed = false;
+};
+
+// A transaction kept by its owner across calls (a bulk append).
+struct KeptTransaction
+{
+    KeptTransaction();
+    ~KeptTransaction(); // rolls back when not committed
+    KeptTransaction(const KeptTransaction &) = delete;
+    KeptTransaction &operator=(const KeptTransaction &) = delete;
+    void commit();
+    Transaction::Private *state = nullptr;
+};
+
+// Called with the canonical path of every file a rollback of this process
+// gave its old bytes back, so that the tables on it read it again.
+void setRolledBackListener(std::function<void(const QString &canonicalPath)> listener);
+
+// The journal as its reader sees it, for recovery and for the fuzz target.
+struct JournalImage
+{
+    struct File
+    {
+        QString name;
+        std::uint64_t oldLength = 0;
+    };
+    struct Region
+    {
+        std::uint32_t file = 0;
+        std::uint64_t offset = 0;
+        QByteArray bytes;
+    };
+    enum class State {
+        NotWhole, // its beginning never reached the disk: no table byte changed
+        Damaged,  // whole records that make no sense: nothing may be acted on
+        Valid,
+    };
+    State state = State::NotWhole;
+    std::vector<File> files;
+    std::vector<Region> regions;
+};
+// Reads the records up to the first that is not whole (a write the power
+// cut tore, which no table write followed).
+JournalImage readJournal(const QByteArray &bytes);
+
+// How long a copy waits for another copy's change, and how long it sleeps
+// between looks; tests shorten it.
+void setLockWaitForTesting(int milliseconds);
+
+} // namespace dbase::detail

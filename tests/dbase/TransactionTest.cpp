@@ -1,0 +1,410 @@
+// Every change of tables is one transaction: a kill at any file call, a
+// failure in this run, or a journal another copy left leaves every file
+// exactly as before or as the change makes it. The journal reaches the disk
+// before a table byte changes, the tables before the journal goes.
+#include "TestTables.h"
+
+#include "../core/PausedChild.h"
+#include "Journaling.h"
+#include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
+#include "dbase/Transaction.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dbase::test {
+namespace {
+
+using filecalls::Call;
+
+QVector<FieldDef> cardLayout()
+{
+    return {FieldDef::text(QStringLiteral("ID"), 10), FieldDef::memo(QStringLiteral("NOTE")),
+            FieldDef::logical(QStringLiteral("FLAG"))};
+}
+
+class TransactionTest : public TableTest
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        detail::setLockWaitForTesting(0);
+        auto cards = make(QStringLiteral("Karty.dbf"), cardLayout());
+        addRows(*cards, {{QStringLiteral("a1"), QStringLiteral("první")},
+                         {QStringLiteral("a2"), QString()}});
+        auto loans = make(QStringLiteral("Vypujcky.dbf"), cardLayout());
+        addRows(*loans, {{QStringLiteral("v1"), QString()}});
+    }
+    void TearDown() override
+    {
+        filecalls::disarm();
+        filecalls::endTrace();
+        detail::setLockWaitForTesting(3000);
+    }
+
+    // The table files' bytes, by name.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &name : QDir(folder()).entryList(QDir::Files))
+            bytes[name] = readFile(name);
+        return bytes;
+    }
+    QStringList leftovers() const
+    {
+        return QDir(folder()).entryList({QStringLiteral(".zurnal-*")},
+                                        QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    // A change of both tables: an edit with a longer note, a new row, a
+    // flag in place and a delete.
+    void change()
+    {
+        auto cards = openTable(QStringLiteral("Karty.dbf"));
+        auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
+        Transaction transaction;
+        cards->edit();
+        cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("a1b"));
+        cards->fieldByName(QStringLiteral("NOTE")).setAsString(QString(700, QLatin1Char('x')));
+        cards->post();
+        loans->append();
+        loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+        loans->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("nová"));
+        loans->post();
+        loans->first();
+        loans->writeFlagInPlace(loans->fieldByName(QStringLiteral("FLAG")), true);
+        cards->last();
+        cards->deleteRecord();
+        transaction.commit();
+    }
+
+    // Runs the change in a child killed just before its n-th file call;
+    // whether the child finished the change.
+    bool changeKilledAt(long n)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            filecalls::arm(n, filecalls::Fault::Kill);
+            try {
+                change();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+TEST_F(TransactionTest, AKillAtAnyCallLeavesBothTablesOldOrNewAfterRollback)
+{
+    const QMap<QString, QByteArray> before = files();
+    QTemporaryDir after;
+    ASSERT_TRUE(changeKilledAt(1000000)); // no kill: the change whole
+    const QMap<QString, QByteArray> changed = files();
+    ASSERT_NE(changed, before);
+    EXPECT_TRUE(leftovers().isEmpty());
+    // back to the start for the kills
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        writeFile(it.key(), it.value());
+
+    int killedHalfWay = 0;
+    for (long n = 1;; ++n) {
+        const bool finished = changeKilledAt(n);
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        const QMap<QString, QByteArray> now = files();
+        EXPECT_TRUE(now == before || now == changed) << "killed at call " << n;
+        EXPECT_TRUE(leftovers().isEmpty()) << "killed at call " << n;
+        if (finished)
+            break;
+        killedHalfWay += now == before ? 1 : 0;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+    }
+    EXPECT_GT(killedHalfWay, 5);
+}
+
+TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
+{
+    const QMap<QString, QByteArray> before = files();
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    auto loans = openTable(QStringLiteral("Vypujcky.dbf"), QStringLiteral("ID"));
+    loans->setShared(true);
+    const auto change = [&] {
+        Transaction transaction;
+        cards->edit();
+        cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("zz"));
+        cards->post();
+        loans->append();
+        loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+        loans->post();
+        transaction.commit();
+    };
+    // the calls of a whole change, then each one failing in turn
+    filecalls::arm(1000000, filecalls::Fault::Fail);
+    change();
+    const long calls = filecalls::count();
+    ASSERT_GT(calls, 4);
+    ASSERT_NE(files(), before);
+    cards->close();
+    loans->close();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        writeFile(it.key(), it.value());
+    cards->open();
+    loans->open();
+    for (long n = 1; n <= calls; ++n) {
+        cards->first();
+        filecalls::arm(n, filecalls::Fault::Fail, EIO);
+        try {
+            change();
+        } catch (const Error &) {
+        }
+        filecalls::disarm();
+        cards->cancel();
+        loans->cancel();
+        EXPECT_EQ(files(), before) << "failed at call " << n;
+        EXPECT_EQ(column(*cards, QStringLiteral("ID")),
+                  (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}))
+            << "failed at call " << n;
+        EXPECT_EQ(column(*loans, QStringLiteral("ID")), QStringList{QStringLiteral("v1")})
+            << "failed at call " << n;
+        EXPECT_TRUE(leftovers().isEmpty()) << "failed at call " << n;
+    }
+}
+
+TEST_F(TransactionTest, TheJournalIsOnTheDiskBeforeATableByteAndGoesOnlyAfterTheTables)
+{
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    filecalls::startTrace();
+    cards->edit();
+    cards->fieldByName(QStringLiteral("NOTE")).setAsString(QStringLiteral("delší poznámka"));
+    cards->post();
+    const std::vector<filecalls::Traced> calls = filecalls::endTrace();
+    const auto isJournal = [](const filecalls::Traced &c) {
+        return QFileInfo(c.file).fileName().startsWith(QLatin1String(".zurnal-"));
+    };
+    const auto isTable = [](const filecalls::Traced &c) {
+        return c.file.endsWith(QLatin1String(".dbf")) || c.file.endsWith(QLatin1String(".dbt"));
+    };
+    bool journalSynced = false;
+    bool folderSynced = false; // the journal's name
+    std::size_t lastTableSync = 0;
+    std::size_t firstTableWrite = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const filecalls::Traced &c = calls[i];
+        if (c.call == Call::Sync && isJournal(c))
+            journalSynced = true;
+        if (c.call == Call::Sync && c.file == folder())
+            folderSynced = true;
+        if (c.call == Call::Write && isTable(c)) {
+            firstTableWrite = std::min(firstTableWrite, i);
+            EXPECT_TRUE(journalSynced && folderSynced) << "table write " << i << " before the "
+                                                       << "journal is on the disk";
+        }
+        if (c.call == Call::Sync && isTable(c))
+            lastTableSync = i;
+    }
+    ASSERT_LT(firstTableWrite, calls.size());
+    // the commit: every table synced, then the journal's removal synced
+    ASSERT_GE(calls.size(), 2U);
+    EXPECT_LT(lastTableSync, calls.size() - 1);
+    EXPECT_EQ(calls.back().call, Call::Sync);
+    EXPECT_EQ(calls.back().file, folder());
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// Journals another copy left, as a power cut or a kill leaves them.
+class LeftJournalTest : public TransactionTest
+{
+protected:
+    // The journal of a change of Karty.dbf stopped before its commit,
+    // copied aside with the tables' bytes as they stood then.
+    struct Left
+    {
+        QByteArray journal;
+        QString name;
+        QMap<QString, QByteArray> tables;
+    };
+    Left leftByAKill()
+    {
+        const QMap<QString, QByteArray> before = files();
+        Left left;
+        // killed just before the journal's removal: tables written, journal whole
+        for (long n = 1; n < 200 && left.journal.isEmpty(); ++n) {
+            changeKilledAt(n);
+            const QStringList journals = leftovers();
+            if (!journals.isEmpty() && files() != before) {
+                left.name = journals.first();
+                left.journal = readFile(left.name);
+                left.tables = files();
+            }
+            if (left.journal.isEmpty()) {
+                RollBackAbandonedJournals(folder());
+                for (auto it = before.cbegin(); it != before.cend(); ++it)
+                    writeFile(it.key(), it.value());
+            }
+        }
+        return left;
+    }
+};
+
+TEST_F(LeftJournalTest, AJournalIsPlayedBackBeforeATableItNamesOpens)
+{
+    const QMap<QString, QByteArray> before = files();
+    const Left left = leftByAKill();
+    ASSERT_FALSE(left.journal.isEmpty());
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_EQ(column(*cards, QStringLiteral("ID")),
+              (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+}
+
+TEST_F(LeftJournalTest, AJournalNotWholeIsRemovedAndOneWithATornTailPlaysItsWholeRecords)
+{
+    const QMap<QString, QByteArray> before = files();
+    const Left left = leftByAKill();
+    ASSERT_FALSE(left.journal.isEmpty());
+    const QString path = QDir(folder()).filePath(left.name);
+
+    // a header the cut tore: written before any table byte changed
+    for (const int size : {0, 10, 31}) {
+        writeFile(left.name, left.journal.left(size));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+        EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path)) << size;
+        EXPECT_EQ(files(), before) << size;
+    }
+    // a record whose bytes are not all there ends the journal; what the
+    // records before it guard goes back
+    const detail::JournalImage whole = detail::readJournal(left.journal);
+    ASSERT_EQ(whole.state, detail::JournalImage::State::Valid);
+    QByteArray torn = left.journal;
+    torn[torn.size() - 3] = char(torn.at(torn.size() - 3) ^ 0x55);
+    const detail::JournalImage shorter = detail::readJournal(torn);
+    EXPECT_EQ(shorter.state, detail::JournalImage::State::Valid);
+    EXPECT_EQ(shorter.regions.size() + 1, whole.regions.size());
+}
+
+TEST_F(TransactionTest, AJournalThatIsNoneOfOursMovesNothingAndIsReported)
+{
+    const QMap<QString, QByteArray> before = files();
+    // a whole record, its checksum right, naming a file outside the folder
+    QByteArray journal = QByteArrayLiteral("KZ2000 zurnal 1\n") + QByteArray(8, 's');
+    journal += QCryptographicHash::hash(journal, QCryptographicHash::Md5).left(8);
+    QByteArray record = QByteArray(1, 'F') + QByteArray(4, 0) + QByteArray(12, 0) + "../x.dbf";
+    record[1] = char(record.size() - 5);
+    journal +=
+        record +
+        QCryptographicHash::hash(QByteArray(8, 's') + record, QCryptographicHash::Md5).left(8);
+    ASSERT_EQ(detail::readJournal(journal).state, detail::JournalImage::State::Damaged);
+    writeFile(QStringLiteral(".zurnal-abcdef"), journal);
+    // a link to an endless device and a pipe no writer ever opens
+    ASSERT_EQ(::symlink("/dev/zero",
+                        QFile::encodeName(path(QStringLiteral(".zurnal-linked"))).constData()),
+              0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral(".zurnal-fifo00"))).constData(), 0600),
+              0);
+    const QStringList problems = RollBackAbandonedJournals(folder());
+    EXPECT_EQ(problems.size(), 3) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(leftovers().size(), 3);
+    EXPECT_EQ(files(), before);
+    auto cards = openTable(QStringLiteral("Karty.dbf")); // names none of them
+}
+
+TEST_F(LeftJournalTest, AJournalWhoseWriterRunsIsNotPlayedBack)
+{
+    const Left left = leftByAKill();
+    ASSERT_FALSE(left.journal.isEmpty());
+    const QString path = QDir(folder()).filePath(left.name);
+    // the writer: a description of its own holding the journal's lock
+    PausedChild writer([&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(writer.Answer(), 'y');
+    EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(files(), left.tables);
+    try {
+        openTable(QStringLiteral("Karty.dbf"));
+        ADD_FAILURE() << "a table a running change names opens";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(files(), left.tables);
+    writer.Kill();
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(TransactionTest, AWriteWaitsForAnotherCopysWriteLockAndChangesNothingWithoutIt)
+{
+    const QMap<QString, QByteArray> before = files();
+    const QString table = path(QStringLiteral("Vypujcky.dbf"));
+    PausedChild other([&] {
+        const int fd = ::open(QFile::encodeName(table).constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = tablelocks::kWriting;
+        lock.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.Answer(), 'y');
+    auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
+    loans->append();
+    loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+    try {
+        loans->post();
+        ADD_FAILURE() << "a post went ahead of another copy's write";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(loans->state(), TableState::Insert) << "the typed row stays to be saved again";
+    other.Kill();
+    loans->post();
+    EXPECT_EQ(column(*loans, QStringLiteral("ID")),
+              (QStringList{QStringLiteral("v1"), QStringLiteral("v2")}));
+}
+
+TEST_F(TransactionTest, ATableBuiltAsideWritesNoJournalAndNoSync)
+{
+    Table::create(path(QStringLiteral("Nova.dbf")), cardLayout());
+    Table table;
+    table.setDatabaseName(folder());
+    table.setTableName(QStringLiteral("Nova.dbf"));
+    table.setBuiltAside(true);
+    table.open();
+    filecalls::startTrace();
+    table.beginBulkAppend(100);
+    addRows(table, {{QStringLiteral("n1"), QStringLiteral("text")}, {QStringLiteral("n2")}});
+    table.endBulkAppend();
+    const std::vector<filecalls::Traced> calls = filecalls::endTrace();
+    ASSERT_FALSE(calls.empty());
+    for (const filecalls::Traced &c : calls) {
+        EXPECT_NE(c.call, Call::Sync) << c.file.toStdString();
+        EXPECT_FALSE(QFileInfo(c.file).fileName().startsWith(QLatin1String(".zurnal-")));
+    }
+}
+
+} // namespace
+} // namespace dbase::test

@@ -1,0 +1,401 @@
+// What a power cut can leave of the program folder while a command changes
+// its tables, and what the next start makes of it. Each command runs once,
+// its file calls traced with their bytes; from the folder as it was before,
+// every state a cut could leave is built (PowerCutReplay.h), the start's
+// own settling of swaps and rollback of journals run on it, and every table
+// must then be exactly as before the command or exactly as after it, an
+// optional database's name with its files, with nothing of the settling
+// left behind.
+#include "LoanCardFixture.h"
+#include "PowerCutReplay.h"
+
+#include "core/Conversion.h"
+#include "core/OldData.h"
+#include "core/TableSwap.h"
+#include "dbase/Transaction.h"
+#include "search/AuxiliaryTable.h"
+#include "search/InfoNajit.h"
+
+#include <QtEndian>
+
+#include <ostream>
+#include <utility>
+
+namespace {
+
+using powercut::CutState;
+using powercut::Tree;
+
+// A table's files in Data by their names, and for an optional database the
+// name the ini gives it.
+using TableFiles = QMap<QString, QByteArray>;
+const QString kIniName = QStringLiteral("[Volitelne] name");
+
+class PowerCutTest;
+
+struct Command
+{
+    const char *name;
+    std::function<void(PowerCutTest &)> arrange; // what comes before, untraced
+    std::function<void(PowerCutTest &)> run;
+};
+
+void PrintTo(const Command &command, std::ostream *out)
+{
+    *out << command.name;
+}
+
+class PowerCutTest : public LoanCardFixture, public testing::WithParamInterface<Command>
+{
+protected:
+    void SetUp() override
+    {
+        LoanCardFixture::SetUp();
+        QDir(folder.path()).mkpath(QStringLiteral("Data/Zaloha"));
+        for (const CatalogueInfo &catalogue : Catalogues)
+            dbase::Table::create(DataPath(QStringLiteral("Zaloha/%1.dbf").arg(catalogue.baseName)),
+                                 layout::cassette());
+        dbase::Table::create(DataPath(QStringLiteral("Zaloha/VideoI.dbf")), layout::auxiliary());
+        // An old installation of version 4.0 with the standard database and
+        // optional database 1, outside the program folder.
+        ASSERT_TRUE(old.isValid());
+        environment.home = old.filePath(QStringLiteral("home"));
+        environment.mountsFile = old.filePath(QStringLiteral("mounts"));
+        olddata::SetEnvironmentForTesting(&environment);
+        const QString version4 = old.filePath(
+            QStringLiteral("home/.wine/drive_c/Program Files/Lomar Studio/Kazetovna_4_0/Data"));
+        WriteOld(version4, QStringLiteral("Standard.dbf"), 40);
+        WriteOld(version4 + QStringLiteral("/Data1"), QStringLiteral("Data1.dbf"), 50);
+    }
+    void TearDown() override
+    {
+        dbase::filecalls::endTrace();
+        olddata::SetEnvironmentForTesting(nullptr);
+        LoanCardFixture::TearDown();
+    }
+
+    static void WriteOld(const QString &folderPath, const QString &file, int first)
+    {
+        QDir().mkpath(folderPath);
+        dbase::Table table;
+        dbase::Table::create(QDir(folderPath).filePath(file), layout::version4());
+        table.setDatabaseName(folderPath);
+        table.setTableName(file);
+        table.open();
+        for (int number : {first, first + 1}) {
+            table.append();
+            table.fieldByName(QStringLiteral("CISLO")).setAsInteger(number);
+            table.fieldByName(QStringLiteral("FILM1"))
+                .setAsString(QStringLiteral("Starý film %1").arg(number));
+            table.post();
+        }
+    }
+
+    // The tables of a program folder by their base names in lower case.
+    static QMap<QString, TableFiles> Tables(const QString &root)
+    {
+        QMap<QString, TableFiles> tables;
+        const QDir data(QDir(root).filePath(QStringLiteral("Data")));
+        for (const QString &name : data.entryList(
+                 {QStringLiteral("*.dbf"), QStringLiteral("*.dbt")}, QDir::Files | QDir::Hidden)) {
+            QFile file(data.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                tables[QFileInfo(name).completeBaseName().toLower()].insert(name, file.readAll());
+        }
+        const IniFile ini(QDir(root).filePath(QStringLiteral("Kazetovna2000.ini")));
+        for (const CatalogueInfo &catalogue : Catalogues) {
+            if (catalogue.volitelneKey.isEmpty())
+                continue;
+            tables[catalogue.baseName.toString().toLower()].insert(
+                kIniName,
+                ini.readString(QStringLiteral("Volitelne"), catalogue.volitelneKey.toString())
+                    .toUtf8());
+        }
+        // The film table is made from a catalogue whenever the search needs
+        // it: while the ini does not name it current (its build says so
+        // first), its files count for nothing, and the search makes it anew.
+        if (ini.readInteger(PomocnaSection.toString(), PomocnaKey.toString(), 0) == 0)
+            tables[QStringLiteral("videoi")] = kNotCurrent;
+        return tables;
+    }
+    static inline const TableFiles kNotCurrent = {{kIniName, QByteArrayLiteral("neplatná")}};
+
+    // What the start leaves of the settling in Data: journals, swap folders.
+    static QStringList Leftovers(const QString &root)
+    {
+        QStringList left;
+        for (const QString &name : QDir(QDir(root).filePath(QStringLiteral("Data")))
+                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                  QDir::NoDotAndDotDot)) {
+            if (dbase::IsRollbackJournalName(name) || name.startsWith(QLatin1String(".puvodni-")) ||
+                name.startsWith(QLatin1String(".sablona-")) ||
+                name.startsWith(QLatin1String(".prevod-")))
+                left << name;
+        }
+        return left;
+    }
+
+    // A table file as found, against the old and the new one.
+    static std::string Explain(const TableFiles &now, const TableFiles &before,
+                               const TableFiles &after)
+    {
+        const auto firstDifference = [](const QByteArray &a, const QByteArray &b) {
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a[i] == b[i])
+                ++i;
+            return i;
+        };
+        const auto against = [&](const char *which, const TableFiles &other, const QString &name) {
+            if (!other.contains(name))
+                return std::string(", no ") + which + " one";
+            if (other[name] == now[name])
+                return std::string(", as the ") + which + " one";
+            return std::string(", unlike the ") + which + " one from byte " +
+                   std::to_string(firstDifference(now[name], other[name]));
+        };
+        QStringList names = now.keys() + before.keys() + after.keys();
+        names.removeDuplicates();
+        std::string out;
+        for (const QString &name : names) {
+            out += "\n      " + name.toStdString();
+            if (!now.contains(name)) {
+                out += ": missing";
+                continue;
+            }
+            const QByteArray &bytes = now[name];
+            if (name == kIniName) {
+                out += " '" + bytes.toStdString() + "'" + against("old", before, name) +
+                       against("new", after, name);
+                continue;
+            }
+            out += ": " + std::to_string(bytes.size()) + " bytes";
+            if (name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) && bytes.size() >= 8)
+                out += ", header counts " +
+                       std::to_string(qFromLittleEndian<quint32>(bytes.constData() + 4)) + " rows";
+            out += against("old", before, name) + against("new", after, name);
+        }
+        return out;
+    }
+
+    // Settles the cut state as a start alone on it would; what is wrong
+    // with it then, or an empty string.
+    std::string Judge(const CutState &state, const QMap<QString, TableFiles> &before,
+                      const QMap<QString, TableFiles> &after)
+    {
+        QTemporaryDir cut;
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+            return "the state cannot be laid out";
+        const QString data = QDir(cut.path()).filePath(QStringLiteral("Data"));
+        TAppPath::SetPathForTesting(cut.path());
+        const QStringList problems =
+            SettleInterruptedSwaps(data) + dbase::RollBackAbandonedJournals(data);
+        TAppPath::SetPathForTesting(folder.path());
+
+        std::string wrong;
+        const QMap<QString, TableFiles> now = Tables(cut.path());
+        QStringList bases = now.keys() + before.keys() + after.keys();
+        bases.removeDuplicates();
+        for (const QString &base : bases) {
+            const TableFiles found = now.value(base);
+            if (found != before.value(base) && found != after.value(base) &&
+                !(base == QLatin1String("videoi") && found == kNotCurrent))
+                wrong += "\n    " + base.toStdString() + " neither old nor new:" +
+                         Explain(found, before.value(base), after.value(base));
+        }
+        if (const QStringList left = Leftovers(cut.path()); !left.isEmpty())
+            wrong += "\n    left in Data: " + left.join(QLatin1Char(' ')).toStdString();
+        if (!wrong.empty() && !problems.isEmpty())
+            wrong += "\n    the start said: " + problems.join(QLatin1Char('\n')).toStdString();
+        return wrong;
+    }
+
+    // The file calls of the command, traced with their bytes.
+    std::vector<dbase::filecalls::Traced> TraceOf(const Command &command)
+    {
+        dbase::filecalls::startTrace(true);
+        command.run(*this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dbase::filecalls::endTrace();
+    }
+
+public:
+    // A record window open on the standard database, on its first cassette.
+    TDatabaze1Dialog *OpenFirst()
+    {
+        window = Open(1);
+        EXPECT_TRUE(window);
+        window->MP8Click();
+        return window;
+    }
+    void NewCassette()
+    {
+        OpenFirst()->MP12Click();
+        Type(window, "C1", QStringLiteral("15"));
+        Type(window, "J1", QStringLiteral("Nový film"));
+    }
+    void Save()
+    {
+        Run([this] { window->MP6Click(); });
+    }
+    // The auxiliary film table built from a catalogue, as the film list
+    // builds it.
+    void BuildFilmTable(const QString &catalogue)
+    {
+        auto *info = new TInfoNajitDialog;
+        info->Kontrola3->setText(catalogue);
+        info->Kontrola4->setText(QStringLiteral("Tisk"));
+        EXPECT_TRUE(errorboundary::Run(
+            [&] { BuildAuxiliaryTable(info, catalogue, RowMaker(SearchRows, 1)); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Expect(bool done, const QString &why) { EXPECT_TRUE(done) << why.toStdString(); }
+
+    TDatabaze1Dialog *window = nullptr;
+    QTemporaryDir old;
+    olddata::Environment environment;
+};
+
+const IniChange kCancelled{QStringLiteral("Volitelne"), QStringLiteral("Data2"),
+                           OptionalDatabaseDefaultName};
+const IniChange kCreated{QStringLiteral("Volitelne"), QStringLiteral("Data2"),
+                         QStringLiteral("Nová")};
+
+// Each command over catalogues of three cassettes each and an empty loan
+// table: the record window's, and the database tools' as their forms call
+// them.
+const Command kCommands[] = {
+    {"RecordSave", [](PowerCutTest &t) { t.NewCassette(); }, [](PowerCutTest &t) { t.Save(); }},
+    {"RecordSaveWithANote",
+     [](PowerCutTest &t) {
+         t.NewCassette();
+         PowerCutTest::Type(t.window, "P1", QStringLiteral("Poznámka k filmu"));
+     },
+     [](PowerCutTest &t) { t.Save(); }},
+    {"Edit",
+     [](PowerCutTest &t) {
+         t.OpenFirst()->MP5Click();
+         PowerCutTest::Type(t.window, "J1", QStringLiteral("Jiný název"));
+     },
+     [](PowerCutTest &t) { t.Save(); }},
+    {"Delete", [](PowerCutTest &t) { t.OpenFirst(); },
+     [](PowerCutTest &t) {
+         t.window->MP4Click();
+         QTest::mouseClick(t.odstranit->OfficeButton1, Qt::LeftButton);
+     }},
+    {"LoanCardSave",
+     [](PowerCutTest &t) {
+         t.OpenFirst()->RxLabel1Click();
+         t.window->TD3Click();
+         PowerCutTest::Type(t.window, "DBEdit2", QStringLiteral("Dvořák"));
+         PowerCutTest::Type(t.window, "DBEdit1", QStringLiteral("Antonín"));
+         PowerCutTest::Type(t.window, "DBEdit3", QStringLiteral("Žitná 1"));
+     },
+     [](PowerCutTest &t) { PowerCutTest::Run([&t] { t.window->TD4Click(); }); }},
+    {"Clear",
+     {},
+     [](PowerCutTest &t) {
+         QString why;
+         t.Expect(CopyTableTemplate(QStringLiteral("VideoS"), &why), why);
+     }},
+    {"Conversion",
+     {},
+     [](PowerCutTest &t) {
+         conversion::Request request;
+         request.version = 4;
+         request.drive = u'C';
+         request.catalogues = {1, 2};
+         request.isOpen = [](int) { return false; };
+         const QString why = conversion::Convert(request, [](int) {});
+         t.Expect(why.isEmpty(), why);
+     }},
+    {"Create",
+     [](PowerCutTest &t) {
+         QString why;
+         t.Expect(DeleteTableFiles(QStringLiteral("Video2"), &why, &kCancelled), why);
+     },
+     [](PowerCutTest &t) {
+         QString why;
+         t.Expect(CopyTableTemplate(QStringLiteral("Video2"), &why, &kCreated), why);
+     }},
+    {"Cancel",
+     {},
+     [](PowerCutTest &t) {
+         QString why;
+         t.Expect(DeleteTableFiles(QStringLiteral("Video2"), &why, &kCancelled), why);
+     }},
+    // over the table an earlier build made from optional database 1
+    {"FilmTableBuild", [](PowerCutTest &t) { t.BuildFilmTable(QStringLiteral("2")); },
+     [](PowerCutTest &t) { t.BuildFilmTable(QStringLiteral("1")); }},
+};
+
+TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
+{
+    const Command &command = GetParam();
+    if (command.arrange)
+        command.arrange(*this);
+    ASSERT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    QTemporaryDir oldFolder;
+    ASSERT_TRUE(oldFolder.isValid());
+    const Tree before = powercut::ReadTree(folder.path());
+    ASSERT_TRUE(powercut::WriteTree(oldFolder.path(), before));
+
+    const std::vector<dbase::filecalls::Traced> calls = TraceOf(command);
+    ASSERT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    const Tree after = powercut::ReadTree(folder.path());
+
+    // The trace replayed whole must give the folder the command left: a
+    // call it missed would make every state below wrong.
+    powercut::Replay replay;
+    QString why;
+    ASSERT_TRUE(replay.load(folder.path(), before, calls, &why)) << why.toStdString();
+    QStringList differ;
+    QStringList paths = after.keys() + replay.replayed().keys();
+    paths.removeDuplicates();
+    for (const QString &path : paths) {
+        if (replay.replayed().value(path) != after.value(path))
+            differ << path;
+    }
+    EXPECT_TRUE(differ.isEmpty()) << "the replayed trace and the command differ at "
+                                  << differ.join(QLatin1Char(' ')).toStdString();
+
+    const QMap<QString, TableFiles> oldTables = Tables(oldFolder.path());
+    const QMap<QString, TableFiles> newTables = Tables(folder.path());
+    ASSERT_NE(oldTables, newTables) << "the command changed no table";
+
+    struct Found
+    {
+        int states = 0;
+        int wrong = 0;
+        std::string example;
+    };
+    std::map<std::string, Found> kinds;
+    const std::size_t steps = replay.steps().size();
+    replay.cuts([&](const CutState &state) {
+        Found &found = kinds[state.kind];
+        ++found.states;
+        const std::string wrong = Judge(state, oldTables, newTables);
+        if (wrong.empty())
+            return;
+        if (found.wrong++ == 0)
+            found.example = "\n  cut " + state.how + wrong;
+    });
+    // The command's calls come with the first failure, to read the
+    // examples by.
+    std::string listed = "\nthe command's calls:";
+    for (const powercut::Step &step : replay.steps())
+        listed += "\n  " + step.describe();
+    for (const auto &[kind, found] : kinds) {
+        EXPECT_EQ(found.wrong, 0) << found.wrong << " of " << found.states << " states of kind '"
+                                  << kind << "' (of " << steps << " steps) are not "
+                                  << "settled to old or new tables, e.g." << found.example
+                                  << std::exchange(listed, std::string());
+    }
+    EXPECT_GE(kinds["every call up to the cut"].states, 2); // the old state and the new one
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PowerCutTest, testing::ValuesIn(kCommands),
+                         [](const testing::TestParamInfo<Command> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
