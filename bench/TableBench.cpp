@@ -6,11 +6,11 @@
 // every field as text, and build the auxiliary film table from them as the
 // program does, each stored in cassette order and shuffled; build the
 // 70,000-row film table from values given as text, index it by title, and
-// walk it as a result tree does; save one cassette into the catalogue, as
-// the record window does. The walks and the builds from the catalogue are
-// also taken cold: the catalogue's pages dropped from the page cache
-// (written out, then advised away) just before, as after a restart.
-// Each workload stands beside its floor,
+// walk it as a result tree does; save one cassette into the catalogue, and
+// one loan card with its cassette's mark, as the record window does. The
+// walks and the builds from the catalogue are also taken cold: the
+// catalogue's pages dropped from the page cache (written out, then advised
+// away) just before, as after a restart. Each workload stands beside its floor,
 // measured in the same run: the same bytes read to /dev/null as cat does,
 // or written into a new file as dd does (cold: cat of the files dropped
 // from the page cache); the walk also beside the least a walk that makes
@@ -30,7 +30,9 @@
 #include "Layouts.h"
 #include "dbase/FileCalls.h"
 #include "dbase/Table.h"
+#include "dbase/Transaction.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -60,6 +62,7 @@
 using namespace dbase;
 using dbase::test::auxiliaryLayout;
 using dbase::test::cassetteLayout;
+using dbase::test::loanLayout;
 
 namespace {
 
@@ -809,6 +812,22 @@ void AuxiliaryWalk(benchmark::State &state)
         benchmark::Counter(double(state.iterations() * Films), benchmark::Counter::kIsRate);
 }
 
+// A copy of the catalogue of 10,000 made untimed for a workload that
+// writes it, open and indexed by number as the program keeps it.
+void openCopyOfCatalogue(Table &table, const Fixture &f, const QString &copyName)
+{
+    for (const char *ending : {".dbf", ".dbt"}) {
+        const QString copy = f.file(copyName + QLatin1String(ending));
+        QFile::remove(copy);
+        QFile::copy(f.file(QStringLiteral("VideoS") + QLatin1String(ending)), copy);
+    }
+    table.setDatabaseName(f.folder());
+    table.setTableName(copyName + QStringLiteral(".dbf"));
+    table.setFieldDefs(cassetteLayout());
+    table.setIndexFieldNames(QStringLiteral("CISLO"));
+    table.open();
+}
+
 // One cassette saved into the open catalogue of 10,000 (opened untimed,
 // indexed by number as the program keeps it): a new cassette posted with
 // its number and first title, and with a note in note:1. Each iteration
@@ -817,17 +836,8 @@ void CatalogueSave(benchmark::State &state)
 {
     Fixture &f = fixture();
     const bool note = state.range(0) != 0;
-    for (const char *ending : {".dbf", ".dbt"}) {
-        const QString copy = f.file(QStringLiteral("VideoW") + QLatin1String(ending));
-        QFile::remove(copy);
-        QFile::copy(f.file(QStringLiteral("VideoS") + QLatin1String(ending)), copy);
-    }
     Table table;
-    table.setDatabaseName(f.folder());
-    table.setTableName(QStringLiteral("VideoW.dbf"));
-    table.setFieldDefs(cassetteLayout());
-    table.setIndexFieldNames(QStringLiteral("CISLO"));
-    table.open();
+    openCopyOfCatalogue(table, f, QStringLiteral("VideoW"));
     Field &number = table.fieldByName(QStringLiteral("CISLO"));
     Field &title = table.fieldByName(QStringLiteral("FILM1"));
     Field &text = table.fieldByName(QStringLiteral("POZNAMKA1"));
@@ -841,6 +851,82 @@ void CatalogueSave(benchmark::State &state)
         if (note)
             text.setAsString(QStringLiteral("Poznámka ke kazetě %1").arg(next));
         table.post();
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// One loan card saved as the record window saves it: the card appended to
+// the loan table beside the catalogues (open shared and indexed by cassette
+// as the program keeps it, holding the cards of every ninth cassette), and
+// the cassette's row of the catalogue of 10,000 marked as lent, the two as
+// one change. The cassette is found untimed: the window stands on it.
+void LoanCardSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table catalogue;
+    openCopyOfCatalogue(catalogue, f, QStringLiteral("VideoL"));
+    const QString loanFile = f.file(QStringLiteral("Pujcovna.dbf"));
+    Table::create(loanFile, loanLayout());
+    Table loans;
+    loans.setDatabaseName(f.folder());
+    loans.setTableName(QStringLiteral("Pujcovna.dbf"));
+    loans.setFieldDefs(loanLayout());
+    loans.setIndexFieldNames(QStringLiteral("ID"));
+    loans.setShared(true);
+    loans.open();
+    const auto fillCard = [&](int cassette) {
+        QRandomGenerator random{quint32(cassette)};
+        const std::pair<QString, QString> &surname =
+            Surnames[std::size_t(random.bounded(int(Surnames.size())))];
+        loans.fieldByName(QStringLiteral("JMENO"))
+            .setAsString(MaleNames[random.bounded(int(MaleNames.size()))]);
+        loans.fieldByName(QStringLiteral("PRIJMENI")).setAsString(surname.first);
+        loans.fieldByName(QStringLiteral("ULICE"))
+            .setAsString(Words[random.bounded(int(Words.size()))]);
+        loans.fieldByName(QStringLiteral("CISLO"))
+            .setAsString(QString::number(random.bounded(1, 300)));
+        loans.fieldByName(QStringLiteral("OBEC")).setAsString(QStringLiteral("Chrudim"));
+        loans.fieldByName(QStringLiteral("PSC")).setAsInteger(53701);
+        loans.fieldByName(QStringLiteral("TELEFON")).setAsString(QStringLiteral("469 620 111"));
+        loans.fieldByName(QStringLiteral("DATUM")).setAsDate(QDate(2026, 12, 14));
+        loans.fieldByName(QStringLiteral("ID")).setAsString(QString::number(cassette));
+        loans.fieldByName(QStringLiteral("PROGRAM")).setAsString(QStringLiteral("1"));
+    };
+    loans.beginBulkAppend();
+    for (int cassette = 9; cassette <= Cassettes; cassette += 9) {
+        loans.append();
+        fillCard(cassette);
+        loans.post();
+    }
+    loans.endBulkAppend();
+    Field &lent = catalogue.fieldByName(QStringLiteral("PUJCENO"));
+    // the cassettes not lent yet, in an order of no meaning
+    std::vector<int> cassettes;
+    for (int cassette = 1; cassette <= Cassettes; ++cassette)
+        if (cassette % 9 != 0)
+            cassettes.push_back(cassette);
+    std::shuffle(cassettes.begin(), cassettes.end(), std::mt19937(2026));
+    std::size_t next = 0;
+    SyncCounter syncs;
+    for (auto _ : state) {
+        if (next == cassettes.size()) {
+            state.SkipWithError("every cassette is lent");
+            break;
+        }
+        const int cassette = cassettes[next++];
+        state.PauseTiming();
+        catalogue.findKey(QString::number(cassette));
+        state.ResumeTiming();
+        syncs.start();
+        Transaction change;
+        loans.append();
+        fillCard(cassette);
+        loans.post();
+        catalogue.edit();
+        lent.setAsString(QStringLiteral("Půjčeno"));
+        catalogue.post();
+        change.commit();
         syncs.stop();
     }
     syncs.report(state);
@@ -1063,6 +1149,7 @@ BENCHMARK(AuxiliaryWalk)->Arg(0)->Arg(1)->ArgName("index")->Unit(benchmark::kMil
 BENCHMARK(CataloguePositioning)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueSave)->Arg(0)->Arg(1)->ArgName("note")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoanCardSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -4,7 +4,11 @@
 #include "dbase/Table.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -199,6 +203,80 @@ void dbfInput(const std::uint8_t *data, std::size_t size)
 {
     static const QByteArray memo = fixedMemo();
     exercise(bytes(data, size), memo);
+}
+
+void tableFilesInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    static QTemporaryDir folder;
+    const std::uint8_t flags = data[0];
+    const QByteArray rest = bytes(data + 1, size - 1);
+    const QByteArray marker(TableFilesMarker);
+    const qsizetype split = rest.indexOf(marker);
+    const QString dbfPath = folder.filePath(QStringLiteral("Fuzz.dbf"));
+    for (const char *memo : {"Fuzz.dbt", "FUZZ.DBT"})
+        QFile::remove(folder.filePath(QLatin1String(memo)));
+    const auto put = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    };
+    if (!put(dbfPath, split < 0 ? rest : rest.left(split)))
+        return;
+    if (split >= 0 &&
+        !put(folder.filePath(flags & tablefiles::UpperMemo ? QStringLiteral("FUZZ.DBT")
+                                                           : QStringLiteral("Fuzz.dbt")),
+             rest.mid(split + marker.size())))
+        return;
+
+    const auto openOn = [&](dbase::Table &table) {
+        table.setDatabaseName(folder.path());
+        table.setTableName(QStringLiteral("Fuzz.dbf"));
+        table.setReadOnly(flags & tablefiles::ReadOnly);
+        table.setShared(flags & tablefiles::Shared);
+        table.open();
+    };
+    dbase::Table table;
+    try {
+        openOn(table);
+    } catch (const dbase::Error &) {
+        return;
+    }
+    walk(table, 2000);
+    (void)table.recordCount();
+    if (!(flags & tablefiles::ReadOnly)) {
+        write(table);
+        tolerate([&] {
+            table.first();
+            for (int i = 0; i < table.fieldCount(); ++i)
+                if (table.field(i).dataType() == dbase::FieldType::Logical)
+                    table.writeFlagInPlace(table.field(i), !table.field(i).asBoolean());
+        });
+    }
+    if (flags & tablefiles::OtherWriter) {
+        tolerate([&] {
+            dbase::Table other;
+            openOn(other);
+            other.setShared(true);
+            other.append();
+            change(other, 7);
+            other.post();
+        });
+        tolerate([&] { (void)table.changedOnDisk(); });
+        tolerate([&] { table.refresh(); });
+        walk(table, 200);
+    }
+    if (flags & tablefiles::CutBehind) {
+        if (::truncate(QFile::encodeName(dbfPath).constData(), off_t(QFile(dbfPath).size() / 2)) ==
+            0) {
+            tolerate([&] { (void)table.changedOnDisk(); });
+            tolerate([&] { table.refresh(); });
+            walk(table, 200);
+            if (!(flags & tablefiles::ReadOnly))
+                write(table);
+        }
+    }
 }
 
 void dbtInput(const std::uint8_t *data, std::size_t size)

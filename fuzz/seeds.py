@@ -87,6 +87,26 @@ def main():
     write('dbt', 'dbase3-unterminated.bin', b'\x00' + db3memo(texts)[:-100])
     write('dbt', 'header-only.bin', b'\x01' + bytes(512))
 
+    # A table in files: a byte of flags (see fuzz/FuzzHarness.h), the .dbf,
+    # and after the marker the .dbt.
+    marker = b'\n--dbt--\n'
+
+    def files(flags, table, memo=None):
+        return bytes([flags]) + table + (marker + memo if memo is not None else b'')
+
+    read_only, shared, upper_memo, other_writer, cut_behind = 1, 2, 4, 8, 16
+    notes = texts[:2]
+    catalogue = dbf(0x83, 0xC8, layout, rows)
+    write('table_files', 'dbase3-memo', files(0, catalogue, db3memo(notes)))
+    write('table_files', 'dbase4-shared-other-writer',
+          files(shared | other_writer, dbf(0x8B, 0x64, layout, rows852, claim=1),
+                db4memo(notes)))
+    write('table_files', 'read-only-upper-memo-cut',
+          files(read_only | upper_memo | cut_behind, catalogue, db3memo(notes)))
+    write('table_files', 'no-memo-file-cut', files(cut_behind, catalogue))
+    write('table_files', 'empty-shared-other-writer',
+          files(shared | other_writer, dbf(0x03, 0xC8, [('TIPDNE', 'C', 254, 0)], [])))
+
     product = ('[Zobrazit]\nStandardni=1\nDatabaze=1\nOkna=0\nTipyDne=1\nStavovyRadek=1\n'
                'PanelOutlook=1\nTipy=1\n\n[Otevreni]\nDatabaze1=0\nDatabaze2=1\n\n'
                '[Kontrola]\nPomocna=2\nTipy=0\n\n[Volitelne]\nData1=Filmy na půjčení\n'

@@ -2,7 +2,11 @@
 // filled, beside its floor measured in the same run: reading the source's
 // bytes (cat of its .dbf and .dbt to /dev/null) and writing the new
 // catalogue's (dd of the converted .dbf and .dbt into new files). Prints the
-// medians and their ratio, the machine's cores and load.
+// medians and their ratio, the syncs a conversion makes (the engine's and the
+// program's own, counted through a trace of the file calls) and the time
+// from each to the file call after it (the sync, and what the conversion
+// does before that call: the most the syncs can take), the machine's cores
+// and load.
 // Run: conversion_bench [cassettes [runs [code page byte of the source, 0xC8 or 0x64]]]
 #include "ProgramFolder.h"
 #include "core/AppPath.h"
@@ -10,6 +14,7 @@
 #include "core/Data.h"
 #include "core/IniFile.h"
 #include "core/Layouts.h"
+#include "dbase/FileCalls.h"
 #include "dbase/Table.h"
 
 #include <QCoreApplication>
@@ -21,6 +26,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -101,6 +107,22 @@ QString LoadAverage()
                                           : QStringLiteral("?");
 }
 
+// The syncs of a traced run and their milliseconds: from a sync to the call
+// after it, or to the run's end.
+std::pair<int, double> Syncs(const std::vector<dbase::filecalls::Traced> &calls,
+                             std::chrono::steady_clock::time_point end)
+{
+    int count = 0;
+    std::chrono::steady_clock::duration time{};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].call != dbase::filecalls::Call::Sync)
+            continue;
+        ++count;
+        time += (i + 1 < calls.size() ? calls[i + 1].at : end) - calls[i].at;
+    }
+    return {count, std::chrono::duration<double, std::milli>(time).count()};
+}
+
 qint64 Size(const QString &file)
 {
     return QFileInfo(file).size();
@@ -142,12 +164,15 @@ int main(int argc, char **argv)
                        "rm '%3/copy.dbf' '%3/copy.dbt'")
             .arg(old, data, folder.path());
 
-    std::vector<double> converting, floors;
+    std::vector<double> converting, floors, syncCounts, syncTimes;
     for (int run = 0; run <= runs; ++run) {
         QElapsedTimer timer;
+        dbase::filecalls::startTrace();
         timer.start();
         const QString failure = conversion::Convert(request, [](int) {});
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const auto [syncs, syncMs] =
+            Syncs(dbase::filecalls::endTrace(), std::chrono::steady_clock::now());
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "conversion failed: %s\n", qPrintable(failure));
             return 1;
@@ -157,7 +182,10 @@ int main(int argc, char **argv)
             continue; // the first run warms the page cache
         converting.push_back(ms);
         floors.push_back(floorMs);
-        std::printf("run %d: conversion %.1f ms, floor %.1f ms\n", run, ms, floorMs);
+        syncCounts.push_back(double(syncs));
+        syncTimes.push_back(syncMs);
+        std::printf("run %d: conversion %.1f ms (%d syncs, %.1f ms from them on), floor %.1f ms\n",
+                    run, ms, syncs, syncMs, floorMs);
     }
     const double c = Median(converting);
     const double f = Median(floors);
@@ -167,7 +195,9 @@ int main(int argc, char **argv)
                 Size(old + QStringLiteral("/Standard.dbt")) / 1e6,
                 Size(data + QStringLiteral("/VideoS.dbf")) / 1e6,
                 Size(data + QStringLiteral("/VideoS.dbt")) / 1e6, unsigned(quint8(codePage)));
-    std::printf("median of %d: conversion %.1f ms, floor %.1f ms, ratio %.2f; %d cores, load %s\n",
-                runs, c, f, c / f, QThread::idealThreadCount(), qPrintable(LoadAverage()));
+    std::printf("median of %d: conversion %.1f ms, floor %.1f ms, ratio %.2f; %.0f syncs, %.1f ms "
+                "from them on; %d cores, load %s\n",
+                runs, c, f, c / f, Median(syncCounts), Median(syncTimes),
+                QThread::idealThreadCount(), qPrintable(LoadAverage()));
     return 0;
 }

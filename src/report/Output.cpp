@@ -123,11 +123,11 @@ bool writePdf(const PagePlan &plan, const QString &fileName, Progress *progress)
     if (!painter.begin(&writer))
         throw Error(tr("Nelze zapsat soubor %1").arg(shown));
     const bool whole = paintPages(plan, writer, painter, writer.resolution(), progress);
-    painter.end();
+    const bool ended = painter.end();
     // A file not committed is never there.
     if (!whole)
         return false;
-    if (!file.commit())
+    if (!ended || !file.commit())
         throw Error(tr("Nelze zapsat soubor %1").arg(shown));
     return true;
 }

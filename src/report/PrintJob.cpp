@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <cerrno>
 #include <utility>
 
 namespace report {
@@ -109,11 +110,69 @@ QPageLayout sheetOf(const QPrinter &printer)
     return layout;
 }
 
+// Why a file of a print could not be written, ending with what the user can
+// do. Where a place that takes files elsewhere helps, 'remedy' says how to
+// choose one: the engine's own words advise moving the program folder, which
+// does not help here.
+QString writeReason(int error, dbase::filecalls::Place place, const QString &remedy)
+{
+    const bool folder = place == dbase::filecalls::Place::Folder;
+    QString what;
+    switch (error) {
+    case ENOSPC:
+        return tr("na disku není volné místo; uvolněte místo na disku, nebo %1").arg(remedy);
+#ifdef EDQUOT
+    case EDQUOT:
+        return tr("byla vyčerpána vaše kvóta na disku; uvolněte místo na disku, nebo %1")
+            .arg(remedy);
+#endif
+    case EACCES:
+    case EPERM:
+        what = folder ? tr("nemáte právo do složky zapisovat")
+                      : tr("nemáte právo do souboru zapisovat");
+        break;
+    case EROFS:
+        what = folder ? tr("složka leží na disku, na který nelze zapisovat")
+                      : tr("soubor leží na disku, na který nelze zapisovat");
+        break;
+    case EIO:
+        what = tr("disk ohlásil chybu čtení nebo zápisu");
+        break;
+    case ENOENT:
+        what = tr("složka neexistuje");
+        break;
+    case ENOTDIR:
+        what = tr("na místě složky je soubor");
+        break;
+    case EISDIR:
+        what = tr("na místě souboru je složka");
+        break;
+    default:
+        return dbase::filecalls::reason(error, place);
+    }
+    return what + QStringLiteral("; ") + remedy;
+}
+
 Error spoolFailure(int error)
 {
+    // The temporary folder is the system's choice, not the program's: the
+    // variable that names it is what the user changes.
     return Error(tr("Tisk se nepodařilo připravit. Do dočasné složky %1 nelze zapisovat: %2.")
                      .arg(QDir::toNativeSeparators(SpoolFile::folder()),
-                          dbase::filecalls::reason(error, dbase::filecalls::Place::Folder)));
+                          writeReason(error, dbase::filecalls::Place::Folder,
+                                      tr("nastavte proměnnou prostředí TMPDIR na jinou "
+                                         "dočasnou složku, do které zapisovat lze, a spusťte "
+                                         "program znovu"))));
+}
+
+Error fileFailure(const QString &file, int error, dbase::filecalls::Place place)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!error)
+        return Error(tr("Tisk se nepodařil. Soubor %1 se nepodařilo zapsat celý.").arg(shown));
+    return Error(
+        tr("Tisk se nepodařil. Do souboru %1 nelze zapisovat: %2.")
+            .arg(shown, writeReason(error, place, tr("zvolte v nastavení tiskárny jiný soubor"))));
 }
 
 } // namespace
@@ -126,11 +185,21 @@ PrintJob::PrintJob(QPrinter &printer)
 
 PrintJob::PrintJob(QPrinter &printer, HandOver handOver) : m_printer(printer)
 {
-    if (handOver && printer.outputFileName().isEmpty()) {
+    m_target = printer.outputFileName();
+    if (!m_target.isEmpty()) {
+        // Qt's engine would write the file itself and not look at what the
+        // disk answers: the job is written beside it and put in its place
+        // whole.
+        m_spool = std::make_unique<SpoolFile>();
+        if (!m_spool->createFor(m_target))
+            throw fileFailure(m_target, m_spool->failure(), dbase::filecalls::Place::Folder);
+    } else if (handOver) {
         m_handOver = std::move(handOver);
         m_spool = std::make_unique<SpoolFile>();
         if (!m_spool->create())
             throw spoolFailure(m_spool->failure());
+    }
+    if (m_spool) {
         m_writer = std::make_unique<QPdfWriter>(m_spool.get());
         m_writer->setPageLayout(sheetOf(printer));
         m_writer->setResolution(printer.resolution());
@@ -148,9 +217,7 @@ PrintJob::~PrintJob()
         return;
     // Engines that can take a job back from the queue do so here.
     m_printer.abort();
-    const QString file = m_printer.outputFileName();
     m_painter.end();
-    QFile::remove(file);
 }
 
 QPagedPaintDevice &PrintJob::device()
@@ -169,13 +236,25 @@ void PrintJob::finish()
 {
     m_finished = true;
     const bool ended = m_painter.end();
-    if (!m_spool)
+    if (!m_spool) {
+        if (!ended)
+            throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(m_printer.printerName()));
         return;
-    if (!m_spool->finish() || !ended) {
+    }
+    // A job that did not reach the disk whole goes with its file.
+    auto drop = [this] {
         const int error = m_spool->failure();
         m_writer.reset();
         m_spool.reset();
-        if (error)
+        return error;
+    };
+    if (!m_target.isEmpty()) {
+        if (!ended || !m_spool->putInPlace(m_target))
+            throw fileFailure(m_target, drop(), dbase::filecalls::Place::File);
+        return;
+    }
+    if (!m_spool->finish() || !ended) {
+        if (const int error = drop())
             throw spoolFailure(error);
         throw Error(tr("Tiskárna %1 nepřijala sestavu k tisku.").arg(m_printer.printerName()));
     }

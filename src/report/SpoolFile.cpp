@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +17,15 @@ namespace report {
 namespace {
 
 constexpr qsizetype HeldBytes = 64 * 1024;
+
+QString randomTag()
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < 6; ++i)
+        tag += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+    return tag;
+}
 
 } // namespace
 
@@ -27,24 +38,53 @@ SpoolFile::~SpoolFile()
 
 QString SpoolFile::folder()
 {
-    return QDir::tempPath();
+    // Qt answers an empty path for a TMPDIR that does not exist, which would
+    // make the file in the working folder and name no folder in a message.
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? QDir::cleanPath(qEnvironmentVariable("TMPDIR")) : temp;
 }
 
 bool SpoolFile::create()
 {
-    if ((m_failure = dbase::filecalls::before()))
-        return false;
-    // The queue tells a job's kind by its name too.
-    QByteArray name =
-        QFile::encodeName(QDir(folder()).filePath(QStringLiteral("kazetovna-XXXXXX.pdf")));
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
-    if (fd < 0) {
-        m_failure = errno;
-        return false;
+    // The queue tells a job's kind by its name too; only the job's user
+    // reads it.
+    return create(folder(), QStringLiteral("kazetovna-"), QStringLiteral(".pdf"), 0600);
+}
+
+bool SpoolFile::createFor(const QString &target)
+{
+    // Hidden and tagged: a user's own file beside the target is never taken
+    // for a leftover of ours.
+    const QFileInfo info(target);
+    return create(info.path(), QLatin1Char('.') + info.fileName() + QStringLiteral(".tisk-"),
+                  QString(), 0666);
+}
+
+bool SpoolFile::create(const QString &folder, const QString &prefix, const QString &suffix,
+                       mode_t mode)
+{
+    const QDir dir(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if ((m_failure = dbase::filecalls::before()))
+            return false;
+        const QString path = dir.filePath(prefix + randomTag() + suffix);
+        int fd = -1;
+        do
+            fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_path = path;
+            return open(QIODevice::WriteOnly);
+        }
+        if (errno != EEXIST) {
+            m_failure = errno;
+            return false;
+        }
     }
-    m_fd = fd;
-    m_path = QFile::decodeName(name);
-    return open(QIODevice::WriteOnly);
+    m_failure = EEXIST;
+    return false;
 }
 
 qint64 SpoolFile::writeData(const char *data, qint64 size)
@@ -83,6 +123,36 @@ bool SpoolFile::finish()
         writeHeld();
     closeFile();
     return m_failure == 0;
+}
+
+void SpoolFile::sync()
+{
+    if (m_fd < 0 || m_failure)
+        return;
+    if ((m_failure = dbase::filecalls::before(dbase::filecalls::Call::Sync, m_path)))
+        return;
+    if (::fsync(m_fd) != 0)
+        m_failure = errno;
+}
+
+bool SpoolFile::putInPlace(const QString &target)
+{
+    if (m_fd >= 0 && !m_failure && !m_held.isEmpty())
+        writeHeld();
+    // A file put in place is the user's: after a power cut it is there whole
+    // or not at all.
+    sync();
+    if (!finish())
+        return false;
+    if ((m_failure = dbase::filecalls::before(dbase::filecalls::Call::Rename, m_path)))
+        return false;
+    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+        m_failure = errno;
+        return false;
+    }
+    m_path.clear();
+    return true;
 }
 
 void SpoolFile::closeFile()

@@ -3,15 +3,17 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <sys/types.h>
 
 namespace report {
 
-// The file a print job for the printer's queue is written into, in the
-// temporary folder, before it is handed over. Qt's PDF writer does not look
-// at what its writes answer; this file keeps the first refusal of the disk
-// and takes nothing after it, so a job that did not reach the disk whole is
-// known. Its calls ask the engine's file seam first, as the program's own
-// file changes do. The file goes with the object.
+// The file a print job is written into before it is handed over: to the
+// printer's queue from the temporary folder, or put in place of the file a
+// printer prints to. Qt's PDF writer does not look at what its writes
+// answer; this file keeps the first refusal of the disk and takes nothing
+// after it, so a job that did not reach the disk whole is known. Its calls
+// ask the engine's file seam first, as the program's own file changes do.
+// The file goes with the object unless it was put in place.
 class SpoolFile : public QIODevice
 {
 public:
@@ -20,16 +22,23 @@ public:
     SpoolFile(const SpoolFile &) = delete;
     SpoolFile &operator=(const SpoolFile &) = delete;
 
-    // The folder the files are made in.
+    // The folder the files for the queue are made in.
     static QString folder();
 
-    // Makes the file and opens it for writing; false, with failure() set,
-    // when the folder does not take it.
+    // Makes the file for the queue and opens it for writing; false, with
+    // failure() set, when the folder does not take it.
     bool create();
+    // The same for a job that ends as 'target': the file is made hidden
+    // beside it, with the permissions a new file there gets.
+    bool createFor(const QString &target);
     QString fileName() const { return m_path; }
     // Writes what is still held and closes the file; false when any of it
     // did not reach the disk.
     bool finish();
+    // Finishes the file, makes its bytes reach the disk and puts it in
+    // place of 'target', replacing what was there; false, with failure()
+    // set, when any step is refused: the file is then still the object's.
+    bool putInPlace(const QString &target);
     // The errno value of the first call the disk refused, 0 while none was.
     int failure() const { return m_failure; }
 
@@ -41,7 +50,9 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    bool create(const QString &folder, const QString &prefix, const QString &suffix, mode_t mode);
     void writeHeld();
+    void sync();
     void closeFile();
 
     int m_fd = -1;

@@ -15,6 +15,11 @@ TEST(CorpusReplay, DbtInputs)
     fuzz::replay(QStringLiteral("dbt"), fuzz::dbtInput);
 }
 
+TEST(CorpusReplay, TableFilesInputs)
+{
+    fuzz::replay(QStringLiteral("table_files"), fuzz::tableFilesInput);
+}
+
 // A fuzzer runs inputs for hours in one process: a run keeps nothing.
 TEST(CorpusReplay, RunsOfOneInputLeaveNothingBehind)
 {
@@ -25,6 +30,10 @@ TEST(CorpusReplay, RunsOfOneInputLeaveNothingBehind)
     {
         SCOPED_TRACE("dbt");
         fuzz::repeat(QStringLiteral("dbt"), fuzz::dbtInput, 2000);
+    }
+    {
+        SCOPED_TRACE("table_files");
+        fuzz::repeat(QStringLiteral("table_files"), fuzz::tableFilesInput, 2000);
     }
 }
 

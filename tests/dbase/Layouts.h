@@ -1,6 +1,6 @@
 #pragma once
 
-// The catalogue and auxiliary film layouts as the program declares them,
+// The catalogue, auxiliary film and loan card layouts as the program declares them,
 // for the engine's tests and benchmarks.
 
 #include "dbase/Field.h"
@@ -70,6 +70,21 @@ inline QVector<FieldDef> auxiliaryLayout()
         FieldDef::text(QStringLiteral("DRUH"), 50),   FieldDef::memo(QStringLiteral("POZNAMKA")),
         FieldDef::number(QStringLiteral("ZBYTEK")),   FieldDef::number(QStringLiteral("DELKA")),
         FieldDef::text(QStringLiteral("PUJCENO"), 10)};
+}
+
+// A loan card: who has which cassette of which catalogue since when.
+inline QVector<FieldDef> loanLayout()
+{
+    return {FieldDef::text(QStringLiteral("JMENO"), 50),
+            FieldDef::text(QStringLiteral("PRIJMENI"), 50),
+            FieldDef::text(QStringLiteral("ULICE"), 50),
+            FieldDef::text(QStringLiteral("CISLO"), 20),
+            FieldDef::text(QStringLiteral("OBEC"), 50),
+            FieldDef::number(QStringLiteral("PSC")),
+            FieldDef::text(QStringLiteral("TELEFON"), 20),
+            FieldDef::date(QStringLiteral("DATUM")),
+            FieldDef::text(QStringLiteral("ID"), 20),
+            FieldDef::text(QStringLiteral("PROGRAM"), 10)};
 }
 
 } // namespace dbase::test

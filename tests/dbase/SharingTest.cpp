@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbase::test {
 namespace {
@@ -124,6 +125,43 @@ TEST_F(SharingTest, AnotherProgramsChangeIsSeenByTheFilesTime)
     first->first();
     EXPECT_EQ(first->fieldByName(QStringLiteral("PRIJMENI")).asString(), QStringLiteral("Cerny"));
     EXPECT_FALSE(first->changedOnDisk());
+}
+
+// A file cut behind the cursors' back no longer reads as a table: the cursor
+// that reads it again says so and closes, and is then refused as a closed
+// one, never left with fields bound to the columns it had.
+TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
+{
+    const struct
+    {
+        const char *what;
+        void (*reread)(Table &);
+    } cases[] = {
+        {"a refresh", [](Table &table) { table.refresh(); }},
+        {"a post, which reads a shared file again first",
+         [](Table &table) {
+             table.insert();
+             table.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("2"));
+             table.post();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        first.reset();
+        second.reset();
+        SetUp();
+        add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
+        ASSERT_TRUE(second->refresh());
+        ASSERT_EQ(
+            ::truncate(QFile::encodeName(path(QStringLiteral("Pujcovna.dbf"))).constData(), 40), 0);
+        EXPECT_THROW(c.reread(*second), Error);
+        EXPECT_FALSE(second->isActive());
+        EXPECT_EQ(second->state(), TableState::Inactive);
+        EXPECT_THROW(second->edit(), Error);
+        EXPECT_THROW(second->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("3")),
+                     Error);
+        EXPECT_EQ(second->fieldByName(QStringLiteral("ID")).asString(), QString());
+    }
 }
 
 // A run opens ever new files (the temporary ones of its commands): the

@@ -1,6 +1,7 @@
 // A job for the printer's queue: written whole into a spool file of its own
-// and handed to the queue only then; a spool the disk did not take whole is
-// dropped with one message saying why.
+// and handed to the queue only then; a print to a file is put in the file's
+// place only then. A job the disk did not take whole is dropped with one
+// message saying why and what to change.
 #include "PrintJob.h"
 #include "PdfText.h"
 #include "dbase/FileCalls.h"
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 using report::PrintJob;
 
@@ -137,17 +139,30 @@ TEST(PrintJob, AJobTheDiskDidNotTakeWholeIsDroppedWithOneMessage)
 {
     using dbase::filecalls::Fault;
     using dbase::filecalls::Place;
+    // The temporary folder is named and TMPDIR given as what to change; the
+    // program folder has nothing to do with it.
+    const QString elsewhere =
+        QStringLiteral("nastavte proměnnou prostředí TMPDIR na jinou dočasnou "
+                       "složku, do které zapisovat lze, a spusťte program "
+                       "znovu");
     struct Case
     {
         const char *what;
         long nth; // the file call that fails: 1 makes the spool, 2 is its first write
         Fault fault;
         int error;
+        QString reason;
     } cases[] = {
-        {"the folder refuses the spool", 1, Fault::Fail, EACCES},
-        {"the disk is full", 2, Fault::Fail, ENOSPC},
-        {"a write stops half-way", 2, Fault::Short, EFBIG},
-        {"the disk fails later in the job", 3, Fault::Fail, EIO},
+        {"the folder refuses the spool", 1, Fault::Fail, EACCES,
+         "nemáte právo do složky zapisovat; " + elsewhere},
+        {"the folder is on a read-only disk", 1, Fault::Fail, EROFS,
+         "složka leží na disku, na který nelze zapisovat; " + elsewhere},
+        {"the disk is full", 2, Fault::Fail, ENOSPC,
+         "na disku není volné místo; uvolněte místo na disku, nebo " + elsewhere},
+        {"a write stops half-way", 2, Fault::Short, EFBIG,
+         dbase::filecalls::reason(EFBIG, Place::Folder)},
+        {"the disk fails later in the job", 3, Fault::Fail, EIO,
+         "disk ohlásil chybu čtení nebo zápisu; " + elsewhere},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,10 +185,206 @@ TEST(PrintJob, AJobTheDiskDidNotTakeWholeIsDroppedWithOneMessage)
         EXPECT_EQ(messages.first().toStdString(),
                   QStringLiteral("Tisk se nepodařilo připravit. Do dočasné složky %1 nelze "
                                  "zapisovat: %2.")
-                      .arg(QDir::toNativeSeparators(folder.path()),
-                           dbase::filecalls::reason(c.error, Place::Folder))
+                      .arg(QDir::toNativeSeparators(folder.path()), c.reason)
                       .toStdString());
         EXPECT_EQ(folder.files(), QStringList());
+    }
+}
+
+TEST(PrintJob, AMissingTemporaryFolderIsNamedWithTheVariableThatChoosesIt)
+{
+    SpoolFolder folder;
+    const QString missing = QDir(folder.path()).filePath("chybi");
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer);
+    Queue queue;
+    try {
+        PrintJob job(printer, queue.handOver());
+        FAIL() << "a job began without its spool";
+    } catch (const report::Error &error) {
+        EXPECT_EQ(error.message().toStdString(),
+                  QStringLiteral("Tisk se nepodařilo připravit. Do dočasné složky %1 nelze "
+                                 "zapisovat: složka neexistuje; nastavte proměnnou prostředí "
+                                 "TMPDIR na jinou dočasnou složku, do které zapisovat lze, a "
+                                 "spusťte program znovu.")
+                      .arg(QDir::toNativeSeparators(missing))
+                      .toStdString());
+    }
+    EXPECT_EQ(queue.files, QStringList());
+}
+
+// A printer that prints to a file, in a folder of the test's own.
+class FilePrinter
+{
+public:
+    FilePrinter() : printer(QPrinter::HighResolution)
+    {
+        setUp(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file());
+    }
+    QString file() const { return m_dir.filePath("sestava.pdf"); }
+    QString path() const { return m_dir.path(); }
+    QStringList files() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    QByteArray bytes() const
+    {
+        QFile file(this->file());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void leave(const QByteArray &bytes) const
+    {
+        QFile file(this->file());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QPrinter printer;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The messages of one print of three pages.
+QStringList printToFile(QPrinter &printer)
+{
+    QStringList messages;
+    try {
+        PrintJob job(printer);
+        paintPages(job, 3);
+        job.finish();
+    } catch (const report::Error &error) {
+        messages << error.message();
+    }
+    return messages;
+}
+
+TEST(PrintJob, APrintToAFileIsThereOnlyWholeAndAsAnyNewFileThere)
+{
+    FilePrinter target;
+    target.leave("an older print");
+    const QFile::Permissions fresh = [&] {
+        QFile other(QDir(target.path()).filePath("other"));
+        other.open(QIODevice::WriteOnly);
+        const QFile::Permissions permissions = other.permissions();
+        other.remove();
+        return permissions;
+    }();
+    std::vector<dbase::filecalls::Traced> calls;
+    {
+        PrintJob job(target.printer);
+        paintPages(job, 3);
+        // Until the job is finished, the file is the older print.
+        EXPECT_EQ(target.bytes(), "an older print");
+        dbase::filecalls::startTrace();
+        job.finish();
+        calls = dbase::filecalls::endTrace();
+    }
+    // Its bytes reach the disk before it takes the file's place, so that a
+    // power cut leaves the one print or the other.
+    ASSERT_GE(calls.size(), 2u);
+    const dbase::filecalls::Traced &sync = calls[calls.size() - 2];
+    const dbase::filecalls::Traced &rename = calls.back();
+    EXPECT_EQ(sync.call, dbase::filecalls::Call::Sync);
+    EXPECT_EQ(rename.call, dbase::filecalls::Call::Rename);
+    EXPECT_EQ(sync.file, rename.file);
+    EXPECT_NE(rename.file, target.file());
+    EXPECT_EQ(target.files(), QStringList({"sestava.pdf"}));
+    EXPECT_EQ(QFile::permissions(target.file()), fresh);
+    EXPECT_EQ(pdfPageCount(target.file()), 3);
+    EXPECT_EQ(pdfInfo(target.file(), "Title"), "Seznam kazet");
+    const auto words = pdfWords(target.file());
+    const PdfWord *word = findPdfWord(words, "Strana2", 1);
+    ASSERT_TRUE(word);
+    EXPECT_NEAR(word->rectMm.left(), 25.4, 1.0);
+    EXPECT_NEAR(word->rectMm.top(), 25.4, 2.0);
+}
+
+TEST(PrintJob, APrintToAFileTheDiskDidNotTakeWholeLeavesTheFileAsItWasWithOneMessage)
+{
+    using dbase::filecalls::Fault;
+    using dbase::filecalls::Place;
+    // The calls of a whole print: the new file, its writes, its sync and the
+    // rename that puts it in place.
+    long calls = 0;
+    {
+        FilePrinter target;
+        dbase::filecalls::arm(1000000, Fault::Fail);
+        EXPECT_EQ(printToFile(target.printer), QStringList());
+        calls = dbase::filecalls::count();
+        dbase::filecalls::disarm();
+        ASSERT_GT(calls, 4);
+    }
+    const QString another = QStringLiteral("zvolte v nastavení tiskárny jiný soubor");
+    struct Case
+    {
+        const char *what;
+        long nth;
+        Fault fault;
+        int error;
+        QString reason;
+    } cases[] = {
+        {"the folder refuses the new file", 1, Fault::Fail, EACCES,
+         "nemáte právo do složky zapisovat; " + another},
+        {"the disk is full at once", 2, Fault::Fail, ENOSPC,
+         "na disku není volné místo; uvolněte místo na disku, nebo " + another},
+        {"a write stops half-way", 3, Fault::Short, ENOSPC,
+         "na disku není volné místo; uvolněte místo na disku, nebo " + another},
+        {"the disk fails at the last write", calls - 2, Fault::Fail, EIO,
+         "disk ohlásil chybu čtení nebo zápisu; " + another},
+        {"the sync fails", calls - 1, Fault::Fail, EIO,
+         "disk ohlásil chybu čtení nebo zápisu; " + another},
+        {"the rename is refused", calls, Fault::Fail, EACCES,
+         "nemáte právo do souboru zapisovat; " + another},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FilePrinter target;
+        target.leave("an older print");
+        dbase::filecalls::arm(c.nth, c.fault, c.error);
+        const QStringList messages = printToFile(target.printer);
+        dbase::filecalls::disarm();
+        EXPECT_EQ(messages,
+                  QStringList(QStringLiteral("Tisk se nepodařil. Do souboru %1 nelze zapisovat: "
+                                             "%2.")
+                                  .arg(QDir::toNativeSeparators(target.file()), c.reason)));
+        EXPECT_EQ(target.files(), QStringList({"sestava.pdf"}));
+        EXPECT_EQ(target.bytes(), "an older print");
+    }
+}
+
+TEST(PrintJob, APrintToAFileWhereNoneCanBeIsRefusedWithoutLeavingAnything)
+{
+    struct Case
+    {
+        const char *what;
+        const char *name; // of the file printed to, in a folder of the test's
+        const char *reason;
+    } cases[] = {
+        {"the folder is missing", "chybi/sestava.pdf", "složka neexistuje"},
+        {"a folder is there", "slozka", "na místě souboru je složka"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("slozka"));
+        const QString file = dir.filePath(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        setUp(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        EXPECT_EQ(
+            printToFile(printer),
+            QStringList(QStringLiteral("Tisk se nepodařil. Do souboru %1 nelze zapisovat: "
+                                       "%2; zvolte v nastavení tiskárny jiný soubor.")
+                            .arg(QDir::toNativeSeparators(file), QString::fromUtf8(c.reason))));
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"slozka"}));
+        EXPECT_TRUE(QDir(dir.filePath("slozka")).isEmpty());
     }
 }
 

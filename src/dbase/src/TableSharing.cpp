@@ -8,12 +8,22 @@ namespace dbase {
 void TablePrivate::reread()
 {
     const qint64 keep = current;
-    file.reread();
-    const detail::MemoFormat format = file.header().memoFormat;
-    memo.close();
-    if (format != detail::MemoFormat::None)
-        memo.open(file.path(), format, !readOnly);
-    bindFields();
+    try {
+        file.reread();
+        const detail::MemoFormat format = file.header().memoFormat;
+        memo.close();
+        if (format != detail::MemoFormat::None)
+            memo.open(file.path(), format, !readOnly);
+        bindFields();
+    } catch (...) {
+        // Files that no longer read as a table close it: its fields would
+        // still point into the columns it had.
+        active = false;
+        closeFiles();
+        emitStateChanged();
+        emitRecordChanged();
+        throw;
+    }
     if (filter.enabled)
         filter.compile(file);
     indexes.markStale();
