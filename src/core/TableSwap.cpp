@@ -274,12 +274,12 @@ QString LockForSwap(const QString &path, OpenFile *held)
                 .arg(Native(path));
         const filelock::Outcome got = filelock::TakeByte(file.fd(), path, dbase::tablelocks::kInUse,
                                                          filelock::Kind::Exclusive);
-        // Where the file system takes no locks, copies cannot tell each
-        // other apart; the swap goes ahead as it did before locks.
         if (got == filelock::Outcome::Refused)
             return QStringLiteral("Tabulka %1 je otevřená v jiné spuštěné kopii programu, a proto "
                                   "ji nelze změnit. Zavřete ji tam a akci opakujte.")
                 .arg(Native(path));
+        // A file system without such locks lets no copy see another: there
+        // each works as the only one, as the start has said.
         if (::stat(name.constData(), &now) == 0 && now.st_dev == open.st_dev &&
             now.st_ino == open.st_ino) {
             held->reset(file.release());
