@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
+#include "dbase/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -892,12 +893,16 @@ QStringList JournalFolders(const QDir &data)
     return found;
 }
 
-// A file a swap leaves in its folders: its journal, or a table file.
+// A file a swap leaves in its folders: its journal, a table file, or the
+// engine's rollback journal (or its draft) of a table made there.
 bool IsSwapFile(const QString &name)
 {
     static const QRegularExpression table(QStringLiteral("^[A-Za-z0-9]{1,8}\\.(dbf|dbt|mdx)$"),
                                           QRegularExpression::CaseInsensitiveOption);
-    return name == kJournal || name == kJournalDraft || table.match(name).hasMatch();
+    const QString draft = QStringLiteral(".novy");
+    return name == kJournal || name == kJournalDraft || table.match(name).hasMatch() ||
+           dbase::IsRollbackJournalName(name) ||
+           (name.endsWith(draft) && dbase::IsRollbackJournalName(name.chopped(draft.size())));
 }
 
 // Removes a swap folder no journal needs: the plain files a swap leaves in

@@ -1138,3 +1138,29 @@ TEST_F(SwapKillTest, AJournalThatIsNoPlainFileIsNeitherWaitedOnNorRead)
 }
 
 } // namespace
+
+namespace {
+
+// A swap folder without a journal holds what a swap left: its table files,
+// journal drafts and the engine's journals of tables made there go with
+// the folder; anything else keeps the folder, which the start names.
+TEST_F(SwapKillTest, AStartClearsOnlyWhatSwapsLeaveInTheirFolders)
+{
+    const QStringList left = {".sablona-A1b2C3/VideoS.dbf",         ".sablona-A1b2C3/VIDEO1.DBT",
+                              ".prevod-X9y8Z7/Video1.mdx",          ".prevod-X9y8Z7/.zurnal-Qw12Er",
+                              ".prevod-X9y8Z7/.zurnal-Qw12Er.novy", ".puvodni-Z1x2C3/denik.zapis",
+                              ".puvodni-Z1x2C3/VideoS.dbt",         ".puvodni-K1l2M3/VideoS.dbf"};
+    for (const QString &file : left)
+        writeFile("Data/" + file, "left");
+    writeFile("Data/.puvodni-K1l2M3/poznamky.txt", "the user's");
+
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(path("Data/.puvodni-K1l2M3")))
+        << qPrintable(problems.first());
+    EXPECT_EQ(leftovers(), QStringList{".puvodni-K1l2M3"});
+    EXPECT_EQ(QDir(path("Data/.puvodni-K1l2M3")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"poznamky.txt"});
+}
+
+} // namespace
