@@ -9,6 +9,7 @@
 #include "dbase/Table.h"
 #include "dbase/Transaction.h"
 #include "records/RecordCommands.h"
+#include "records/TypedRow.h"
 #include "shell/DialogRule.h"
 #include "shell/Forms.h"
 #include "shell/Shapes.h"
@@ -177,22 +178,29 @@ void TDatabaze1Dialog::MP6Click()
     const QString number = C1->text();
 
     // One save, however many posts it takes: a power cut leaves the row
-    // as it was or as saved, never after the first post alone.
-    dbase::Transaction change;
-    table->fieldByName(QStringLiteral("DATUM")).setAsString(TodayText());
-    table->post();
-    table->edit();
-    SetFreeTime(table, free);
-    table->post();
+    // as it was or as saved, never after the first post alone. Taken back,
+    // the window goes on editing what the user typed.
+    const TypedRow typed(*table);
+    try {
+        dbase::Transaction change;
+        table->fieldByName(QStringLiteral("DATUM")).setAsString(TodayText());
+        table->post();
+        table->edit();
+        SetFreeTime(table, free);
+        table->post();
 
-    // Found again by its number in number order; with several cassettes of
-    // that number, the first of them.
-    table->setIndexFieldNames(QStringLiteral("CISLO"));
-    table->first();
-    table->findKey(number);
-    table->edit();
-    table->post();
-    change.commit();
+        // Found again by its number in number order; with several cassettes
+        // of that number, the first of them.
+        table->setIndexFieldNames(QStringLiteral("CISLO"));
+        table->first();
+        table->findKey(number);
+        table->edit();
+        table->post();
+        change.commit();
+    } catch (...) {
+        typed.Restore(*table);
+        throw;
+    }
     // Only a stored row ends edit mode: a refused post leaves the window
     // editing, with the user's values.
     EndEditMode(this);

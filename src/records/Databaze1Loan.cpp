@@ -5,6 +5,7 @@
 // shared with the family's other programs and with the other windows, so
 // each opening of the card reads the file again when it changed.
 #include "records/Databaze1.h"
+#include "records/TypedRow.h"
 
 #include "core/Data.h"
 #include "core/Layouts.h"
@@ -57,41 +58,29 @@ bool NamedByAnyCard(const dbase::Table *loan, const QString &code, const Borrowe
     return !cards.isEmpty();
 }
 
-// What the user typed into a card being saved, put back in edit when the
-// save was taken back: the rollback read the loan table again, without the
-// row the save had stored.
-class CardEdit
+// The cassette's lent mark as it was before a loan change, put back into
+// a cassette being edited when the change was taken back: the files have
+// the old mark again, and so must the edit the user will save.
+class CassetteMark
 {
 public:
-    explicit CardEdit(dbase::Table &loan)
-        : m_new(loan.state() == dbase::TableState::Insert), m_row(loan.bookmark())
+    explicit CassetteMark(dbase::Table &cassettes)
+        : m_mark(cassettes.fieldByName(QStringLiteral("PUJCENO")).asString())
     {
-        for (int i = 0; i < loan.fieldCount(); ++i)
-            m_values.append(loan.field(i).asString());
     }
 
-    void Restore(dbase::Table &loan) const
+    void Restore(dbase::Table &cassettes) const
     {
         try {
-            if (loan.state() == dbase::TableState::Browse) {
-                if (m_new) {
-                    loan.insert();
-                } else {
-                    loan.gotoBookmark(m_row);
-                    loan.edit();
-                }
-            }
-            for (int i = 0; i < loan.fieldCount() && i < m_values.size(); ++i)
-                loan.field(i).setAsString(m_values.at(i));
+            if (cassettes.state() != dbase::TableState::Browse)
+                cassettes.fieldByName(QStringLiteral("PUJCENO")).setAsString(m_mark);
         } catch (const dbase::Error &) {
-            // the failure of the save is the one to tell
+            // the failure of the change is the one to tell
         }
     }
 
 private:
-    bool m_new;
-    dbase::Bookmark m_row;
-    QStringList m_values;
+    QString m_mark;
 };
 
 } // namespace
@@ -209,7 +198,8 @@ void TDatabaze1Dialog::TD4Click()
     // change: a failure anywhere, or a power cut, leaves all of them as
     // they were, and the card stays in edit with the user's values.
     const QString key = CassetteKey();
-    const CardEdit typed(*m_loan);
+    const TypedRow typed(*m_loan);
+    const CassetteMark mark(*Table());
     try {
         dbase::Transaction change; // taken back, when not committed, before the catch
         m_loan->edit();
@@ -222,6 +212,7 @@ void TDatabaze1Dialog::TD4Click()
         change.commit();
     } catch (...) {
         typed.Restore(*m_loan);
+        mark.Restore(*Table());
         throw;
     }
     SetCardState(CardState::Card);
@@ -264,14 +255,28 @@ void TDatabaze1Dialog::TD2Click()
     const QString code = m_catalogue.loanCode.toString();
     Borrower card = CardBorrower(*m_loan);
     card.flag = NamedByAnyCard(m_loan, code, card, key);
-    // The card, the cassette's mark and the flags go together or not at all.
-    dbase::Transaction change;
-    LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
-                               QStringLiteral("Odstraňuji propojení dat s ostatními moduly"), [&] {
-                                   m_loan->deleteRecord();
-                                   MarkCassette(QString());
-                               });
-    change.commit();
+    // The card, the cassette's mark and the flags go together or not at all;
+    // taken back, the card is shown again, not the one after it.
+    const dbase::Bookmark shown = m_loan->bookmark();
+    const CassetteMark mark(*Table());
+    try {
+        dbase::Transaction change;
+        LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
+                                   QStringLiteral("Odstraňuji propojení dat s ostatními moduly"),
+                                   [&] {
+                                       m_loan->deleteRecord();
+                                       MarkCassette(QString());
+                                   });
+        change.commit();
+    } catch (...) {
+        try {
+            m_loan->gotoBookmark(shown);
+        } catch (const dbase::Error &) {
+            // the failure of the deletion is the one to tell
+        }
+        mark.Restore(*Table());
+        throw;
+    }
     SetCardState(CardState::Deleted);
     m_loan->insert();
 }

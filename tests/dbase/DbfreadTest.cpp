@@ -287,7 +287,9 @@ TEST_F(InterruptedAppendTest, AFailedOrShortWriteLeavesOnlyTheRowsThereWere)
         const long calls = callsOf(append);
         ASSERT_GE(calls, 3) << append.name;
         for (const auto fault : {filecalls::Fault::Fail, filecalls::Fault::Short}) {
-            for (long n = 1; n <= calls; ++n) {
+            // the last call, the sync of the folder once the journal went,
+            // comes after the commit: the append stands whatever it answers
+            for (long n = 1; n < calls; ++n) {
                 SCOPED_TRACE(
                     std::string(append.name) +
                     (fault == filecalls::Fault::Short ? ", short write " : ", failed write ") +

@@ -313,7 +313,9 @@ TEST_F(SyncOrderTest, ARefusedSyncFailsTheSaveAsARefusedWriteDoes)
     }
     int syncs = 0;
     for (std::size_t i = 0; i < trace.size(); ++i) {
-        if (trace[i].call != Call::Sync)
+        // the sync of the folder after the journal went comes after the
+        // commit: the save stands whatever it answers
+        if (trace[i].call != Call::Sync || i + 1 == trace.size())
             continue;
         ++syncs;
         SCOPED_TRACE(describe({trace[i]}));

@@ -141,13 +141,20 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
     auto cards = openTable(QStringLiteral("Karty.dbf"));
     auto loans = openTable(QStringLiteral("Vypujcky.dbf"), QStringLiteral("ID"));
     loans->setShared(true);
+    // The change; once more after a failure, it saves what is still
+    // pending and starts what a rollback took back.
     const auto change = [&] {
         Transaction transaction;
-        cards->edit();
-        cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("zz"));
+        if (cards->state() == TableState::Browse) {
+            cards->first();
+            cards->edit();
+            cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("zz"));
+        }
         cards->post();
-        loans->append();
-        loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+        if (loans->state() == TableState::Browse) {
+            loans->append();
+            loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+        }
         loans->post();
         transaction.commit();
     };
@@ -163,24 +170,89 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
         writeFile(it.key(), it.value());
     cards->open();
     loans->open();
+    const QMap<QString, QByteArray> after = [&] {
+        change();
+        const QMap<QString, QByteArray> changed = files();
+        cards->close();
+        loans->close();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+        cards->open();
+        loans->open();
+        return changed;
+    }();
     for (long n = 1; n <= calls; ++n) {
-        cards->first();
+        SCOPED_TRACE(n);
         filecalls::arm(n, filecalls::Fault::Fail, EIO);
+        filecalls::startTrace();
+        bool saved = true;
         try {
             change();
         } catch (const Error &) {
+            saved = false;
         }
         filecalls::disarm();
-        cards->cancel();
-        loans->cancel();
-        EXPECT_EQ(files(), before) << "failed at call " << n;
-        EXPECT_EQ(column(*cards, QStringLiteral("ID")),
-                  (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}))
-            << "failed at call " << n;
-        EXPECT_EQ(column(*loans, QStringLiteral("ID")), QStringList{QStringLiteral("v1")})
-            << "failed at call " << n;
-        EXPECT_TRUE(leftovers().isEmpty()) << "failed at call " << n;
+        // the journal goes only once every byte written, new or put back,
+        // is on the disk
+        const std::vector<filecalls::Traced> traced = filecalls::endTrace();
+        for (std::size_t w = 0; w < traced.size(); ++w) {
+            if (traced[w].call != Call::Write || traced[w].file.contains(QLatin1String(".zurnal-")))
+                continue;
+            std::size_t at = w + 1;
+            while (at < traced.size() && !(traced[at].call == Call::Remove &&
+                                           traced[at].file.contains(QLatin1String(".zurnal-")))) {
+                if (traced[at].call == Call::Sync && traced[at].file == traced[w].file)
+                    break;
+                ++at;
+            }
+            const bool journalGone = at < traced.size() && traced[at].call == Call::Remove;
+            EXPECT_FALSE(journalGone) << "a write of " << traced[w].file.toStdString()
+                                      << " not synced before the journal went";
+        }
+        // a failure takes everything back; only the last call, the sync
+        // of the folder after the journal went, comes after the commit
+        EXPECT_EQ(files(), saved ? after : before);
+        EXPECT_EQ(saved, n == calls);
+        EXPECT_TRUE(leftovers().isEmpty());
+        if (!saved) {
+            // what the user typed is still there to be saved again
+            change();
+            EXPECT_EQ(files(), after);
+        }
+        cards->close();
+        loans->close();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+        cards->open();
+        loans->open();
     }
+}
+
+// A save of a new row that posts it and edits it again, as the record
+// window's save does: taken back, the row is a new row again, saved anew.
+TEST_F(TransactionTest, ANewRowWhoseSaveWasTakenBackIsSavedAnew)
+{
+    const QMap<QString, QByteArray> before = files();
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    cards->append();
+    cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("a3"));
+    try {
+        Transaction transaction;
+        cards->post();
+        cards->edit();
+        cards->fieldByName(QStringLiteral("FLAG")).setAsBoolean(true);
+        cards->post();
+        cards->edit();
+        throw Error(QStringLiteral("a later step failed"));
+    } catch (const Error &) {
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(cards->state(), TableState::Insert);
+    EXPECT_EQ(cards->fieldByName(QStringLiteral("ID")).asString(), QStringLiteral("a3"));
+    cards->post();
+    EXPECT_EQ(column(*cards, QStringLiteral("ID")),
+              (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
+    EXPECT_EQ(column(*cards, QStringLiteral("FLAG")).last(), QStringLiteral("True"));
 }
 
 TEST_F(TransactionTest, TheJournalIsOnTheDiskBeforeATableByteAndGoesOnlyAfterTheTables)

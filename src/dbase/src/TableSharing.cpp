@@ -29,7 +29,16 @@ void TablePrivate::reread()
     indexes.markStale();
     invalidateCount();
     if (editing()) {
-        // the pending row keeps its place; a new one its way back
+        // the pending row keeps its place; a new one its way back. A row
+        // the file no longer holds (a new row whose save was taken back)
+        // is a new row again, to be saved anew.
+        if (state == TableState::Edit && keep >= qint64(file.count())) {
+            state = TableState::Insert;
+            const qint64 first = scan(-1, true);
+            beforeInsert = {first, true, first < 0};
+            current = first;
+            emitStateChanged();
+        }
         if (state == TableState::Edit)
             current = keep;
         file.setEditedRow(editRow(), state == TableState::Edit ? current : -1);

@@ -61,8 +61,9 @@ constexpr char kBytesRecord = 'B';
 // block) then need no sync of the journal of their own.
 constexpr std::uint64_t kHeadBytes = 512;
 // A journal larger than this is not one of ours.
-constexpr qint64 kMostJournalBytes = qint64(1) << 32;
+constexpr qint64 kMostJournalBytes = qint64(256) << 20;
 const QString kDraftSuffix = QStringLiteral(".novy");
+const QString kDamagedSuffix = QStringLiteral(".poskozeny");
 
 int g_waitMs = 3000;
 std::function<void(bool)> &waitNotifier()
@@ -246,7 +247,12 @@ int seamRemove(const QString &path)
 
 QByteArray readAll(int fd, qint64 size)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
+    QByteArray bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        return {}; // read as a journal not whole
+    }
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::pread(fd, bytes.data() + done, std::size_t(size - done), off_t(done));
@@ -397,8 +403,30 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
             ::close(fd);
             continue;
         }
-        const short type = writable ? F_WRLCK : F_RDLCK;
-        if (!lockRange(fd, type, 0, 0) && heldElsewhere(errno)) {
+        if (!writable) {
+            // Played back only under a lock no one else can share: a
+            // journal this user may not lock for writing is left to one
+            // who may.
+            const bool concerned =
+                forName.isEmpty() || concerns(detail::readJournal(readAll(fd, st.st_size)));
+            ::close(fd);
+            if (concerned)
+                problems << QStringLiteral(
+                                "Deník změny tabulek %1 patří jinému uživateli a tento "
+                                "uživatel jej nemůže zamknout ani vrátit. Požádejte jej, "
+                                "ať program spustí, nebo složce Data upravte práva.")
+                                .arg(shown);
+            continue;
+        }
+        const short type = F_WRLCK;
+        const bool locked = lockRange(fd, type, 0, 0);
+        if (!locked && !heldElsewhere(errno) && !forName.isEmpty()) {
+            // A file system without such locks cannot tell a running
+            // writer from a gone one: only a start alone plays back.
+            ::close(fd);
+            continue;
+        }
+        if (!locked && heldElsewhere(errno)) {
             // A copy is changing tables now. Its change is short: one that
             // names the file asked for is waited for.
             const bool wanted =
@@ -428,14 +456,18 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
                 problems << (image.files.empty()
                                  ? QStringLiteral("Deník změny tabulek %1 je poškozený: nelze z "
                                                   "něj poznat, které tabulky změna měnila. Deník "
-                                                  "zůstává, jak je; zkontrolujte tabulky ve složce "
-                                                  "a případně je obnovte ze zálohy.")
+                                                  "zůstává vedle nich s příponou .poskozeny; "
+                                                  "zkontrolujte tabulky ve složce a případně je "
+                                                  "obnovte ze zálohy.")
                                        .arg(shown)
                                  : QStringLiteral("Deník změny tabulek %1 je poškozený, a tak "
                                                   "tabulky %2 nelze uvést do stavu před přerušenou "
-                                                  "změnou. Deník zůstává, jak je; obnovte tabulky "
-                                                  "ze zálohy.")
+                                                  "změnou. Deník zůstává vedle nich s příponou "
+                                                  ".poskozeny; obnovte tabulky ze zálohy.")
                                        .arg(shown, namesIn(image).join(QStringLiteral(", "))));
+            // It moves aside, kept, so that the tables open again once the
+            // user has put them in order.
+            seamRename(path, path + kDamagedSuffix);
             ::close(fd);
             continue;
         }
@@ -548,7 +580,8 @@ private:
         std::uint32_t index = 0;
         std::uint64_t oldLength = 0;
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
-        bool dirty = false;
+        bool dirty = false;                             // written since its last sync
+        bool touched = false;                           // written in this transaction
     };
 
     Joined *find(const detail::PosixFile &file);
@@ -565,6 +598,7 @@ private:
     // Old bytes as the journals hold them, for a rollback in this run.
     std::vector<std::pair<std::size_t, JournalImage::Region>> m_regions;
     bool m_failed = false;
+    bool m_committed = false; // a journal was removed: the change stands
 };
 
 Transaction::Private::Joined *Transaction::Private::find(const detail::PosixFile &file)
@@ -614,10 +648,11 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     const QStringList problems = settleFolder(folder, info.fileName(), false);
     struct stat st;
     if (!problems.isEmpty() || ::fstat(fd, &st) != 0) {
+        const int reason = errno;
         unlockRange(fd, tablelocks::kWriting, 1);
         ::close(fd);
         throw Error(problems.isEmpty() ? QStringLiteral("Soubor %1 nelze přečíst: %2.")
-                                             .arg(shown, detail::systemReason(errno))
+                                             .arg(shown, detail::systemReason(reason))
                                        : problems.join(QLatin1Char('\n')));
     }
     joined->oldLength = std::uint64_t(st.st_size);
@@ -706,12 +741,15 @@ void Transaction::Private::writeJournals()
         if (journal.fd < 0) {
             // Made under a draft name and locked before it carries its own:
             // no copy ever finds it by that name with its lock free while
-            // this writer runs.
-            struct stat folder;
-            const mode_t shared =
-                ::stat(QFile::encodeName(journal.folder).constData(), &folder) == 0
-                    ? (folder.st_mode & 0022)
-                    : 0;
+            // this writer runs. It takes the mode of the table it guards,
+            // so that whoever may change the table may settle it too.
+            mode_t mode = 0600;
+            for (const auto &joined : m_files) {
+                struct stat table;
+                if (m_journals[joined->journal].get() == &journal &&
+                    ::fstat(joined->fd, &table) == 0)
+                    mode = (table.st_mode & 0666) | 0600;
+            }
             for (int attempt = 0; attempt < 100 && journal.fd < 0; ++attempt) {
                 static const char letters[] =
                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -730,7 +768,7 @@ void Transaction::Private::writeJournals()
             }
             if (journal.fd < 0)
                 journalFailure(journal.path, EEXIST);
-            ::fchmod(journal.fd, 0644 | shared);
+            ::fchmod(journal.fd, mode);
             struct stat st;
             ::fstat(journal.fd, &st);
             journal.device = st.st_dev;
@@ -762,8 +800,10 @@ void Transaction::Private::beforeWrite(const detail::PosixFile &file, std::uint6
 {
     if (file.isBuiltAside())
         return;
+    if (m_failed)
+        throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
     Joined &joined = join(file);
-    joined.dirty = true;
+    joined.dirty = joined.touched = true;
     cover(joined, begin, end);
     writeJournals();
 }
@@ -772,9 +812,13 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
 {
     if (file.isBuiltAside())
         return true;
+    if (m_failed) {
+        errno = EIO;
+        return false;
+    }
     try {
         Joined &joined = join(file);
-        joined.dirty = true;
+        joined.dirty = joined.touched = true;
         cover(joined, size, joined.oldLength);
         writeJournals();
     } catch (const Error &) {
@@ -797,17 +841,21 @@ void Transaction::Private::commit()
                             .arg(native(joined->path), detail::systemReason(error)));
         joined->dirty = false;
     }
+    // The journal's removal is the commit: from then on the change stands.
+    // A folder that then refuses its sync leaves the tables whole and
+    // synced; at worst a power cut brings the journal back and the change
+    // is taken back whole, as one just before the commit would be.
     for (const auto &journal : m_journals) {
         if (journal->fd < 0)
             continue;
-        int error = seamRemove(journal->named ? journal->path : journal->path + kDraftSuffix);
-        if (!error)
-            error = seamSyncFolder(journal->folder);
-        if (error)
+        const int error = seamRemove(journal->named ? journal->path : journal->path + kDraftSuffix);
+        if (error && !m_committed)
             throw Error(QStringLiteral("Změnu tabulek ve složce %1 nelze dokončit: %2. Změna "
                                        "nebyla uložena.")
                             .arg(native(journal->folder),
                                  detail::systemReason(error, filecalls::Place::Folder)));
+        m_committed = true;
+        seamSyncFolder(journal->folder);
         setOwnJournal(journal->device, journal->inode, false);
         ::close(journal->fd);
         journal->fd = -1;
@@ -817,6 +865,10 @@ void Transaction::Private::commit()
 
 void Transaction::Private::rollback()
 {
+    if (m_committed) {
+        release(); // the change stands: no journal guards its old bytes
+        return;
+    }
     QStringList rolledBack;
     bool whole = true;
     for (const auto &joined : m_files) {
@@ -829,7 +881,9 @@ void Transaction::Private::rollback()
         }
         if (!error)
             error = seamTruncate(joined->fd, joined->path, joined->oldLength);
-        if (!error && joined->dirty)
+        // synced whatever a commit synced before: the journal goes only
+        // once every old byte is back on the disk
+        if (!error && joined->touched)
             error = seamSync(joined->fd, joined->path);
         if (error)
             whole = false;
