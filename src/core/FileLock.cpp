@@ -1,5 +1,7 @@
 #include "core/FileLock.h"
 
+#include "dbase/FileCalls.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,17 +37,30 @@ int Fcntl(int fd, int command, struct flock *lock)
     return result == 0 ? 0 : errno;
 }
 
-} // namespace
-
-Outcome Take(int fd, Kind kind, bool wait)
+Outcome SetLock(int fd, const QString &path, Kind kind, off_t offset, off_t length, bool wait)
 {
+    dbase::filecalls::alsoTraced(dbase::filecalls::Call::Lock, path, dbase::filecalls::Place::File);
     struct flock lock = {};
     lock.l_type = kind == Kind::Exclusive ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = length;
     const int error = Fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
     if (error == 0)
         return Outcome::Locked;
     return IsUnsupported(error) ? Outcome::Unsupported : Outcome::Refused;
+}
+
+} // namespace
+
+Outcome Take(int fd, const QString &path, Kind kind, bool wait)
+{
+    return SetLock(fd, path, kind, 0, 0, wait);
+}
+
+Outcome TakeByte(int fd, const QString &path, off_t offset, Kind kind)
+{
+    return SetLock(fd, path, kind, offset, 1, false);
 }
 
 Holders ByteHolders(int fd, off_t offset)

@@ -19,12 +19,16 @@ enum class Outcome { Locked, Refused, Unsupported };
 
 // Locks the whole file; Refused when another holder keeps it out (or the
 // descriptor's access does not allow the kind). With wait, waits until the
-// holders let go instead.
-Outcome Take(int fd, Kind kind, bool wait = false);
-inline bool Lock(int fd, Kind kind, bool wait = false)
+// holders let go instead. The file seam's trace records every attempt under
+// the file's path.
+Outcome Take(int fd, const QString &path, Kind kind, bool wait = false);
+inline bool Lock(int fd, const QString &path, Kind kind, bool wait = false)
 {
-    return Take(fd, kind, wait) == Outcome::Locked;
+    return Take(fd, path, kind, wait) == Outcome::Locked;
 }
+
+// Locks the single byte at offset, without waiting, as Take the file.
+Outcome TakeByte(int fd, const QString &path, off_t offset, Kind kind);
 
 // Whether a lock of any open file description, this one's too, covers the
 // byte at offset, such that an exclusive lock on it would be kept out.

@@ -126,7 +126,8 @@ int Remove(const QString &path)
     return errno;
 }
 
-int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen)
+int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen,
+             std::optional<mode_t> mode)
 {
     if (const int refused = dbase::filecalls::before(Call::Create, path, Place::File))
         return refused;
@@ -137,6 +138,8 @@ int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen)
     int error = dbase::filecalls::beforeWrite(path, 0, size, Traced(bytes));
     if (error == 0)
         error = WriteAll(fd, bytes);
+    if (error == 0 && mode && ::fchmod(fd, *mode) != 0)
+        error = errno;
     if (error == 0 && !keepOpen)
         return Finish(fd, path);
     if (error == 0)
@@ -188,6 +191,22 @@ int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> 
     }
     Sync(QFileInfo(path).absolutePath());
     return 0;
+}
+
+int SetMode(const QString &path, mode_t mode)
+{
+    if (const int refused = dbase::filecalls::before())
+        return refused;
+    return ::chmod(Name(path).constData(), mode) == 0 ? 0 : errno;
+}
+
+mode_t SharedMode(const QString &folder)
+{
+    mode_t mode = 0644;
+    struct stat st;
+    if (::stat(Name(folder).constData(), &st) == 0)
+        mode |= (st.st_mode & S_IWGRP ? 0020 : 0) | (st.st_mode & S_IWOTH ? 0002 : 0);
+    return mode;
 }
 
 int Sync(const QString &path)
@@ -268,9 +287,14 @@ bool RemoveFolder(const QString &path)
         else
             removed = Remove(entry.filePath()) == 0 && removed;
     }
+    return RemoveEmptyFolder(path) && removed;
+}
+
+bool RemoveEmptyFolder(const QString &path)
+{
     if (dbase::filecalls::before(Call::Remove, path, Place::Folder) != 0)
         return false;
-    return (::rmdir(Name(path).constData()) == 0 || errno == ENOENT) && removed;
+    return ::rmdir(Name(path).constData()) == 0 || errno == ENOENT;
 }
 
 } // namespace filemoves

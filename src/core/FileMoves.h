@@ -19,10 +19,18 @@ int Rename(const QString &from, const QString &to);
 int RenameNoReplace(const QString &from, const QString &to);
 // A file that is not there counts as removed.
 int Remove(const QString &path);
-// A file that must not exist yet, written whole and synced to the disk.
-// With keepOpen, the file stays open for writing and its descriptor goes
-// there, for the caller to lock and close.
-int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen = nullptr);
+// A file that must not exist yet, written whole and synced to the disk,
+// with the mode when one is given (past the umask). With keepOpen, the file
+// stays open for writing and its descriptor goes there, for the caller to
+// lock and close.
+int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen = nullptr,
+             std::optional<mode_t> mode = std::nullopt);
+// Gives a file the mode (past the umask).
+int SetMode(const QString &path, mode_t mode);
+// The mode of a new file that others who may write the folder may write
+// too: readable by all, writable by the group and the others the folder
+// lets write, as the program folder's lock file is.
+mode_t SharedMode(const QString &folder);
 // Replaces the file by one with these bytes in one step: written to a
 // hidden temporary file beside it (".<name>.zapis-XXXXXX", a name no user
 // gives a copy of the file), synced, given the mode and renamed over it. A
@@ -63,5 +71,7 @@ private:
 
 // Removes the folder and everything in it; false when something stayed.
 bool RemoveFolder(const QString &path);
+// Removes the folder when nothing is in it; false when it stayed.
+bool RemoveEmptyFolder(const QString &path);
 
 } // namespace filemoves

@@ -50,10 +50,10 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             BeforeLock()();
         filelock::Outcome got = filelock::Outcome::Refused;
         if (exclusive && writable)
-            got = filelock::Take(fd, filelock::Kind::Exclusive);
+            got = filelock::Take(fd, TFolderUse::LockPath(folder), filelock::Kind::Exclusive);
         const bool held = got == filelock::Outcome::Locked;
         if (got == filelock::Outcome::Refused)
-            got = filelock::Take(fd, filelock::Kind::Shared, true);
+            got = filelock::Take(fd, TFolderUse::LockPath(folder), filelock::Kind::Shared, true);
         if (got != filelock::Outcome::Locked) {
             ::close(fd);
             return {.unsupported = got == filelock::Outcome::Unsupported};
@@ -62,7 +62,7 @@ Locked LockAtPath(const QString &folder, bool exclusive)
             return {fd, held};
         if (attempt == Attempts) {
             if (held)
-                filelock::Lock(fd, filelock::Kind::Shared, true);
+                filelock::Lock(fd, TFolderUse::LockPath(folder), filelock::Kind::Shared, true);
             return {fd, false};
         }
         ::close(fd);
@@ -147,7 +147,7 @@ bool TFolderUse::Join(const QString &folder, const std::function<void()> &alone)
     if (isAlone && alone)
         alone();
     if (locked.exclusive)
-        filelock::Lock(m_fd, filelock::Kind::Shared, true);
+        filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
     return isAlone;
 }
 
@@ -176,7 +176,7 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
         // A lock on a file no longer at the path would find this copy alone
         // beside copies that lock the new one.
         Recheck();
-        if (m_fd < 0 || !filelock::Lock(m_fd, filelock::Kind::Exclusive))
+        if (m_fd < 0 || !filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Exclusive))
             return false;
         if (filelock::IsAtPath(m_fd, LockPath(m_folder))) {
             // This copy's own shared lock on the folder goes for a moment:
@@ -184,15 +184,15 @@ bool TFolderUse::RunAlone(const std::function<void()> &alone)
             if (m_folderFd >= 0)
                 Flock(m_folderFd, LOCK_UN);
             if (!FolderFree()) {
-                filelock::Lock(m_fd, filelock::Kind::Shared, true);
+                filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
                 return false;
             }
             if (alone)
                 alone();
-            filelock::Lock(m_fd, filelock::Kind::Shared, true);
+            filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
             return true;
         }
-        filelock::Lock(m_fd, filelock::Kind::Shared, true);
+        filelock::Lock(m_fd, LockPath(m_folder), filelock::Kind::Shared, true);
     }
     return false;
 }

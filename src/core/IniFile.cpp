@@ -219,7 +219,7 @@ ChangeLock::ChangeLock(const QString &filePath)
         // system without such locks) the change goes ahead as a lone copy's.
         if (fd < 0)
             return;
-        if (!writable || !filelock::Lock(fd, filelock::Kind::Exclusive, true)) {
+        if (!writable || !filelock::Lock(fd, path, filelock::Kind::Exclusive, true)) {
             ::close(fd);
             return;
         }

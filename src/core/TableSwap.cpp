@@ -4,6 +4,8 @@
 #include "core/FileMoves.h"
 #include "core/IniFile.h"
 #include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
+#include "dbase/Transaction.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,6 +41,20 @@ const QString kAsidePrefix = QStringLiteral(".puvodni-");
 // How long a copy waits for a swap another copy is running: the renames of
 // a swap take a moment, the syncs before them a little longer.
 constexpr int kWaitForWriterMs = 3000;
+// More than any journal the program writes: a bigger file is none of ours.
+constexpr off_t kMaxJournalSize = 64 * 1024;
+
+std::function<void(SettleStep)> &StepHook()
+{
+    static std::function<void(SettleStep)> hook;
+    return hook;
+}
+
+void Step(SettleStep step)
+{
+    if (StepHook())
+        StepHook()(step);
+}
 
 QString Native(const QString &path)
 {
@@ -65,6 +83,19 @@ bool Exists(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A file of its own at the path: no link, folder, pipe or device.
+bool IsPlainFile(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The table a file of Data belongs to: its base name, letter case aside.
+QString TableOf(const QString &name)
+{
+    return QFileInfo(name).completeBaseName().toLower();
 }
 
 // A folder of Data that a swap made: a real folder, not a link to one
@@ -101,7 +132,10 @@ public:
     OpenFile(const OpenFile &) = delete;
     OpenFile &operator=(const OpenFile &) = delete;
 
+    OpenFile(OpenFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
     int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
     void reset(int fd = -1)
     {
         if (m_fd >= 0)
@@ -222,6 +256,51 @@ QString StoredValue(const IniChange &change)
     return IniFile::product().readString(change.section, change.key);
 }
 
+// Takes the byte every copy holds shared while it has the file open, for
+// the swap that puts the file aside: the file may go only while no other
+// copy uses it, and no copy opens it until the swap is over. The answer is
+// why it may not go, or an empty string with the lock in held.
+QString LockForSwap(const QString &path, OpenFile *held)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A file replaced between the opening and the lock is opened anew.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        OpenFile file;
+        file.reset(::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+        if (file.fd() < 0)
+            return QStringLiteral("Soubor %1 nelze nahradit: %2.").arg(Native(path), Reason(errno));
+        struct stat open, now;
+        if (::fstat(file.fd(), &open) != 0 || !S_ISREG(open.st_mode))
+            return QStringLiteral("Soubor %1 nelze nahradit, protože to není obyčejný soubor.")
+                .arg(Native(path));
+        const filelock::Outcome got = filelock::TakeByte(file.fd(), path, dbase::tablelocks::kInUse,
+                                                         filelock::Kind::Exclusive);
+        if (got == filelock::Outcome::Refused)
+            return QStringLiteral("Tabulka %1 je otevřená v jiné spuštěné kopii programu, a proto "
+                                  "ji nelze změnit. Zavřete ji tam a akci opakujte.")
+                .arg(Native(path));
+        // A file system without such locks lets no copy see another: there
+        // each works as the only one, as the start has said.
+        if (::stat(name.constData(), &now) == 0 && now.st_dev == open.st_dev &&
+            now.st_ino == open.st_ino) {
+            held->reset(file.release());
+            return QString();
+        }
+    }
+    return QStringLiteral("Soubor %1 nelze nahradit: %2.").arg(Native(path), Reason(ESTALE));
+}
+
+// The mode a new file takes: that of the working file it replaces, so that
+// whoever could write the table still can; else as open to others as Data.
+mode_t ModeFor(const QString &data, const QString &name)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(QDir(data).filePath(name)).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return filemoves::SharedMode(data);
+}
+
 } // namespace
 
 TableSwap::TableSwap(const QString &dataFolder) : m_data(QDir::cleanPath(dataFolder))
@@ -265,16 +344,33 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         return refusal.isEmpty();
     }
 
+    // Every file that goes is locked before anything changes, and stays
+    // locked until the swap is over.
+    std::vector<OpenFile> locks;
+    for (const QString &name : m_aside) {
+        OpenFile held;
+        if (const QString refusal = LockForSwap(QDir(m_data).filePath(name), &held);
+            !refusal.isEmpty()) {
+            Say(failure, refusal);
+            return false;
+        }
+        locks.push_back(std::move(held));
+    }
+
     // A folder entry that did not reach the disk would lose its file in a
     // power cut: a swap does not go on past a folder that cannot be synced.
     const auto folderRefusal = [&](int error) {
         return QStringLiteral("Do složky %1 nelze zapisovat: %2.")
             .arg(Native(m_data), FolderReason(error));
     };
-    // The new files reach the disk before they can replace anything.
+    // The new files reach the disk, with the mode of what they replace,
+    // before they can replace anything.
     QStringList newFolders;
     for (const auto &[file, name] : m_incoming) {
-        if (const int error = filemoves::Sync(file)) {
+        int error = filemoves::SetMode(file, ModeFor(m_data, name));
+        if (error == 0)
+            error = filemoves::Sync(file);
+        if (error) {
             Say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
                              .arg(Native(QDir(m_data).filePath(name)), Reason(error)));
             return false;
@@ -319,14 +415,16 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     const QString journalPath = aside.filePath(kJournal);
     const QString draftPath = aside.filePath(kJournalDraft);
     // Locked before it carries its name, so that no copy takes it for the
-    // journal of a run that ended; held until the swap is over.
+    // journal of a run that ended; held until the swap is over. Copies of
+    // other users who may write Data must be able to lock it for settling.
     OpenFile lock;
     int fd = -1;
     int error = filemoves::Sync(m_data); // the journal's folder
     if (error == 0)
-        error = filemoves::WriteNew(draftPath, journal.encode(), &fd);
+        error =
+            filemoves::WriteNew(draftPath, journal.encode(), &fd, filemoves::SharedMode(m_data));
     lock.reset(fd);
-    if (error == 0 && !filelock::Lock(fd, filelock::Kind::Exclusive))
+    if (error == 0 && !filelock::Lock(fd, draftPath, filelock::Kind::Exclusive))
         error = errno;
     if (error == 0)
         error = filemoves::Rename(draftPath, journalPath);
@@ -341,9 +439,28 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     qsizetype done = 0;
     for (; done < moves.size(); ++done) {
         const Journal::Move &move = moves.at(done);
-        if (const int error = filemoves::Rename(move.from, move.to)) {
-            refusal = QStringLiteral("Soubor %1 nelze nahradit: %2.")
-                          .arg(Native(move.incoming ? move.to : move.from), Reason(error));
+        // Every old file is aside on the disk before a new one takes its
+        // place: a disk that wrote the renames out of order would otherwise
+        // lose the old file, or pair it with a new file of its table.
+        if (move.incoming && done > 0 && !moves.at(done - 1).incoming) {
+            int error = filemoves::Sync(m_data);
+            if (error == 0)
+                error = filemoves::Sync(aside.path());
+            if (error) {
+                refusal = folderRefusal(error);
+                break;
+            }
+        }
+        // A file that appeared meanwhile, a table another copy made, is
+        // never replaced.
+        if (const int error = filemoves::RenameNoReplace(move.from, move.to)) {
+            const QString file = Native(move.incoming ? move.to : move.from);
+            refusal =
+                error == EEXIST
+                    ? QStringLiteral("Soubor %1 mezitím vytvořila jiná spuštěná kopie "
+                                     "programu, a proto jej nelze nahradit.")
+                          .arg(file)
+                    : QStringLiteral("Soubor %1 nelze nahradit: %2.").arg(file, Reason(error));
             break;
         }
     }
@@ -367,14 +484,26 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     if (refusal.isEmpty())
         return true; // the old files go with the folder
 
+    // Taken back in the reverse order. A table's old files come back only
+    // after all of its new ones left, and none after one that could not:
+    // a table in Data is never half old, half new.
     QStringList stuck;
+    QSet<QString> tablesStuck;
     const bool moved = done > 0;
     while (done-- > 0) {
         const Journal::Move &move = moves.at(done);
-        // An old file never goes back over a new one that could not leave.
-        if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
-            (move.incoming && filemoves::Remove(move.to) == 0))
+        const QString table = TableOf(move.dataName());
+        if (move.incoming) {
+            // An old file never goes back over a new one that could not
+            // leave.
+            if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
+                filemoves::Remove(move.to) == 0)
+                continue;
+        } else if (!tablesStuck.contains(table) &&
+                   filemoves::RenameNoReplace(move.to, move.from) == 0) {
             continue;
+        }
+        tablesStuck.insert(table);
         stuck.append(Native(move.incoming ? move.to : move.from));
     }
     // The files are back before the journal that would bring them back goes.
@@ -412,43 +541,54 @@ public:
         Gone,    // no journal (any more): nothing to settle
         Running, // its writer still holds it
         Damaged,
-        Locked, // read and locked for settling
+        Foreign, // another user's, which this copy may not lock
+        Locked,  // read and locked for settling
     };
 
     // Reads the journal as it stands, without a lock: what it names.
     State peek()
     {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Exists(m_path) ? State::Damaged : State::Gone;
-        m_journal = Journal();
-        if (m_journal.decode(file.readAll(), m_folder) && foldersAreReal())
-            return State::Locked;
-        m_journal = Journal();
-        return State::Damaged;
+        OpenFile file;
+        file.reset(::open(QFile::encodeName(m_path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (file.fd() < 0)
+            return errno == ENOENT ? State::Gone : State::Damaged;
+        return read(file.fd());
     }
 
     // Locks the journal for settling, waiting up to waitMs for a writer
-    // that holds it, then reads it.
+    // that holds it, then reads it from the locked file.
     State take(int waitMs)
     {
         const QDeadlineTimer deadline(waitMs);
         const QByteArray name = QFile::encodeName(m_path);
         for (;;) {
             // Only an exclusive lock keeps a second settler out: a journal
-            // that cannot be opened for writing is not settled here.
-            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0)
-                return errno == ENOENT ? State::Gone : State::Damaged;
+            // that cannot be opened for writing is not settled here. Neither
+            // a pipe nor a link is waited on or followed.
+            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0) {
+                const int error = errno;
+                struct stat st;
+                if (error == ENOENT)
+                    return State::Gone;
+                if ((error == EACCES || error == EPERM) && ::lstat(name.constData(), &st) == 0 &&
+                    S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+                    return State::Foreign;
+                return State::Damaged;
+            }
             m_lock.reset(fd);
-            if (filelock::Lock(fd, filelock::Kind::Exclusive)) {
+            struct stat held, now;
+            if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
+                return State::Damaged;
+            Step(SettleStep::BeforeLock);
+            if (filelock::Lock(fd, m_path, filelock::Kind::Exclusive)) {
                 // The writer may have removed it, or another copy settled
                 // it, between the opening and the lock.
-                struct stat held, now;
-                if (::fstat(fd, &held) != 0 || ::lstat(name.constData(), &now) != 0)
+                if (::lstat(name.constData(), &now) != 0)
                     return State::Gone;
                 if (held.st_dev == now.st_dev && held.st_ino == now.st_ino)
-                    return peek();
+                    return read(fd);
                 continue;
             }
             m_lock.reset();
@@ -456,6 +596,20 @@ public:
                 return State::Running;
             QThread::msleep(20);
         }
+    }
+
+    // Whether a journal that cannot be acted on names a file of a table
+    // with one of these base names, as far as it can be read.
+    bool mentions(const QStringList &baseNames) const
+    {
+        for (const QByteArray &line : m_bytes.split('\n')) {
+            for (const QByteArray &part : line.split('\t')) {
+                const QString name = QString::fromUtf8(part).section(QLatin1Char('/'), -1);
+                if (baseNames.contains(QFileInfo(name).completeBaseName(), Qt::CaseInsensitive))
+                    return true;
+            }
+        }
+        return false;
     }
 
     const Journal &journal() const { return m_journal; }
@@ -470,9 +624,10 @@ public:
             .arg(folderPath());
     }
 
-    // Settles the locked journal: empty when it is done and its folders are
-    // gone, else why not (the journal and its folders then stay).
-    QString settle()
+    // Settles the locked journal: empty when it is done, else why not (the
+    // journal and its folders then stay). A folder of the swap that holds
+    // files the journal does not name stays, and kept says so.
+    QString settle(QString *kept = nullptr)
     {
         QString failure;
         if (!moveBack(&failure))
@@ -482,13 +637,61 @@ public:
                        .arg(journalPath(), Reason(error)) +
                    keptForNextTry();
         }
-        for (const QString &folder : m_journal.folders(m_folder))
-            if (IsRealFolder(m_data.filePath(folder)))
-                filemoves::RemoveFolder(m_data.filePath(folder));
+        // Done: what the journal names in its folders is no longer needed;
+        // nothing else there is the program's to remove.
+        for (const Journal::Move &move : m_journal.moves) {
+            const QString path = m_data.filePath(move.incoming ? move.from : move.to);
+            if (IsPlainFile(path))
+                filemoves::Remove(path);
+        }
+        QStringList stayed;
+        for (const QString &folder : m_journal.folders(m_folder)) {
+            const QString path = m_data.filePath(folder);
+            if (IsRealFolder(path) && !filemoves::RemoveEmptyFolder(path))
+                stayed.append(Native(path));
+        }
+        if (!stayed.isEmpty() && kept)
+            *kept = KeptFolders(stayed);
         return QString();
     }
 
+    static QString KeptFolders(const QStringList &folders)
+    {
+        return QStringLiteral("Přerušený přesun souborů je dokončen, ale %1 %2 program nechává, "
+                              "protože jsou v ní i soubory, které do ní program nedal. Přesuňte "
+                              "si je jinam a složku odstraňte.")
+            .arg(folders.size() == 1 ? QStringLiteral("složku") : QStringLiteral("složky"),
+                 folders.join(QStringLiteral(", ")));
+    }
+
 private:
+    // Reads a journal from the open file: a plain file no bigger than a
+    // journal, read whole.
+    State read(int fd)
+    {
+        m_journal = Journal();
+        m_bytes.clear();
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJournalSize)
+            return State::Damaged;
+        QByteArray bytes(qsizetype(st.st_size), '\0');
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return State::Damaged;
+            done += n;
+        }
+        m_bytes = bytes;
+        if (m_journal.decode(bytes, m_folder) && foldersAreReal())
+            return State::Locked;
+        m_journal = Journal();
+        return State::Damaged;
+    }
+
     // A swap folder that is a link could lead anywhere.
     bool foldersAreReal() const
     {
@@ -504,21 +707,56 @@ private:
         return m_journal.last && StoredValue(*m_journal.last) == m_journal.last->value;
     }
 
-    QString conflict(const QString &kept, const QString &found) const
+    QString paths(const QStringList &relative) const
     {
-        return QStringLiteral("Soubor %1 nelze po přerušeném běhu programu dát na místo, protože "
-                              "tam mezitím vznikl soubor %2. Program nechává oba soubory, jak "
-                              "jsou; původní soubory jsou ve složce %3. Ponechte ten soubor, "
-                              "který chcete používat, a druhý přesuňte jinam.")
-            .arg(Native(m_data.filePath(kept)), Native(m_data.filePath(found)), folderPath());
+        QStringList found;
+        for (const QString &path : relative)
+            found.append(Native(m_data.filePath(path)));
+        return found.join(QStringLiteral(", "));
+    }
+
+    // Every file that is where an old one is to return, or where the
+    // journal's files cannot go, with those files: one message for all.
+    QString conflict(const QStringList &kept, const QStringList &found) const
+    {
+        if (kept.size() == 1)
+            return QStringLiteral(
+                       "Soubor %1 nelze po přerušeném běhu programu dát na místo, protože tam "
+                       "mezitím vznikl soubor %2. Program nechává oba soubory, jak jsou; původní "
+                       "soubory jsou ve složce %3. Ponechte ten soubor, který chcete používat, a "
+                       "druhý přesuňte jinam.")
+                .arg(paths(kept), paths(found), folderPath());
+        return QStringLiteral("Soubory %1 nelze po přerušeném běhu programu dát na místo, protože "
+                              "tam mezitím vznikly soubory %2. Program nechává všechny soubory, "
+                              "jak jsou; původní soubory jsou ve složce %3. Ponechte ty soubory, "
+                              "které chcete používat, a ostatní přesuňte jinam.")
+            .arg(paths(kept), paths(found), folderPath());
     }
 
     // Plans the renames on the files as they stand, and makes them only
     // when none of them would meet a file the journal does not expect.
     bool moveBack(QString *failure)
     {
+        const QList<Journal::Move> &moves = m_journal.moves;
+        // Only plain files are moved: a link or anything else where the
+        // journal names a file is kept and reported.
+        QStringList odd;
+        for (const Journal::Move &move : moves)
+            for (const QString &path : {move.from, move.to})
+                if (Exists(m_data.filePath(path)) && !IsPlainFile(m_data.filePath(path)))
+                    odd.append(path);
+        if (!odd.isEmpty()) {
+            Say(failure,
+                QStringLiteral("Po přerušeném běhu programu nelze dát soubory tabulek na místo, "
+                               "protože %1 není obyčejný soubor. Program nechává vše, jak je; "
+                               "původní soubory jsou ve složce %2. Nahraďte jej souborem, "
+                               "který chcete používat, nebo jej přesuňte jinam.")
+                    .arg(paths(odd), folderPath()));
+            return false;
+        }
+
         QSet<QString> present;
-        for (const Journal::Move &move : m_journal.moves)
+        for (const Journal::Move &move : moves)
             for (const QString &path : {move.from, move.to})
                 if (Exists(m_data.filePath(path)))
                     present.insert(path);
@@ -528,47 +766,68 @@ private:
             present.remove(from);
             present.insert(to);
         };
+        QStringList kept, found;
+        const auto clash = [&](const QString &keptFile, const QString &foundFile) {
+            kept.append(keptFile);
+            found.append(foundFile);
+        };
 
-        const QList<Journal::Move> &moves = m_journal.moves;
         if (committed()) {
             // The ini change was the last step, so every rename was made;
-            // what was not is finished.
+            // what was not is finished. Rolling forward never moves a file
+            // out of Data: whatever stands there is kept.
             for (const Journal::Move &move : moves) {
-                const bool from = present.contains(move.from), to = present.contains(move.to);
-                if (from && !to)
+                if (!move.incoming || !present.contains(move.from))
+                    continue;
+                if (present.contains(move.to))
+                    clash(move.from, move.to);
+                else
                     plan(move.from, move.to);
-                else if (from && to && move.incoming) {
-                    Say(failure, conflict(move.from, move.to));
-                    return false;
-                }
             }
         } else {
-            for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
-                const bool from = present.contains(it->from), to = present.contains(it->to);
+            for (qsizetype i = moves.size() - 1; i >= 0; --i) {
+                const Journal::Move &move = moves.at(i);
+                const bool from = present.contains(move.from), to = present.contains(move.to);
                 if (!to)
                     continue; // not made
                 if (from) {
                     // A new file that never came in is dropped with its
                     // folder; an old file must find its place empty.
-                    if (it->incoming)
-                        continue;
-                    Say(failure, conflict(it->to, it->from));
-                    return false;
+                    if (!move.incoming)
+                        clash(move.to, move.from);
+                    continue;
                 }
                 // A new file goes back only while the old file of its name
                 // is still aside (or there was none): after a take-back
                 // whose journal stayed, the file there is the old one.
-                if (it->incoming) {
+                if (move.incoming) {
                     const auto old =
                         std::find_if(moves.cbegin(), moves.cend(), [&](const Journal::Move &m) {
-                            return !m.incoming && m.from == it->to;
+                            return !m.incoming && m.from == move.to;
                         });
-                    if (old != moves.cend() && !present.contains(old->to))
+                    if (old != moves.cend() && !present.contains(old->to)) {
+                        // Old files come back in the reverse order, a
+                        // table's stopping at its first that cannot: one
+                        // of its old files later in the journal still
+                        // aside means this file never went back, and the
+                        // table's files would be of two versions.
+                        const QString table = TableOf(move.dataName());
+                        for (auto later = old + 1; later != moves.cend(); ++later) {
+                            if (!later->incoming && TableOf(later->dataName()) == table &&
+                                present.contains(later->to))
+                                clash(later->to, move.to);
+                        }
                         continue;
+                    }
                 }
-                plan(it->to, it->from);
+                plan(move.to, move.from);
             }
         }
+        if (!kept.isEmpty()) {
+            Say(failure, conflict(kept, found));
+            return false;
+        }
+        Step(SettleStep::BeforeRenames);
         for (const auto &[from, to] : renames) {
             if (const int error =
                     filemoves::RenameNoReplace(m_data.filePath(from), m_data.filePath(to))) {
@@ -582,11 +841,17 @@ private:
             }
         }
         // The files are back before the journal that brings them back goes.
-        if (const int error = filemoves::Sync(m_data.path())) {
-            Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2.")
-                                 .arg(Native(m_data.path()), FolderReason(error)) +
-                             keptForNextTry());
-            return false;
+        QStringList synced{m_data.path()};
+        for (const QString &folder : m_journal.folders(m_folder))
+            if (IsRealFolder(m_data.filePath(folder)))
+                synced.append(m_data.filePath(folder));
+        for (const QString &folder : synced) {
+            if (const int error = filemoves::Sync(folder)) {
+                Say(failure, QStringLiteral("Do složky %1 nelze zapisovat: %2.")
+                                     .arg(Native(folder), FolderReason(error)) +
+                                 keptForNextTry());
+                return false;
+            }
         }
         return true;
     }
@@ -595,6 +860,7 @@ private:
     QString m_folder;
     QString m_path;
     Journal m_journal;
+    QByteArray m_bytes;
     OpenFile m_lock;
 };
 
@@ -602,6 +868,15 @@ QString DamagedMessage(const FoundSwap &swap)
 {
     return QStringLiteral("Záznam přerušeného přesunu souborů %1 nelze přečíst. Složku %2 program "
                           "nechává, jak je; najdete v ní původní soubory tabulek.")
+        .arg(swap.journalPath(), swap.folderPath());
+}
+
+QString ForeignMessage(const FoundSwap &swap)
+{
+    return QStringLiteral("Záznam přerušeného přesunu souborů %1 patří jinému uživateli a tato "
+                          "kopie programu jej nesmí zamknout, a proto přesun nemůže dokončit. "
+                          "Složku %2 program nechává, jak je; najdete v ní původní soubory "
+                          "tabulek. Přesun dokončí kopie programu spuštěná tímto uživatelem.")
         .arg(swap.journalPath(), swap.folderPath());
 }
 
@@ -616,6 +891,31 @@ QStringList JournalFolders(const QDir &data)
             found.append(folder);
     }
     return found;
+}
+
+// A file a swap leaves in its folders: its journal, a table file, or the
+// engine's rollback journal (or its draft) of a table made there.
+bool IsSwapFile(const QString &name)
+{
+    static const QRegularExpression table(QStringLiteral("^[A-Za-z0-9]{1,8}\\.(dbf|dbt|mdx)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString draft = QStringLiteral(".novy");
+    return name == kJournal || name == kJournalDraft || table.match(name).hasMatch() ||
+           dbase::IsRollbackJournalName(name) ||
+           (name.endsWith(draft) && dbase::IsRollbackJournalName(name.chopped(draft.size())));
+}
+
+// Removes a swap folder no journal needs: the plain files a swap leaves in
+// it, then the folder when nothing else is left; false when it stays.
+bool RemoveSwapFolder(const QString &path)
+{
+    const QDir folder(path);
+    for (const QString &name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (IsSwapFile(name) && IsPlainFile(folder.filePath(name)))
+            filemoves::Remove(folder.filePath(name));
+    }
+    return filemoves::RemoveEmptyFolder(path);
 }
 
 } // namespace
@@ -636,11 +936,15 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
         case FoundSwap::State::Damaged:
             problems.append(DamagedMessage(swap));
             break;
+        case FoundSwap::State::Foreign:
+            problems.append(ForeignMessage(swap));
+            break;
         case FoundSwap::State::Locked: {
-            const QString problem = swap.settle();
-            if (problem.isEmpty())
-                continue;
-            problems.append(problem);
+            // A folder the settling had to keep is reported once, here.
+            QString kept;
+            const QString problem = swap.settle(&kept);
+            if (!problem.isEmpty() || !kept.isEmpty())
+                problems.append(problem.isEmpty() ? kept : problem);
             break;
         }
         }
@@ -648,11 +952,15 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
         for (const QString &other : swap.journal().folders(folder))
             keep.insert(other);
     }
+    QStringList stayed;
     for (const QString &folder :
          data.entryList(kSwapFolders, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
-        if (!keep.contains(folder) && IsSwapFolder(folder))
-            filemoves::RemoveFolder(data.filePath(folder));
+        if (!keep.contains(folder) && IsSwapFolder(folder) &&
+            !RemoveSwapFolder(data.filePath(folder)))
+            stayed.append(Native(data.filePath(folder)));
     }
+    if (!stayed.isEmpty())
+        problems.append(FoundSwap::KeptFolders(stayed));
     return problems;
 }
 
@@ -661,8 +969,12 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
     const QDir data(dataFolder);
     for (const QString &folder : JournalFolders(data)) {
         FoundSwap swap(dataFolder, folder);
-        // A journal that cannot be read is reported by the start alone.
-        if (swap.peek() != FoundSwap::State::Locked)
+        const FoundSwap::State seen = swap.peek();
+        // A journal that cannot be read is not acted on; when it names a
+        // file of these tables, that file's originals may be in its folder.
+        if (seen == FoundSwap::State::Damaged && swap.mentions(baseNames))
+            return DamagedMessage(swap);
+        if (seen != FoundSwap::State::Locked)
             continue;
         const Journal::Move *named = swap.journal().naming(baseNames);
         if (!named)
@@ -673,6 +985,8 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
             continue;
         case FoundSwap::State::Damaged:
             return DamagedMessage(swap);
+        case FoundSwap::State::Foreign:
+            return ForeignMessage(swap);
         case FoundSwap::State::Running:
             return QStringLiteral("Soubory tabulky %1 právě mění jiná spuštěná kopie programu. "
                                   "Zkuste to prosím znovu, až s tím skončí.")
@@ -684,4 +998,9 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
         }
     }
     return QString();
+}
+
+void SetSettleStepForTesting(std::function<void(SettleStep)> hook)
+{
+    StepHook() = std::move(hook);
 }

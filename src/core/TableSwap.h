@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A key of the product ini that a swap writes as its last step: an
@@ -18,11 +19,16 @@ struct IniChange
 // Replaces files of the program folder's Data in one step that neither a
 // failure nor a kill leaves half done. The working files go aside into a
 // new folder Data/.puvodni-XXXXXX, the new files are renamed in, and only
-// then are the old ones removed. Before the first rename the whole plan is
-// written to a journal in that folder and synced, together with the new
-// files and the folders. The swap counts as done once its journal is
+// then are the old ones removed. Every file that goes is locked first
+// (dbase::tablelocks::kInUse, exclusively): while another copy has one open
+// nothing changes. Before the first rename the whole plan is written to a
+// journal in that folder and synced, together with the new files (given the
+// mode of the files they replace) and the folders; the old files' renames
+// are synced before the first new file comes in, and no new file replaces
+// one that appeared meanwhile. The swap counts as done once its journal is
 // removed, or, for a swap with an ini change, once the ini holds the new
-// value. A failure the program sees takes the renames back at once.
+// value. A failure the program sees takes the renames back at once, a
+// table's old files only once all of its new ones left.
 //
 // The journal is locked by its writer from before it carries its name until
 // the swap is over, and the lock ends with the writer however it ends: a
@@ -56,23 +62,37 @@ private:
 };
 
 // Settling takes back every rename of an interrupted swap, or finishes the
-// swap when its ini change was made. It never moves or removes a file that
-// is not where the journal says: a file found where an old one is to return
-// is a conflict, and the journal and its folders stay with both files, the
-// message naming them. A journal that names anything but plain files of
-// Data and of the swap's own folders is damaged: nothing is moved, and it
-// stays. A settled swap's folders are removed.
+// swap when its ini change was made, never moving a file out of Data then.
+// It never moves or removes a file that is not where the journal says, nor
+// anything but a plain file: a file found where an old one is to return, or
+// a table whose files would be of two versions, is a conflict, and the
+// journal and its folders stay with all the files, one message naming them.
+// A journal that names anything but plain files of Data and of the swap's
+// own folders, or is no plain file of a journal's size, is damaged: nothing
+// is moved, and it stays. Of a settled swap's folders, the files its journal
+// names are removed, and a folder only when nothing else is left in it.
 
 // What a start alone on the program folder does with Data before anything
-// reads it: settles every interrupted swap, then removes the swaps' folders
-// (.puvodni-*, .sablona-*, .prevod-*) that no journal kept needs. A swap
-// that cannot be settled is tried again at the next start; the answer says
-// which and why, one message each.
+// reads it: settles every interrupted swap, then clears the swaps' folders
+// (.puvodni-*, .sablona-*, .prevod-*) that no journal kept needs of the
+// table files and journals a swap leaves, and removes them when nothing
+// else is in them. A swap that cannot be settled is tried again at the next
+// start; the answer says which and why, one message each, and names the
+// swap folders that stay for what else is in them. A journal of another
+// user that this copy may not lock is left to that user's copy.
 QStringList SettleInterruptedSwaps(const QString &dataFolder);
 
 // For a copy about to open, make or replace table files of Data with these
 // base names (letter case aside), while other copies may run: settles every
 // swap of them whose writer is gone, and waits a little for one another
 // copy is running. Answers why the files may not be used yet (a swap of
-// them that cannot be settled, or one still running), else an empty string.
+// them that cannot be settled, or one still running, or a damaged journal
+// that names them, with the folder of their originals), else an empty
+// string.
 QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseNames);
+
+// The points of a settling a test may act at, as another copy or the user
+// could meanwhile: between opening a journal and trying its lock (each try),
+// and between planning the renames and making them.
+enum class SettleStep { BeforeLock, BeforeRenames };
+void SetSettleStepForTesting(std::function<void(SettleStep)> hook);

@@ -4,6 +4,7 @@
 // to match and nothing temporary behind; or failed there, which must leave
 // everything old at once, with a message naming the file and the reason.
 #include "LaidOutFolder.h"
+#include "PausedChild.h"
 
 #include "core/Conversion.h"
 #include "core/Data.h"
@@ -15,6 +16,7 @@
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
 #include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,8 +24,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -639,8 +644,10 @@ namespace {
 
 // A power cut keeps only what was synced, in the order of the syncs. Every
 // new file and the journal reach the disk before the renames that make them
-// count, the journal's name before the first table file moves, and the
-// renames before the ini change that says they were made.
+// count, the journal's name before the first table file moves, every old
+// file's move aside before the first new file comes in, and the renames
+// before the ini change that says they were made. The journal is locked
+// before it carries its name, and every file that goes before any moves.
 TEST_F(SwapKillTest, ASwapSyncsWhatEachRenameMakesCountBeforeIt)
 {
     using dbase::filecalls::Call;
@@ -662,9 +669,17 @@ TEST_F(SwapKillTest, ASwapSyncsWhatEachRenameMakesCountBeforeIt)
                     return true;
             return false;
         };
+        // Where the lock of each file happened: the journal's before it
+        // carries its name, each file put aside before any table file moves.
+        const auto lockedBefore = [&](std::size_t at, const QString &file) {
+            for (std::size_t i = 0; i < at; ++i)
+                if (calls[i].call == Call::Lock && QDir::cleanPath(calls[i].file) == file)
+                    return true;
+            return false;
+        };
         int renames = 0;
         std::size_t journalNamed = 0;
-        std::optional<std::size_t> lastTableRename;
+        std::optional<std::size_t> firstTableRename, lastTableRename, lastPutAside;
         for (std::size_t i = 0; i < calls.size(); ++i) {
             if (calls[i].call != Call::Rename)
                 continue;
@@ -673,6 +688,7 @@ TEST_F(SwapKillTest, ASwapSyncsWhatEachRenameMakesCountBeforeIt)
             SCOPED_TRACE(qPrintable(file));
             if (file.endsWith("/denik.zapis")) {
                 EXPECT_TRUE(syncedBefore(i, file));
+                EXPECT_TRUE(lockedBefore(i, file));
                 journalNamed = i;
             } else if (file.contains(".ini.zapis-")) {
                 if (lastTableRename) {
@@ -680,18 +696,471 @@ TEST_F(SwapKillTest, ASwapSyncsWhatEachRenameMakesCountBeforeIt)
                 }
             } else if (folder == data || folder.contains("/.sablona-") ||
                        folder.contains("/.prevod-")) {
+                ASSERT_GT(journalNamed, 0u);
+                const QString journalFolder =
+                    QDir::cleanPath(QFileInfo(calls[journalNamed].file).path());
                 if (folder != data) {
                     EXPECT_TRUE(syncedBefore(i, file)); // a new file
+                    // every old file aside on the disk before a new one comes
+                    if (lastPutAside) {
+                        EXPECT_TRUE(syncedBefore(i, data, *lastPutAside));
+                        EXPECT_TRUE(syncedBefore(i, journalFolder, *lastPutAside));
+                    }
+                } else {
+                    lastPutAside = i;
+                    EXPECT_TRUE(lockedBefore(firstTableRename.value_or(i), file));
                 }
-                ASSERT_GT(journalNamed, 0u);
-                const QString journalFolder = QFileInfo(calls[journalNamed].file).path();
-                EXPECT_TRUE(syncedBefore(i, QDir::cleanPath(journalFolder), journalNamed));
+                EXPECT_TRUE(syncedBefore(i, journalFolder, journalNamed));
+                if (!firstTableRename)
+                    firstTableRename = i;
                 lastTableRename = i;
                 ++renames;
             }
         }
         EXPECT_GT(renames, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lock a copy holds on a table's file while it has the table open,
+// taken from a description of its own, as another copy's is.
+class OtherCopyOpen
+{
+public:
+    explicit OtherCopyOpen(const QString &file)
+        : m_fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        struct flock lock = {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = dbase::tablelocks::kInUse;
+        lock.l_len = 1;
+        m_held = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~OtherCopyOpen() { Close(); }
+    bool Held() const { return m_held; }
+    void Close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+};
+
+// A table another copy has open is neither cleared, converted nor
+// cancelled: nothing changes, and the message names its file. Once the
+// other copy closes it, the command goes ahead.
+TEST_F(SwapKillTest, ATableOpenInAnotherCopyIsNotReplaced)
+{
+    struct Case
+    {
+        int command;
+        const char *file;
+    };
+    const Case cases[] = {
+        {0, "VideoS.dbf"}, {1, "Video3.dbf"}, {2, "Video1.dbf"}, {3, "Video2.dbf"}};
+    const QList<Command> all = commands();
+    const State setUp = state();
+    for (const Case &c : cases) {
+        const Command &command = all.at(c.command);
+        SCOPED_TRACE(command.name);
+        restore(setUp);
+        OtherCopyOpen other(path(QString("Data/") + c.file));
+        ASSERT_TRUE(other.Held());
+        QString why;
+        EXPECT_FALSE(command.run(&why));
+        EXPECT_TRUE(why.contains("jiné spuštěné kopii")) << qPrintable(why);
+        EXPECT_TRUE(why.contains(path(QString("Data/") + c.file))) << qPrintable(why);
+        const State now = state();
+        EXPECT_EQ(now.catalogues, setUp.catalogues);
+        EXPECT_EQ(now.ini, setUp.ini);
+        EXPECT_EQ(leftovers(), QStringList());
+        other.Close();
+        EXPECT_TRUE(command.run(&why)) << qPrintable(why);
+    }
+}
+
+// Settling acts on a journal only while it holds it: a writer that still
+// runs is waited for a moment, and one that lets go meanwhile is not taken
+// for a running one.
+TEST_F(SwapKillTest, ASettlerWaitsForAWriterThatLetsGo)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString journal = path("Data/" + swapFolder() + "/denik");
+    const auto writer = std::make_unique<PausedChild>([&] {
+        const int fd = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(writer->Answer(), 'y');
+    const QMap<QString, QByteArray> held = tree(path("Data"));
+
+    // A live writer: the files stay as they are.
+    const QString refusal = SettleSwapsBeforeUse(path("Data"), {"VideoS"});
+    EXPECT_TRUE(refusal.contains("jiná spuštěná kopie")) << qPrintable(refusal);
+    EXPECT_EQ(tree(path("Data")), held);
+
+    // The writer ends while the settler waits for it, after its first try.
+    int tries = 0;
+    SetSettleStepForTesting([&](SettleStep step) {
+        if (step == SettleStep::BeforeLock && ++tries == 2)
+            writer->Kill();
+    });
+    TDataModule1 module;
+    EXPECT_EQ(openCatalogue(module.Table1), QString());
+    SetSettleStepForTesting({});
+    EXPECT_EQ(numbers(module.Table1), (QList<int>{100, 200}));
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A journal that left its path between a settler's opening and its lock is
+// not the one to settle: removed, its writer finished the swap; replaced,
+// the journal there now is another's, which a copy still running holds.
+TEST_F(SwapKillTest, AJournalNoLongerAtItsPathIsNotSettled)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    int other = -1;
+    struct Case
+    {
+        const char *name;
+        bool replaced;
+    };
+    for (const Case c : {Case{"removed", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(killUntil(clear, before,
+                            [&] {
+                                return state().catalogues == after.catalogues &&
+                                       !swapFolder().isEmpty();
+                            }),
+                  0);
+        const QString relative = "Data/" + swapFolder() + "/denik";
+        const QString journal = path(relative);
+        const QByteArray bytes = readFile(relative);
+        bool done = false;
+        SetSettleStepForTesting([&](SettleStep step) {
+            if (step != SettleStep::BeforeLock || std::exchange(done, true))
+                return;
+            QFile::remove(journal);
+            if (!c.replaced)
+                return;
+            writeFile(relative, bytes);
+            other = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            EXPECT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        });
+        const QStringList problems = startAlone();
+        SetSettleStepForTesting({});
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_EQ(state().catalogues, after.catalogues);
+        EXPECT_EQ(QFile::exists(journal), c.replaced);
+        if (other >= 0)
+            ::close(other);
+        other = -1;
+    }
+}
+
+// A file that appears where settling is about to put one back is never
+// replaced: both stay, and the message says so.
+TEST_F(SwapKillTest, SettlingNeverReplacesAFileThatAppeared)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString aside = swapFolder();
+    SetSettleStepForTesting([&](SettleStep step) {
+        if (step == SettleStep::BeforeRenames)
+            writeFile("Data/VideoS.dbf", "copied in meanwhile");
+    });
+    const QStringList problems = startAlone();
+    SetSettleStepForTesting({});
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(path("Data/VideoS.dbf"))) << qPrintable(problems.first());
+    EXPECT_EQ(readFile("Data/VideoS.dbf"), "copied in meanwhile");
+    EXPECT_EQ(readFile("Data/" + aside + "/VideoS.dbf"), before.catalogues["VideoS"]["dbf"]);
+}
+
+// Settling syncs the files it moved back to the disk before the journal
+// that would bring them back goes.
+TEST_F(SwapKillTest, SettlingSyncsDataBeforeItRemovesTheJournal)
+{
+    using dbase::filecalls::Call;
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString data = QDir::cleanPath(path("Data"));
+    dbase::filecalls::startTrace();
+    EXPECT_EQ(startAlone(), QStringList());
+    const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+    EXPECT_EQ(state().catalogues, before.catalogues);
+
+    std::optional<std::size_t> lastRename, journalRemoved;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].call == Call::Rename && !journalRemoved)
+            lastRename = i;
+        if (calls[i].call == Call::Remove && calls[i].file.endsWith("/denik"))
+            journalRemoved = i;
+    }
+    ASSERT_TRUE(lastRename && journalRemoved);
+    ASSERT_LT(*lastRename, *journalRemoved);
+    bool synced = false;
+    for (std::size_t i = *lastRename; i < *journalRemoved; ++i)
+        synced = synced || (calls[i].call == Call::Sync && QDir::cleanPath(calls[i].file) == data);
+    EXPECT_TRUE(synced);
+}
+
+// Both files of a table found where the old ones are to return are named
+// in one message; once the user has moved both away, the next start
+// settles the table.
+TEST_F(SwapKillTest, OneMessageNamesEveryFileInTheWay)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before,
+                        [&] {
+                            const Files now = files("VideoS");
+                            return !now.contains("dbf") && !now.contains("dbt");
+                        }),
+              0);
+    writeFile("Data/VideoS.dbf", "a backup");
+    writeFile("Data/VideoS.dbt", "its notes");
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    for (const QString &named : {path("Data/VideoS.dbf"), path("Data/VideoS.dbt")})
+        EXPECT_TRUE(problems.first().contains(named)) << qPrintable(problems.first());
+    QFile::remove(path("Data/VideoS.dbf"));
+    QFile::remove(path("Data/VideoS.dbt"));
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(state().catalogues, before.catalogues);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A journal that cannot be read keeps its table from use with a message
+// that says where the original files are, not that the table is missing.
+TEST_F(SwapKillTest, ADamagedJournalSaysWhereTheOriginalsAre)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString aside = swapFolder();
+    QByteArray journal = readFile("Data/" + aside + "/denik");
+    journal.replace("konec\n", "kon");
+    writeFile("Data/" + aside + "/denik", journal);
+    TDataModule1 module;
+    const QString refusal = openCatalogue(module.Table1);
+    EXPECT_TRUE(refusal.contains(path("Data/" + aside))) << qPrintable(refusal);
+    EXPECT_FALSE(module.Table1->isActive());
+    // a table the journal does not name opens
+    EXPECT_EQ(openCatalogue(module.Table2), QString());
+}
+
+// Settling moves only plain files: a link that took an old file's place in
+// the folder aside could lead anywhere, and stays where it is, reported.
+TEST_F(SwapKillTest, ALinkWhereAnOldFileWasIsKeptAndReported)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString aside = swapFolder();
+    const QString link = path("Data/" + aside + "/VideoS.dbf");
+    QDir().mkpath(old("outside"));
+    ASSERT_TRUE(QFile::rename(link, old("outside/VideoS.dbf")));
+    ASSERT_TRUE(QFile::link(old("outside/VideoS.dbf"), link));
+
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(link)) << qPrintable(problems.first());
+    EXPECT_FALSE(QFileInfo::exists(path("Data/VideoS.dbf")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    TDataModule1 module;
+    EXPECT_EQ(openCatalogue(module.Table1), problems.first());
+}
+
+// Finishing a swap whose ini change was made never moves a file out of
+// Data, not even where the journal's copy aside is missing.
+TEST_F(SwapKillTest, RollingForwardNeverMovesAFileOutOfData)
+{
+    const Command create = commands().last();
+    create.arrange();
+    const State before = state();
+    ASSERT_GT(killUntil(create, before,
+                        [&] {
+                            return IniFile::product().readString("Volitelne", "Data2") == "Nová" &&
+                                   !swapFolder().isEmpty();
+                        }),
+              0);
+    const QString aside = swapFolder();
+    // the stray memo file put aside, which the new one replaced
+    const QStringList memo = QDir(path("Data/" + aside)).entryList({"*.dbt"}, QDir::Files);
+    ASSERT_EQ(memo.size(), 1);
+    ASSERT_TRUE(QFile::remove(path("Data/" + aside + "/" + memo.first())));
+    EXPECT_EQ(startAlone(), QStringList());
+    EXPECT_EQ(readFile("Data/" + memo.first()), readFile("Data/Zaloha/Video2.Dbt"));
+    EXPECT_TRUE(files("Video2").contains("dbf"));
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+// A file the user put into the folder of old files is not the program's to
+// remove: settling removes only what its journal names, keeps the folder
+// and says where it is, and later starts keep it too.
+TEST_F(SwapKillTest, AFileTheUserPutAsideOutlivesTheSettling)
+{
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString aside = swapFolder();
+    writeFile("Data/" + aside + "/Moje-zaloha.dbf", "the user's backup");
+
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(path("Data/" + aside))) << qPrintable(problems.first());
+    EXPECT_EQ(state().catalogues, before.catalogues);
+    EXPECT_EQ(QDir(path("Data/" + aside)).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Moje-zaloha.dbf"});
+    startAlone();
+    EXPECT_EQ(readFile("Data/" + aside + "/Moje-zaloha.dbf"), "the user's backup");
+}
+
+// Journals and the files the swap brings in are as writable to others as
+// Data: a copy of another user who may write Data can settle the swap.
+TEST_F(SwapKillTest, AJournalIsAsWritableToOthersAsData)
+{
+    const mode_t umask = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Data")).constData(), 0775), 0);
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    ::umask(umask);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("Data/" + swapFolder() + "/denik")).constData(), &st),
+              0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0664));
+}
+
+// Another user's copy of the program that shares the folder: it settles a
+// swap whose journal it may write, and one it may not is named as another
+// user's, not as unreadable.
+TEST_F(SwapKillTest, AnotherUserSettlesOrSaysWhoseTheJournalIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's copy needs root to take another uid";
+    const uid_t nobody = 65534;
+    // The program folder opens to others; the folders above it must be.
+    ASSERT_EQ(::chmod(QFile::encodeName(path("")).constData(), 0755), 0);
+    for (QString up = QFileInfo(path("")).path(); up != "/"; up = QFileInfo(up).path()) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(up).constData(), &st), 0);
+        if (!(st.st_mode & S_IXOTH))
+            GTEST_SKIP() << qPrintable(up) << " is closed to other users";
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Data")).constData(), 0777), 0);
+    const Command clear = commands().first();
+    const auto [before, after] = beforeAndAfter(clear);
+    // As that user: 's' settled, 'f' named as another's, else 'n'.
+    const auto settleAsOther = [&] {
+        PausedChild other([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                return 'n';
+            const QStringList problems = SettleInterruptedSwaps(path("Data"));
+            if (problems.isEmpty())
+                return 's';
+            return problems.size() == 1 && problems.first().contains("jinému uživateli") &&
+                           !problems.first().contains("nelze přečíst")
+                       ? 'f'
+                       : 'n';
+        });
+        return other.Answer();
+    };
+    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const QString journal = path("Data/" + swapFolder() + "/denik");
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+    EXPECT_EQ(settleAsOther(), 'f');
+    EXPECT_FALSE(files("VideoS").contains("dbf"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
+    EXPECT_EQ(settleAsOther(), 's');
+    EXPECT_EQ(state().catalogues, before.catalogues);
+}
+
+// A journal that is a pipe or a link to a device is none of the program's:
+// neither a start nor an opening waits on it or reads it, and the start
+// names it.
+TEST_F(SwapKillTest, AJournalThatIsNoPlainFileIsNeitherWaitedOnNorRead)
+{
+    const QString folder = path("Data/.puvodni-Ab12Cd");
+    const QString journal = folder + "/denik";
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0666) == 0; }},
+        {"link to a device", [&] { return QFile::link("/dev/zero", journal); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(c.make());
+        // In a child whose memory is bounded: reading without end fails it.
+        PausedChild copy([&] {
+            QFile statm("/proc/self/statm");
+            const rlim_t pages = statm.open(QIODevice::ReadOnly)
+                                     ? statm.readAll().split(' ').first().toULongLong()
+                                     : 0;
+            const rlim_t bound = pages * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+            const struct rlimit limit = {bound, bound};
+            if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+                return 'n';
+            if (!SettleSwapsBeforeUse(path("Data"), {"VideoS"}).isEmpty())
+                return 'n';
+            const QStringList problems = SettleInterruptedSwaps(path("Data"));
+            return problems.size() == 1 && problems.first().contains(".puvodni-Ab12Cd/denik") ? 'y'
+                                                                                              : 'n';
+        });
+        EXPECT_EQ(copy.Answer(), 'y');
+        QFile::remove(journal);
+        QDir(folder).removeRecursively();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A swap folder without a journal holds what a swap left: its table files,
+// journal drafts and the engine's journals of tables made there go with
+// the folder; anything else keeps the folder, which the start names.
+TEST_F(SwapKillTest, AStartClearsOnlyWhatSwapsLeaveInTheirFolders)
+{
+    const QStringList left = {".sablona-A1b2C3/VideoS.dbf",         ".sablona-A1b2C3/VIDEO1.DBT",
+                              ".prevod-X9y8Z7/Video1.mdx",          ".prevod-X9y8Z7/.zurnal-Qw12Er",
+                              ".prevod-X9y8Z7/.zurnal-Qw12Er.novy", ".puvodni-Z1x2C3/denik.zapis",
+                              ".puvodni-Z1x2C3/VideoS.dbt",         ".puvodni-K1l2M3/VideoS.dbf"};
+    for (const QString &file : left)
+        writeFile("Data/" + file, "left");
+    writeFile("Data/.puvodni-K1l2M3/poznamky.txt", "the user's");
+
+    const QStringList problems = startAlone();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(path("Data/.puvodni-K1l2M3")))
+        << qPrintable(problems.first());
+    EXPECT_EQ(leftovers(), QStringList{".puvodni-K1l2M3"});
+    EXPECT_EQ(QDir(path("Data/.puvodni-K1l2M3")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"poznamky.txt"});
 }
 
 } // namespace

@@ -319,9 +319,10 @@ TEST_F(MoveTablesTest, WhatCannotGoBackIsNamedKeptAndPutBackByTheNextStart)
         }
     }
     // Files stay behind when the disk stops at one of the nine renames but
-    // the first, at the two syncs of the folders after them, or at the
-    // journal's removal that ends the swap.
-    EXPECT_EQ(stuck, 11);
+    // the first, at the two syncs of the folders between the old files'
+    // renames and the new ones', at the two after them, or at the journal's
+    // removal that ends the swap.
+    EXPECT_EQ(stuck, 13);
 }
 
 // A swap's folders are as open to others as Data: a copy of another user
@@ -416,6 +417,108 @@ TEST(FileMovesTraceTest, EachMoveIsTracedAsWhatItDoesToFilesAndFolders)
         EXPECT_EQ(calls.join(QLatin1Char('\n')).toStdString(),
                   c.calls.join(QLatin1Char('\n')).toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Wherever the file calls fail while a swap takes its renames back (from
+// one call after another on, two or three of them), the tables in Data are
+// each old or new, never a table file of one with a memo file of the other;
+// the next start puts every one back.
+TEST_F(MoveTablesTest, ATableTakenBackIsNeverHalfOldHalfNew)
+{
+    const QMap<QString, QByteArray> fresh{{"VideoS.dbf", readFile("Data/Zaloha/VideoS.dbf")},
+                                          {"VideoS.dbt", readFile("Data/Zaloha/VideoS.Dbt")},
+                                          {"Video1.dbf", readFile("Data/Zaloha/Video1.dbf")},
+                                          {"Video1.dbt", readFile("Data/Zaloha/Video1.Dbt")}};
+    // What a table's file in Data is: "old", "new" or "none".
+    const auto version = [&](const QString &name) {
+        const QString file = path("Data/" + name);
+        if (!QFile::exists(file))
+            return QString("none");
+        const QByteArray bytes = readFile("Data/" + name);
+        if (bytes == before.value(file))
+            return QString("old");
+        return bytes == fresh.value(name) ? QString("new") : QString("other");
+    };
+    int mixedChances = 0;
+    for (const long calls : {2L, 3L}) {
+        for (long nth = 1;; ++nth) {
+            SCOPED_TRACE(nth);
+            SCOPED_TRACE(calls);
+            QString why;
+            bool unchanged = true, reached = false;
+            const bool done = replace(nth, calls, &why, &unchanged, &reached);
+            if (!reached) {
+                restore();
+                break;
+            }
+            for (const char *base : {"VideoS", "Video1"}) {
+                const QString dbf = version(QString(base) + ".dbf");
+                const QString dbt = version(QString(base) + ".dbt");
+                EXPECT_NE(dbf, "other");
+                EXPECT_NE(dbt, "other");
+                if (dbf != "none" && dbt != "none") {
+                    EXPECT_EQ(dbf, dbt) << base;
+                }
+            }
+            if (!unchanged)
+                ++mixedChances;
+            EXPECT_TRUE(SettleInterruptedSwaps(path("Data")).isEmpty());
+            if (done) {
+                expectNewTables();
+                restore();
+            } else {
+                EXPECT_EQ(data(), before);
+            }
+        }
+    }
+    EXPECT_GT(mixedChances, 0);
+}
+
+// A new file takes the mode of the working file it replaces, and a table
+// new to Data the write bits Data gives others: a table another user of a
+// shared program folder could write stays writable to them.
+TEST_F(TableFilesTest, ANewTableKeepsTheModeOfTheOneItReplaces)
+{
+    const mode_t umask = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Data")).constData(), 0775), 0);
+    ASSERT_TRUE(CopyTableTemplate("VideoS"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Data/VideoS.dbf")).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Data/VideoS.dbt")).constData(), 0640), 0);
+    const auto mode = [&](const QString &relative) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path(relative)).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                               : mode_t(0);
+    };
+    QString why;
+    EXPECT_TRUE(CopyTableTemplate("VideoS", &why)) << qPrintable(why);
+    EXPECT_TRUE(CopyTableTemplate("Video2", &why)) << qPrintable(why);
+    ::umask(umask);
+    EXPECT_EQ(mode("Data/VideoS.dbf"), mode_t(0666));
+    EXPECT_EQ(mode("Data/VideoS.dbt"), mode_t(0640));
+    EXPECT_EQ(mode("Data/Video2.dbf"), mode_t(0664));
+    EXPECT_EQ(mode("Data/Video2.dbt"), mode_t(0664));
+}
+
+// A file that appeared in Data after the swap was planned, say a table
+// another copy made meanwhile, is never replaced by an incoming one.
+TEST_F(TableFilesTest, AnIncomingFileNeverReplacesOneThatAppeared)
+{
+    writeFile("Data/Video2.dbf", "made by another copy");
+    QTemporaryDir staging(path("Data/.sablona-XXXXXX"));
+    ASSERT_TRUE(staging.isValid());
+    QString why;
+    ASSERT_TRUE(CopyTemplateInto("Video2", staging.path(), &why)) << qPrintable(why);
+    TableSwap swap(path("Data"));
+    swap.BringIn(QDir(staging.path()).filePath("Video2.dbf"), "Video2.dbf");
+    EXPECT_FALSE(swap.Run(&why));
+    EXPECT_TRUE(why.contains(path("Data/Video2.dbf"))) << qPrintable(why);
+    EXPECT_EQ(readFile("Data/Video2.dbf"), "made by another copy");
+    EXPECT_EQ(QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList());
 }
 
 } // namespace
