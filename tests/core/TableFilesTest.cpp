@@ -4,6 +4,7 @@
 #include "core/FileMoves.h"
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
+#include "dbase/Transaction.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -522,3 +525,45 @@ TEST_F(TableFilesTest, AnIncomingFileNeverReplacesOneThatAppeared)
 }
 
 } // namespace
+
+// A save another copy left half done in a table about to be replaced goes
+// back into the old files before they go aside: played back later, its old
+// bytes would land in the new table.
+TEST_F(MoveTablesTest, ASaveLeftHalfDoneGoesBackBeforeItsTableIsReplaced)
+{
+    const auto journals = [this] {
+        QStringList named = QDir(path("Data")).entryList({".zurnal-*"}, QDir::Files | QDir::Hidden);
+        named.removeIf([](const QString &name) { return !dbase::IsRollbackJournalName(name); });
+        return named;
+    };
+    const QByteArray table = readFile("Data/VideoS.dbf");
+    // a copy killed inside a save of VideoS, once the table has changed
+    bool left = false;
+    for (long n = 1; n < 60 && !left; ++n) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dbase::filecalls::arm(n, dbase::filecalls::Fault::Kill);
+            try {
+                addRow("VideoS.dbf");
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        left = !journals().isEmpty() && readFile("Data/VideoS.dbf") != table;
+        if (!left)
+            restore();
+    }
+    ASSERT_TRUE(left);
+    QString why;
+    bool unchanged = true;
+    bool reached = false;
+    ASSERT_TRUE(replace(std::numeric_limits<long>::max(), 1, &why, &unchanged, &reached))
+        << why.toStdString();
+    EXPECT_TRUE(journals().isEmpty());
+    const QByteArray replaced = readFile("Data/VideoS.dbf");
+    EXPECT_TRUE(dbase::RollBackAbandonedJournals(path("Data")).isEmpty());
+    EXPECT_EQ(readFile("Data/VideoS.dbf"), replaced);
+    expectNewTables();
+}
