@@ -158,29 +158,22 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
         loans->post();
         transaction.commit();
     };
-    // the calls of a whole change, then each one failing in turn
-    filecalls::arm(1000000, filecalls::Fault::Fail);
-    change();
-    const long calls = filecalls::count();
-    ASSERT_GT(calls, 4);
-    ASSERT_NE(files(), before);
-    cards->close();
-    loans->close();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        writeFile(it.key(), it.value());
-    cards->open();
-    loans->open();
-    const QMap<QString, QByteArray> after = [&] {
-        change();
-        const QMap<QString, QByteArray> changed = files();
+    const auto reset = [&] {
         cards->close();
         loans->close();
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             writeFile(it.key(), it.value());
         cards->open();
         loans->open();
-        return changed;
-    }();
+    };
+    // the calls of a whole change, then each one failing in turn
+    filecalls::arm(1000000, filecalls::Fault::Fail);
+    change();
+    const long calls = filecalls::count();
+    const QMap<QString, QByteArray> after = files();
+    ASSERT_GT(calls, 4);
+    ASSERT_NE(after, before);
+    reset();
     for (long n = 1; n <= calls; ++n) {
         SCOPED_TRACE(n);
         filecalls::arm(n, filecalls::Fault::Fail, EIO);
@@ -219,12 +212,7 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
             change();
             EXPECT_EQ(files(), after);
         }
-        cards->close();
-        loans->close();
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            writeFile(it.key(), it.value());
-        cards->open();
-        loans->open();
+        reset();
     }
 }
 

@@ -933,6 +933,24 @@ void Transaction::Private::release()
 
 // ------------------------------------------------------------ the faces
 
+namespace {
+
+// Commits the transaction, or rolls it back when it cannot, and lets it go
+// either way.
+void commitOrRollBack(Transaction::Private *transaction)
+{
+    try {
+        transaction->commit();
+    } catch (...) {
+        transaction->rollback();
+        delete transaction;
+        throw;
+    }
+    delete transaction;
+}
+
+} // namespace
+
 Transaction::Transaction()
 {
     if (t_current)
@@ -954,18 +972,8 @@ void Transaction::commit()
 {
     if (!m_own)
         return;
-    try {
-        m_own->commit();
-    } catch (...) {
-        t_current = nullptr;
-        m_own->rollback();
-        delete m_own;
-        m_own = nullptr;
-        throw;
-    }
     t_current = nullptr;
-    delete m_own;
-    m_own = nullptr;
+    commitOrRollBack(std::exchange(m_own, nullptr));
 }
 
 bool Transaction::active()
@@ -1004,16 +1012,8 @@ void detail::WriteScope::commit()
 {
     if (!m_own)
         return;
-    Transaction::Private *own = std::exchange(m_own, nullptr);
     t_current = m_previous;
-    try {
-        own->commit();
-    } catch (...) {
-        own->rollback();
-        delete own;
-        throw;
-    }
-    delete own;
+    commitOrRollBack(std::exchange(m_own, nullptr));
 }
 
 detail::KeptTransaction::KeptTransaction() : state(new Transaction::Private)
@@ -1030,15 +1030,7 @@ detail::KeptTransaction::~KeptTransaction()
 
 void detail::KeptTransaction::commit()
 {
-    Transaction::Private *own = std::exchange(state, nullptr);
-    try {
-        own->commit();
-    } catch (...) {
-        own->rollback();
-        delete own;
-        throw;
-    }
-    delete own;
+    commitOrRollBack(std::exchange(state, nullptr));
 }
 
 void detail::setRolledBackListener(std::function<void(const QString &)> listener)
