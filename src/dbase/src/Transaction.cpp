@@ -275,24 +275,27 @@ QByteArray encodeRecord(const QByteArray &salt, char kind, const QByteArray &pay
     return record + checksum(salt, record.constData(), std::size_t(record.size()));
 }
 
+// What both kinds of record begin with: the file's number in the journal
+// and a 64-bit number (its old length, or the offset of the bytes).
+QByteArray numbered(std::uint32_t index, std::uint64_t number)
+{
+    QByteArray head(12, Qt::Uninitialized);
+    detail::writeLe32(head.data(), index);
+    detail::writeLe32(head.data() + 4, std::uint32_t(number));
+    detail::writeLe32(head.data() + 8, std::uint32_t(number >> 32));
+    return head;
+}
+
 QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
                       const QString &name)
 {
-    QByteArray payload(12, Qt::Uninitialized);
-    detail::writeLe32(payload.data(), index);
-    detail::writeLe32(payload.data() + 4, std::uint32_t(oldLength));
-    detail::writeLe32(payload.data() + 8, std::uint32_t(oldLength >> 32));
-    return encodeRecord(salt, kFileRecord, payload + name.toUtf8());
+    return encodeRecord(salt, kFileRecord, numbered(index, oldLength) + name.toUtf8());
 }
 
 QByteArray bytesRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t offset,
                        const QByteArray &bytes)
 {
-    QByteArray payload(12, Qt::Uninitialized);
-    detail::writeLe32(payload.data(), index);
-    detail::writeLe32(payload.data() + 4, std::uint32_t(offset));
-    detail::writeLe32(payload.data() + 8, std::uint32_t(offset >> 32));
-    return encodeRecord(salt, kBytesRecord, payload + bytes);
+    return encodeRecord(salt, kBytesRecord, numbered(index, offset) + bytes);
 }
 
 std::uint64_t readLe64(const char *bytes)
