@@ -289,17 +289,24 @@ void PosixFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
     writeAll(offset, bytes, size);
 }
 
-void PosixFile::writeAll(std::size_t offset, const char *bytes, std::size_t size) const
+int writeWhole(int fd, std::size_t offset, const char *bytes, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pwrite(m_fd, bytes + done, size - done, off_t(offset + done));
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw writeFailure(n < 0 ? errno : ENOSPC);
+            return n < 0 ? errno : ENOSPC;
         done += std::size_t(n);
     }
+    return 0;
+}
+
+void PosixFile::writeAll(std::size_t offset, const char *bytes, std::size_t size) const
+{
+    if (const int error = writeWhole(m_fd, offset, bytes, size))
+        throw writeFailure(error);
 }
 
 Error PosixFile::writeFailure(int error) const

@@ -35,6 +35,11 @@ AsyncReads systemAsyncReads();
 // The calls a thread's first readParts() takes for its reads from then on.
 void setAsyncReads(const AsyncReads &calls);
 
+// Writes every byte at 'offset', again after an interrupted or partial
+// write; 0, or the errno value of the failure (ENOSPC for a write that took
+// nothing).
+int writeWhole(int fd, std::size_t offset, const char *bytes, std::size_t size);
+
 // An open file reached by offsets (pread/pwrite), closed with its owner.
 // The table keeps its own copy of the bytes in memory and writes through
 // only what changed, so no stream buffering sits in between.

@@ -181,16 +181,9 @@ int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *byt
     std::size_t allowed = size;
     const int refused =
         filecalls::beforeWrite(path, std::size_t(offset), allowed, std::string_view(bytes, size));
-    const std::size_t toWrite = refused ? allowed : size;
-    std::size_t done = 0;
-    while (done < toWrite) {
-        const ssize_t n = ::pwrite(fd, bytes + done, toWrite - done, off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += std::size_t(n);
-    }
+    if (const int error =
+            detail::writeWhole(fd, std::size_t(offset), bytes, refused ? allowed : size))
+        return error;
     return refused;
 }
 
