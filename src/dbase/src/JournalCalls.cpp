@@ -1,0 +1,103 @@
+// The file-changing calls of the journal's writer and of its recovery, each
+// through the file seam (which tests use to trace, refuse or cut them),
+// with their errno on failure.
+
+#include "JournalInternals.h"
+
+#include "PosixFile.h"
+#include "dbase/FileCalls.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <string_view>
+#include <unistd.h>
+
+namespace dbase::detail::journal {
+
+int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *bytes,
+              std::size_t size)
+{
+    std::size_t allowed = size;
+    const int refused =
+        filecalls::beforeWrite(path, std::size_t(offset), allowed, std::string_view(bytes, size));
+    if (const int error = writeWhole(fd, std::size_t(offset), bytes, refused ? allowed : size))
+        return error;
+    return refused;
+}
+
+int seamSync(int fd, const QString &path, bool data)
+{
+    const auto place = data ? filecalls::Place::File : filecalls::Place::Folder;
+    if (const int refused = filecalls::before(filecalls::Call::Sync, path, place))
+        return refused;
+    int result = 0;
+    do
+        result = data ? ::fdatasync(fd) : ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+int seamTruncate(int fd, const QString &path, std::uint64_t size)
+{
+    if (const int refused = filecalls::before(filecalls::Call::Truncate, path, std::size_t(size)))
+        return refused;
+    int result = 0;
+    do
+        result = ::ftruncate(fd, off_t(size));
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+int seamSyncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = seamSync(fd, folder, false);
+    ::close(fd);
+    return error;
+}
+
+int seamRename(const QString &from, const QString &to)
+{
+    if (const int refused = filecalls::beforeRename(from, to))
+        return refused;
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+               ? 0
+               : errno;
+}
+
+int seamRemove(const QString &path)
+{
+    if (const int refused =
+            filecalls::before(filecalls::Call::Remove, path, filecalls::Place::File))
+        return refused;
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+QByteArray readAll(int fd, qint64 size)
+{
+    QByteArray bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        return {}; // read as a journal not whole
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, std::size_t(size - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+} // namespace dbase::detail::journal

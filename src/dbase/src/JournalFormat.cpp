@@ -1,0 +1,141 @@
+// The rollback journal's bytes. A header (magic, a random salt, their sum)
+// and records, each of a kind, a length, a payload and a sum over the salt:
+// a record a power cut tore, or one left from an earlier file in the same
+// blocks, ends the journal there. No table write ever follows a record
+// that is not on the disk, so what the torn tail would have guarded was
+// never changed.
+//
+// A file record names a table file of the journal's folder and its old
+// length; a bytes record holds old bytes of a file named before it, which
+// lie within that old length.
+
+#include "JournalInternals.h"
+
+#include "LittleEndian.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace dbase::detail {
+
+namespace journal {
+
+namespace {
+
+QByteArray encodeRecord(const QByteArray &salt, char kind, const QByteArray &payload)
+{
+    QByteArray record(5, Qt::Uninitialized);
+    record[0] = kind;
+    writeLe32(record.data() + 1, std::uint32_t(payload.size()));
+    record += payload;
+    return record + checksum(salt, record.constData(), std::size_t(record.size()));
+}
+
+// What both kinds of record begin with: the file's number in the journal
+// and a 64-bit number (its old length, or the offset of the bytes).
+QByteArray numbered(std::uint32_t index, std::uint64_t number)
+{
+    QByteArray head(12, Qt::Uninitialized);
+    writeLe32(head.data(), index);
+    writeLe32(head.data() + 4, std::uint32_t(number));
+    writeLe32(head.data() + 8, std::uint32_t(number >> 32));
+    return head;
+}
+
+std::uint64_t readLe64(const char *bytes)
+{
+    return std::uint64_t(readLe32(bytes)) | (std::uint64_t(readLe32(bytes + 4)) << 32);
+}
+
+} // namespace
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(salt);
+    hash.addData(QByteArrayView(bytes, qsizetype(size)));
+    return hash.result().left(kSumSize);
+}
+
+bool isTableFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^./\\\\][^/\\\\]*\\.(dbf|dbt)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !name.contains(QChar(0)) && pattern.match(name).hasMatch();
+}
+
+QByteArray newHeader(QByteArray *salt)
+{
+    *salt = QByteArray(kSaltSize, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt->begin(), salt->end());
+    QByteArray header = kMagic + *salt;
+    return header + checksum({}, header.constData(), std::size_t(header.size()));
+}
+
+QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
+                      const QString &name)
+{
+    return encodeRecord(salt, kFileRecord, numbered(index, oldLength) + name.toUtf8());
+}
+
+QByteArray bytesRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t offset,
+                       const QByteArray &bytes)
+{
+    return encodeRecord(salt, kBytesRecord, numbered(index, offset) + bytes);
+}
+
+} // namespace journal
+
+using namespace journal;
+
+JournalImage readJournal(const QByteArray &bytes)
+{
+    JournalImage image;
+    if (bytes.size() < kHeaderSize || !bytes.startsWith(kMagic))
+        return image;
+    const QByteArray salt = bytes.mid(kMagic.size(), kSaltSize);
+    if (checksum({}, bytes.constData(), std::size_t(kMagic.size() + kSaltSize)) !=
+        bytes.mid(kMagic.size() + kSaltSize, kSumSize))
+        return image;
+    image.state = JournalImage::State::Valid;
+    qsizetype at = kHeaderSize;
+    while (bytes.size() - at >= 5 + kSumSize) {
+        const char kind = bytes.at(at);
+        const std::uint32_t size = readLe32(bytes.constData() + at + 1);
+        if (std::uint64_t(bytes.size() - at - 5 - kSumSize) < size)
+            break; // torn
+        const char *payload = bytes.constData() + at + 5;
+        if (checksum(salt, bytes.constData() + at, 5 + std::size_t(size)) !=
+            QByteArrayView(payload + size, kSumSize))
+            break; // torn, or bytes of something else
+        at += 5 + qsizetype(size) + kSumSize;
+        const bool known = (kind == kFileRecord || kind == kBytesRecord) && size >= 12;
+        const std::uint32_t index = known ? readLe32(payload) : 0;
+        const std::uint64_t number = known ? readLe64(payload + 4) : 0;
+        if (known && kind == kFileRecord && index == image.files.size()) {
+            const QString name = QString::fromUtf8(payload + 12, qsizetype(size) - 12);
+            if (isTableFileName(name)) {
+                image.files.push_back({name, number});
+                continue;
+            }
+        } else if (known && kind == kBytesRecord && index < image.files.size() &&
+                   number <= image.files[index].oldLength &&
+                   size - 12 <= image.files[index].oldLength - number) {
+            image.regions.push_back(
+                {index, number, QByteArray(payload + 12, qsizetype(size) - 12)});
+            continue;
+        }
+        image.state = JournalImage::State::Damaged;
+        break;
+    }
+    return image;
+}
+
+} // namespace dbase::detail

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the parts of the rollback journal share: its format, the locks and
+// file calls its writer and its recovery make, and the journals this
+// process writes now.
+//
+// The parts, each in its file:
+// - JournalFormat.cpp: the journal's bytes, written and read;
+// - JournalLocks.cpp: the open-file-description locks and the copies' wait;
+// - JournalCalls.cpp: the file-changing calls, through the file seam;
+// - JournalRecovery.cpp: playing back a journal whose writer is gone;
+// - Transaction.cpp: the writer;
+// - TransactionScopes.cpp: the faces that begin and end a transaction.
+
+#include "Journaling.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <sys/types.h>
+
+namespace dbase::detail::journal {
+
+// ------------------------------------------------------------ format
+
+inline const QByteArray kMagic = QByteArrayLiteral("KZ2000 zurnal 1\n");
+inline constexpr int kSaltSize = 8;
+inline constexpr int kSumSize = 8;
+inline constexpr int kHeaderSize = 16 + kSaltSize + kSumSize;
+inline constexpr char kFileRecord = 'F';
+inline constexpr char kBytesRecord = 'B';
+// The bytes at the start of every file joined go into the journal at once:
+// the headers a change rewrites (a table's row count, a memo file's next
+// block) then need no sync of the journal of their own.
+inline constexpr std::uint64_t kHeadBytes = 512;
+// A journal larger than this is not one of ours.
+inline constexpr qint64 kMostJournalBytes = qint64(256) << 20;
+inline const QString kDraftSuffix = QStringLiteral(".novy");
+inline const QString kDamagedSuffix = QStringLiteral(".poskozeny");
+
+QString native(const QString &path);
+QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size);
+// A table file's name, alone in its folder: nothing else is ever played
+// back.
+bool isTableFileName(const QString &name);
+// The journal's first bytes: its magic, a new random salt and their sum.
+QByteArray newHeader(QByteArray *salt);
+QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
+                      const QString &name);
+QByteArray bytesRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t offset,
+                       const QByteArray &bytes);
+
+// ------------------------------------------------------------ locks
+
+bool lockRange(int fd, short type, off_t start, off_t length, bool wait = false);
+// Whether a refused lock says another holder has it, rather than that the
+// file system keeps no such locks (then there is nothing to wait for).
+bool heldElsewhere(int error);
+// Takes the lock, waiting up to the copies' wait under the busy cursor;
+// false when another holder kept it all that time. Where the file system
+// has no such locks, there is nothing to take and nothing to wait for.
+bool lockWaiting(int fd, short type, off_t start, off_t length);
+void unlockRange(int fd, off_t start, off_t length);
+std::function<void(bool)> &waitNotifier();
+
+// ------------------------------------------------------------ file calls
+
+// The seam's file-changing calls, with their errno on failure.
+int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *bytes,
+              std::size_t size);
+int seamSync(int fd, const QString &path, bool data = true);
+int seamTruncate(int fd, const QString &path, std::uint64_t size);
+int seamSyncFolder(const QString &folder);
+int seamRename(const QString &from, const QString &to);
+int seamRemove(const QString &path);
+// Up to 'size' bytes from the start; fewer where the file ends sooner or
+// memory runs out (read as a journal not whole).
+QByteArray readAll(int fd, qint64 size);
+
+// ------------------------------------------------------------ recovery
+
+// The journals this process writes now: their locks are its own, and no
+// look for abandoned journals may wait for them or play them back.
+bool isOwnJournal(dev_t device, ino_t inode);
+void setOwnJournal(dev_t device, ino_t inode, bool own);
+std::function<void(const QString &)> &rolledBackListener();
+// Settles the abandoned journals of the folder. With 'forName', only the
+// journals naming that file count: one whose writer still runs is waited
+// for, and one that cannot be settled is reported; the others are left.
+// Without it, every journal is settled, and the drafts of journals that
+// never got their name (a writer killed before its first table write) go.
+QStringList settleFolder(const QString &folder, const QString &forName, bool drafts);
+
+} // namespace dbase::detail::journal

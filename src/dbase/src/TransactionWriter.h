@@ -1,0 +1,103 @@
+#pragma once
+
+// The writer of a transaction's journals.
+//
+// Its states, and what holds in each (after the manner of SQLite's pager):
+// - Open: nothing joined. No lock, no journal.
+// - Joined: files joined, none written. Each joined file holds the write
+//   lock (kWriting) on a description of its own, abandoned journals naming
+//   it are played back, and its old length and first bytes wait in
+//   'pending'; no journal is on the disk yet, and no table byte changed.
+// - Writing: at least one table byte changed. A journal per folder is on
+//   the disk under its own name, locked by this process and synced, and it
+//   holds the old bytes of every region written so far, synced before the
+//   write that changes them, and the old length of every file written.
+// - Committed: every written file synced, then the journal removed (that
+//   removal is the commit), then the folder synced. The change stands.
+// - Failed: a journal write failed; nothing more is written, and the only
+//   way out is a rollback.
+// A rollback from Joined or Writing writes every old byte and length back,
+// syncs each written file, and removes the journal only when all of that
+// succeeded; otherwise the journal stays for the next settling. Locks go
+// with release(), at the end of either.
+
+#include "JournalInternals.h"
+
+#include "dbase/FileCalls.h"
+#include "dbase/Transaction.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace dbase {
+
+namespace detail {
+class PosixFile;
+}
+
+class Transaction::Private
+{
+public:
+    Private() = default;
+    ~Private() { release(); }
+    Private(const Private &) = delete;
+    Private &operator=(const Private &) = delete;
+
+    void beforeWrite(const detail::PosixFile &file, std::uint64_t begin, std::uint64_t end);
+    bool beforeCut(const detail::PosixFile &file, std::uint64_t size);
+    void enlist(const detail::PosixFile &file) { join(file); }
+    void commit();
+    // Gives every file its old bytes back; false when that failed and the
+    // journal stays for a later settling.
+    void rollback();
+
+private:
+    struct Journal
+    {
+        QString folder;
+        QString path;
+        int fd = -1;
+        dev_t device = 0;
+        ino_t inode = 0;
+        QByteArray salt;
+        QByteArray pending;
+        std::uint64_t written = 0;
+        bool named = false;
+    };
+    struct Joined
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        int fd = -1; // the engine's description: reads old bytes, holds the write lock
+        QString path;
+        std::size_t journal = 0;
+        std::uint32_t index = 0;
+        std::uint64_t oldLength = 0;
+        std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
+        bool dirty = false;                             // written since its last sync
+        bool touched = false;                           // written in this transaction
+    };
+
+    Joined *find(const detail::PosixFile &file);
+    Joined &join(const detail::PosixFile &file);
+    Journal &journalFor(const QString &folder);
+    void cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
+    void writeJournals();
+    [[noreturn]] void journalFailure(const QString &path, int error,
+                                     filecalls::Place place = filecalls::Place::File);
+    void release();
+
+    std::vector<std::unique_ptr<Journal>> m_journals;
+    std::vector<std::unique_ptr<Joined>> m_files;
+    // Old bytes as the journals hold them, for a rollback in this run.
+    std::vector<std::pair<std::size_t, detail::JournalImage::Region>> m_regions;
+    bool m_failed = false;
+    bool m_committed = false; // a journal was removed: the change stands
+};
+
+} // namespace dbase
