@@ -249,7 +249,7 @@ void PrintJob::finish()
         return error;
     };
     if (!m_target.isEmpty()) {
-        if (!ended || !m_spool->putInPlace(m_target))
+        if (!ended || !m_spool->putInPlace())
             throw fileFailure(m_target, drop(), dbase::filecalls::Place::File);
         return;
     }
