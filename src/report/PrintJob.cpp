@@ -147,6 +147,9 @@ QString writeReason(int error, dbase::filecalls::Place place, const QString &rem
     case EISDIR:
         what = tr("na místě souboru je složka");
         break;
+    case ELOOP:
+        what = tr("symbolické odkazy na místě souboru tvoří smyčku");
+        break;
     default:
         return dbase::filecalls::reason(error, place);
     }

@@ -382,15 +382,22 @@ TEST(PrintJob, APrintToAFileWhereNoneCanBeIsRefusedWithoutLeavingAnything)
         const char *what;
         const char *name; // of the file printed to, in a folder of the test's
         const char *reason;
+        const char *link = nullptr; // what a link at that name points to
     } cases[] = {
         {"the folder is missing", "chybi/sestava.pdf", "složka neexistuje"},
         {"a folder is there", "slozka", "na místě souboru je složka"},
+        {"a link to a folder is there", "odkaz", "na místě souboru je složka", "slozka"},
+        {"a link points to itself", "odkaz", "symbolické odkazy na místě souboru tvoří smyčku",
+         "odkaz"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkdir("slozka"));
         const QString file = dir.filePath(c.name);
+        if (c.link) {
+            ASSERT_EQ(::symlink(c.link, QFile::encodeName(file).constData()), 0);
+        }
         QPrinter printer(QPrinter::HighResolution);
         setUp(printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -401,8 +408,9 @@ TEST(PrintJob, APrintToAFileWhereNoneCanBeIsRefusedWithoutLeavingAnything)
                                        "%2; zvolte v nastavení tiskárny jiný soubor.")
                             .arg(QDir::toNativeSeparators(file), QString::fromUtf8(c.reason))));
         EXPECT_EQ(
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList({"slozka"}));
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            c.link ? QStringList({"odkaz", "slozka"}) : QStringList({"slozka"}));
         EXPECT_TRUE(QDir(dir.filePath("slozka")).isEmpty());
     }
 }
