@@ -261,12 +261,13 @@ void TDatabaze1Dialog::TD2Click()
     const CassetteMark mark(*Table());
     try {
         dbase::Transaction change;
+        // The tables in the order a save takes them (see TableLocks.h): a
+        // copy saving a card never waits for this one while holding what
+        // this one waits for.
+        m_loan->deleteRecord();
+        MarkCassette(QString());
         LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
-                                   QStringLiteral("Odstraňuji propojení dat s ostatními moduly"),
-                                   [&] {
-                                       m_loan->deleteRecord();
-                                       MarkCassette(QString());
-                                   });
+                                   QStringLiteral("Odstraňuji propojení dat s ostatními moduly"));
         change.commit();
     } catch (...) {
         try {
