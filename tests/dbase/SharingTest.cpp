@@ -115,6 +115,31 @@ TEST_F(SharingTest, APendingEditSurvivesARefreshAndDeletingARowGoneElsewhereFail
               QStringList({QStringLiteral("2"), QStringLiteral("9")}));
 }
 
+TEST_F(SharingTest, AnEditOfARowDeletedElsewhereIsRefusedAndKeepsWhatWasTyped)
+{
+    add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
+    add(*first, QStringLiteral("2"), QStringLiteral("Dvořák"));
+    ASSERT_TRUE(second->refresh());
+    ASSERT_TRUE(second->findKey(QStringLiteral("1")));
+    second->edit();
+    second->fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Nováková"));
+    ASSERT_TRUE(first->findKey(QStringLiteral("1")));
+    first->deleteRecord();
+    try {
+        second->post();
+        ADD_FAILURE() << "a row deleted elsewhere was saved over";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("mezitím smazala")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(second->state(), TableState::Edit);
+    EXPECT_EQ(second->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+              QStringLiteral("Nováková"));
+    second->cancel();
+    auto reader = openTable(QStringLiteral("Pujcovna.dbf"));
+    EXPECT_EQ(column(*reader, QStringLiteral("ID")), QStringList({QStringLiteral("2")}));
+}
+
 TEST_F(SharingTest, AnotherProgramsChangeIsSeenByTheFilesTime)
 {
     add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
