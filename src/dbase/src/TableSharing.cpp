@@ -136,8 +136,10 @@ bool Table::writeFlagInPlace(Field &field, bool value)
     d->freshenRow(record);
     if (d->current != record || !d->file.isLive(record))
         d->deletedElsewhere(record);
-    if (field.asBoolean() == value)
+    if (field.asBoolean() == value) {
+        scope.commit(); // nothing written: nothing to take back
         return false;
+    }
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
     scope.commit();
     // a flag is seldom a key: only an index on it is built again
