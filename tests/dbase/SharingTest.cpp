@@ -297,14 +297,18 @@ protected:
     void prepare(const QString &name)
     {
         m_name = name;
-        auto table =
-            make(m_name + QStringLiteral(".dbf"), {FieldDef::text(QStringLiteral("ID"), 10),
-                                                   FieldDef::text(QStringLiteral("PRIJMENI"), 20),
-                                                   FieldDef::text(QStringLiteral("MESTO"), 20),
-                                                   FieldDef::memo(QStringLiteral("POZNAMKA")),
-                                                   FieldDef::logical(QStringLiteral("VRACENO"))});
+        const QVector<FieldDef> layout = {FieldDef::text(QStringLiteral("ID"), 10),
+                                          FieldDef::text(QStringLiteral("PRIJMENI"), 20),
+                                          FieldDef::text(QStringLiteral("MESTO"), 20),
+                                          FieldDef::memo(QStringLiteral("POZNAMKA")),
+                                          FieldDef::logical(QStringLiteral("VRACENO"))};
+        auto table = make(m_name + QStringLiteral(".dbf"), layout);
         addRows(*table, {{QStringLiteral("1"), QStringLiteral("Novák"), QStringLiteral("Praha"),
                           QStringLiteral("první")}});
+        // the rows a batch move brings
+        table = make(m_name + QStringLiteral("Zdroj.dbf"), layout);
+        addRows(*table, {{QStringLiteral("z"), QStringLiteral("Zima"), QString(),
+                          QStringLiteral("přesunutá")}});
     }
     std::unique_ptr<Table> openCopy()
     {
@@ -352,6 +356,29 @@ protected:
             if (!table.findKey(id))
                 throw Error(QStringLiteral("no row ") + id);
             table.writeFlagInPlace(table.fieldByName(QStringLiteral("VRACENO")), true);
+        };
+    }
+    // Rows added as one bulk append, each with its note.
+    static Act bulk(const QStringList &ids)
+    {
+        return [=](Table &table) {
+            table.beginBulkAppend(ids.size());
+            for (const QString &id : ids)
+                add(id, QStringLiteral("Hromadně"), QStringLiteral("hromadně ") + id)(table);
+            table.endBulkAppend();
+        };
+    }
+    // The source's rows brought by a batch move.
+    Act move()
+    {
+        return [this](Table &table) {
+            Table from;
+            from.setDatabaseName(folder());
+            from.setTableName(m_name + QStringLiteral("Zdroj.dbf"));
+            BatchMove batch;
+            batch.setSource(&from);
+            batch.setDestination(&table);
+            batch.execute();
         };
     }
     static Act remove(const QString &id)
@@ -429,6 +456,18 @@ TEST_F(TwoCopiesTest, EveryRowAndEveryEditOfTwoCopiesSavingInTurnIsKept)
           {false, add("7", "Marek", "a zase první")}},
          {"1|Novák|Praha|první|", "2|Dvořák||od první kopie|", "3|Svoboda|||", "4|Černý|||",
           "5|Veselý||znovu od druhé|", "6|Horák||dvakrát za sebou|", "7|Marek||a zase první|"}},
+        {"bulk appends and batch moves in turn",
+         {{false, add("2", "Dvořák", "")},
+          {true, bulk({"3", "4"})},
+          {false, bulk({"5"})},
+          {true, move()},
+          {false, move()},
+          {true, add("6", "Horák", "")},
+          {false, bulk({"7", "8"})}},
+         {"1|Novák|Praha|první|", "2|Dvořák|||", "3|Hromadně||hromadně 3|",
+          "4|Hromadně||hromadně 4|", "5|Hromadně||hromadně 5|", "z|Zima||přesunutá|",
+          "z|Zima||přesunutá|", "6|Horák|||", "7|Hromadně||hromadně 7|",
+          "8|Hromadně||hromadně 8|"}},
         {"edits of one row in turn, rows added between",
          {{false, edit("1", "PRIJMENI", "Nováková")},
           {true, edit("1", "MESTO", "Brno")},
