@@ -24,10 +24,10 @@ protected:
         Table::create(path(QStringLiteral("Pujcovna.dbf")),
                       {FieldDef::text(QStringLiteral("ID"), 20),
                        FieldDef::text(QStringLiteral("PRIJMENI"), 30)});
-        first = shared(QStringLiteral("ID"));
-        second = shared(QStringLiteral("ID"));
+        first = cursor(QStringLiteral("ID"));
+        second = cursor(QStringLiteral("ID"));
     }
-    std::unique_ptr<Table> shared(const QString &index)
+    std::unique_ptr<Table> cursor(const QString &index)
     {
         return openTable(QStringLiteral("Pujcovna.dbf"), index);
     }
@@ -164,7 +164,7 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
         void (*reread)(Table &);
     } cases[] = {
         {"a refresh", [](Table &table) { table.refresh(); }},
-        {"a post, which reads a shared file again first",
+        {"a post, which reads a changed file again first",
          [](Table &table) {
              table.insert();
              table.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("2"));
@@ -208,9 +208,9 @@ TEST_F(SharingTest, WritesAreCountedOnlyForFilesATableHasOpen)
     add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
     first.reset();
     second.reset();
-    auto closing = shared(QStringLiteral("ID"));
-    auto writer = shared(QStringLiteral("ID"));
-    auto reader = shared(QStringLiteral("ID"));
+    auto closing = cursor(QStringLiteral("ID"));
+    auto writer = cursor(QStringLiteral("ID"));
+    auto reader = cursor(QStringLiteral("ID"));
     closing.reset();
     const QByteArray file = QFile::encodeName(path(QStringLiteral("Pujcovna.dbf")));
     struct stat before;
