@@ -94,7 +94,6 @@ void TDatabaze1Dialog::MakeLoanCursor()
         m_loan->setTableName(DataModule1->Table7->tableName());
     }
     m_loan->setFieldDefs(layout::loan());
-    m_loan->setShared(true);
     m_loanSource = new dbase::DataSource(this);
     m_loanSource->setObjectName(QStringLiteral("LoanSource"));
     m_loanSource->setDataSet(m_loan);

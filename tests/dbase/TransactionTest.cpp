@@ -140,7 +140,6 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
     const QMap<QString, QByteArray> before = files();
     auto cards = openTable(QStringLiteral("Karty.dbf"));
     auto loans = openTable(QStringLiteral("Vypujcky.dbf"), QStringLiteral("ID"));
-    loans->setShared(true);
     // The change; once more after a failure, it saves what is still
     // pending and starts what a rollback took back.
     const auto change = [&] {
