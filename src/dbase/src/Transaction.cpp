@@ -58,7 +58,7 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     if (folder.isEmpty())
         folder = info.absolutePath();
     if (!m_journals.empty() && m_journals.front()->folder != folder)
-        throw Error(QStringLiteral("Tabulky ve složkách %1 a %2 nelze změnit jednou změnou. "
+        throw Error(QStringLiteral("Tabulky ve složkách %1 a %2 nelze změnit najednou. "
                                    "Změna nebyla uložena.")
                         .arg(native(m_journals.front()->folder), native(folder)));
     // A description of its own holds the write lock: one a forked process
