@@ -120,10 +120,10 @@ QString writeReason(int error, dbase::filecalls::Place place, const QString &rem
     QString what;
     switch (error) {
     case ENOSPC:
-        return tr("na disku není volné místo; uvolněte místo na disku, nebo %1").arg(remedy);
+        return tr("na disku není volné místo; uvolněte místo na disku nebo %1").arg(remedy);
 #ifdef EDQUOT
     case EDQUOT:
-        return tr("byla vyčerpána vaše kvóta na disku; uvolněte místo na disku, nebo %1")
+        return tr("byla vyčerpána vaše kvóta na disku; uvolněte místo na disku nebo %1")
             .arg(remedy);
 #endif
     case EACCES:

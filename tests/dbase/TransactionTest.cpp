@@ -404,7 +404,7 @@ TEST_F(LeftJournalTest, AJournalWhoseWriterRunsIsNotPlayedBack)
         openTable(QStringLiteral("Karty.dbf"));
         ADD_FAILURE() << "a table a running change names opens";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
             << error.message().toStdString();
     }
     EXPECT_EQ(files(), left.tables);
@@ -434,7 +434,7 @@ TEST_F(TransactionTest, AWriteWaitsForAnotherCopysWriteLockAndChangesNothingWith
         loans->post();
         ADD_FAILURE() << "a post went ahead of another copy's write";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
             << error.message().toStdString();
     }
     EXPECT_EQ(files(), before);

@@ -88,9 +88,10 @@
 // programs, which lock their rows near the start, never meet them.
 namespace dbase::tablelocks {
 
-// Held shared by every copy while a table of it has the file open; held
-// exclusively by a copy about to replace or remove the file, which may do
-// so only while no other copy has it open.
+// Held shared by every copy while a table of it has the file open, and by
+// a transaction that joined the file until it ends; held exclusively by a
+// copy about to replace or remove the file, which may do so only while no
+// other copy has it open.
 inline constexpr off_t kInUse = off_t(1) << 40;
 // Held exclusively while a copy changes the file's bytes: one writer at a
 // time. No reader takes it: a copy that only reads the file may meet
