@@ -147,6 +147,29 @@ private:
     int m_fd = -1;
 };
 
+// What tells a file the swap brings in from any other at its name: a file
+// moved in over it has another inode, one copied over it in place keeps the
+// inode but not its length and time. Nothing writes a new file once it is
+// synced for the swap, so its own stay as they were.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    static std::optional<Identity> of(const QString &path)
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        return Identity{st.st_dev, st.st_ino, st.st_size,
+                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+
+    bool operator==(const Identity &) const = default;
+};
+
 // The plan as the journal keeps it: paths relative to Data, so that a
 // program folder moved after a crash is still settled.
 struct Journal
@@ -156,6 +179,16 @@ struct Journal
         QString from;
         QString to;
         bool incoming;
+        // Of a file brought in; a journal of an earlier version of the
+        // program has none and trusts the name.
+        std::optional<Identity> identity = std::nullopt;
+
+        // Whether the file at the path (relative to Data) is the one the
+        // move is about.
+        bool isAt(const QDir &data, const QString &path) const
+        {
+            return !identity || Identity::of(data.filePath(path)) == identity;
+        }
 
         // The file's name in Data.
         QString dataName() const { return incoming ? to : from; }
@@ -183,9 +216,16 @@ struct Journal
         if (last)
             bytes += "ini\t" + last->section.toUtf8() + '\t' + last->key.toUtf8() + '\t' +
                      last->value.toUtf8() + '\n';
-        for (const Move &move : moves)
-            bytes += (move.incoming ? "new\t" : "old\t") + move.from.toUtf8() + '\t' +
-                     move.to.toUtf8() + '\n';
+        for (const Move &move : moves) {
+            bytes +=
+                (move.incoming ? "new\t" : "old\t") + move.from.toUtf8() + '\t' + move.to.toUtf8();
+            if (const std::optional<Identity> &id = move.identity)
+                bytes += '\t' + QByteArray::number(quint64(id->device)) + '\t' +
+                         QByteArray::number(quint64(id->inode)) + '\t' +
+                         QByteArray::number(qint64(id->size)) + '\t' +
+                         QByteArray::number(id->modifiedNs);
+            bytes += '\n';
+        }
         return bytes + kEnd + '\n';
     }
 
@@ -212,10 +252,23 @@ struct Journal
                                  QString::fromUtf8(parts.at(3))};
                 continue;
             }
-            if (parts.size() != 3 || (parts.at(0) != "new" && parts.at(0) != "old"))
+            // A move without the file's identity is one an earlier version
+            // of the program wrote.
+            if ((parts.size() != 3 && parts.size() != 7) ||
+                (parts.at(0) != "new" && parts.at(0) != "old"))
                 return false;
-            moves.append({QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
-                          parts.at(0) == "new"});
+            Move move{QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
+                      parts.at(0) == "new"};
+            if (parts.size() == 7) {
+                bool ok[4] = {};
+                const Identity id{
+                    dev_t(parts.at(3).toULongLong(&ok[0])), ino_t(parts.at(4).toULongLong(&ok[1])),
+                    off_t(parts.at(5).toLongLong(&ok[2])), parts.at(6).toLongLong(&ok[3])};
+                if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+                    return false;
+                move.identity = id;
+            }
+            moves.append(move);
         }
         return isValid(ownFolder);
     }
@@ -301,6 +354,15 @@ mode_t ModeFor(const QString &data, const QString &name)
     return filemoves::SharedMode(data);
 }
 
+// The names in Data the new files take.
+QStringList IncomingNames(const QList<std::pair<QString, QString>> &incoming)
+{
+    QStringList names;
+    for (const auto &[file, name] : incoming)
+        names.append(name);
+    return names;
+}
+
 } // namespace
 
 TableSwap::TableSwap(const QString &dataFolder) : m_data(QDir::cleanPath(dataFolder))
@@ -356,6 +418,22 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         }
         locks.push_back(std::move(held));
     }
+    // A save another copy left half done in these tables goes back into the
+    // old files before they go aside: played back later, it would land in
+    // the new ones. Only now, with every file locked, so that no copy's
+    // change of them begins between the playback and the renames.
+    QStringList settled;
+    for (const QString &name : m_aside + IncomingNames(m_incoming)) {
+        if (settled.contains(name, Qt::CaseInsensitive))
+            continue;
+        settled.append(name);
+        if (const QStringList problems =
+                dbase::SettleJournalsBeforeUse(QDir(m_data).filePath(name));
+            !problems.isEmpty()) {
+            Say(failure, problems.join(QLatin1Char('\n')));
+            return false;
+        }
+    }
 
     // A folder entry that did not reach the disk would lose its file in a
     // power cut: a swap does not go on past a folder that cannot be synced.
@@ -395,14 +473,23 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     QList<Journal::Move> moves;
     for (const QString &name : m_aside)
         moves.append({QDir(m_data).filePath(name), aside.filePath(name), false});
-    for (const auto &[file, name] : m_incoming)
-        moves.append({file, QDir(m_data).filePath(name), true});
+    // The settling takes back only the very file brought in, not whatever
+    // the user puts at its name meanwhile.
+    for (const auto &[file, name] : m_incoming) {
+        const std::optional<Identity> identity = Identity::of(file);
+        if (!identity) {
+            Say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
+                             .arg(Native(QDir(m_data).filePath(name)), Reason(errno)));
+            return false;
+        }
+        moves.append({file, QDir(m_data).filePath(name), true, identity});
+    }
 
     Journal journal;
     journal.last = m_last;
     for (const Journal::Move &move : moves)
         journal.moves.append(
-            {Relative(m_data, move.from), Relative(m_data, move.to), move.incoming});
+            {Relative(m_data, move.from), Relative(m_data, move.to), move.incoming, move.identity});
     // A plan the settling would refuse, or read otherwise, is never begun.
     Journal readBack;
     if (!journal.isValid(ownFolder) || !readBack.decode(journal.encode(), ownFolder) ||
@@ -640,9 +727,9 @@ public:
         // Done: what the journal names in its folders is no longer needed;
         // nothing else there is the program's to remove.
         for (const Journal::Move &move : m_journal.moves) {
-            const QString path = m_data.filePath(move.incoming ? move.from : move.to);
-            if (IsPlainFile(path))
-                filemoves::Remove(path);
+            const QString relative = move.incoming ? move.from : move.to;
+            if (IsPlainFile(m_data.filePath(relative)) && move.isAt(m_data, relative))
+                filemoves::Remove(m_data.filePath(relative));
         }
         QStringList stayed;
         for (const QString &folder : m_journal.folders(m_folder)) {
@@ -716,8 +803,40 @@ private:
     }
 
     // Every file that is where an old one is to return, or where the
-    // journal's files cannot go, with those files: one message for all.
-    QString conflict(const QStringList &kept, const QStringList &found) const
+    // journal's files cannot go, with those files, and every file found
+    // where the swap's own new file was: one message for all.
+    QString conflict(const QStringList &kept, const QStringList &found,
+                     const QStringList &strangers) const
+    {
+        if (kept.isEmpty())
+            return (strangers.size() == 1
+                        ? QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
+                                         "na místo, protože soubor %1, který tam program dal, "
+                                         "byl mezitím nahrazen jiným. Program nechává všechny "
+                                         "soubory, jak jsou; původní soubory jsou ve složce %2. "
+                                         "Ten soubor si přesuňte jinam; program pak při příštím "
+                                         "spuštění vrátí soubory na místo a vy jej můžete vrátit "
+                                         "zpět.")
+                        : QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
+                                         "na místo, protože soubory %1, které tam program dal, "
+                                         "byly mezitím nahrazeny jinými. Program nechává všechny "
+                                         "soubory, jak jsou; původní soubory jsou ve složce %2. "
+                                         "Ty soubory si přesuňte jinam; program pak při příštím "
+                                         "spuštění vrátí soubory na místo a vy je můžete vrátit "
+                                         "zpět."))
+                .arg(paths(strangers), folderPath());
+        QString also;
+        if (!strangers.isEmpty())
+            also = (strangers.size() == 1
+                        ? QStringLiteral(" Také soubor %1, který program dal na místo, byl "
+                                         "mezitím nahrazen jiným.")
+                        : QStringLiteral(" Také soubory %1, které program dal na místo, byly "
+                                         "mezitím nahrazeny jinými."))
+                       .arg(paths(strangers));
+        return conflictWithOld(kept, found) + also;
+    }
+
+    QString conflictWithOld(const QStringList &kept, const QStringList &found) const
     {
         if (kept.size() == 1)
             return QStringLiteral(
@@ -766,7 +885,7 @@ private:
             present.remove(from);
             present.insert(to);
         };
-        QStringList kept, found;
+        QStringList kept, found, strangers;
         const auto clash = [&](const QString &keptFile, const QString &foundFile) {
             kept.append(keptFile);
             found.append(foundFile);
@@ -779,7 +898,9 @@ private:
             for (const Journal::Move &move : moves) {
                 if (!move.incoming || !present.contains(move.from))
                     continue;
-                if (present.contains(move.to))
+                if (!move.isAt(m_data, move.from))
+                    strangers.append(move.from);
+                else if (present.contains(move.to))
                     clash(move.from, move.to);
                 else
                     plan(move.from, move.to);
@@ -819,12 +940,21 @@ private:
                         }
                         continue;
                     }
+                    // Only the very file brought in goes back. Another at
+                    // its name stays: the old file of that name, still
+                    // aside, then meets it and names it, and so does the
+                    // table's other file when the user put that back too.
+                    if (!move.isAt(m_data, move.to)) {
+                        if (old == moves.cend())
+                            strangers.append(move.to);
+                        continue;
+                    }
                 }
                 plan(move.to, move.from);
             }
         }
-        if (!kept.isEmpty()) {
-            Say(failure, conflict(kept, found));
+        if (!kept.isEmpty() || !strangers.isEmpty()) {
+            Say(failure, conflict(kept, found, strangers));
             return false;
         }
         Step(SettleStep::BeforeRenames);

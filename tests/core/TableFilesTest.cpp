@@ -1,14 +1,18 @@
 #include "LaidOutFolder.h"
+#include "PausedChild.h"
 
 #include "core/Data.h"
+#include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -249,6 +253,44 @@ protected:
         if (!*unchanged)
             staging.setAutoRemove(false); // as the program's own callers do
         return done;
+    }
+
+    // Runs the piece in a process of its own, killed at its nth file call.
+    static void runKilledAt(long nth, const std::function<void()> &piece)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+            try {
+                piece();
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+
+    // The rollback journals in Data.
+    QStringList journals() const
+    {
+        QStringList named = QDir(path("Data")).entryList({".zurnal-*"}, QDir::Files | QDir::Hidden);
+        named.removeIf([](const QString &name) { return !dbase::IsRollbackJournalName(name); });
+        return named;
+    }
+
+    // Leaves a save of VideoS killed once the table has changed, with its
+    // rollback journal: what a copy killed inside a save leaves.
+    bool leaveAHalfDoneSave()
+    {
+        const QByteArray table = readFile("Data/VideoS.dbf");
+        for (long n = 1; n < 60; ++n) {
+            runKilledAt(n, [this] { addRow("VideoS.dbf"); });
+            if (!journals().isEmpty() && readFile("Data/VideoS.dbf") != table)
+                return true;
+            restore();
+        }
+        return false;
     }
 
     void expectNewTables()
@@ -531,31 +573,7 @@ TEST_F(TableFilesTest, AnIncomingFileNeverReplacesOneThatAppeared)
 // bytes would land in the new table.
 TEST_F(MoveTablesTest, ASaveLeftHalfDoneGoesBackBeforeItsTableIsReplaced)
 {
-    const auto journals = [this] {
-        QStringList named = QDir(path("Data")).entryList({".zurnal-*"}, QDir::Files | QDir::Hidden);
-        named.removeIf([](const QString &name) { return !dbase::IsRollbackJournalName(name); });
-        return named;
-    };
-    const QByteArray table = readFile("Data/VideoS.dbf");
-    // a copy killed inside a save of VideoS, once the table has changed
-    bool left = false;
-    for (long n = 1; n < 60 && !left; ++n) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            dbase::filecalls::arm(n, dbase::filecalls::Fault::Kill);
-            try {
-                addRow("VideoS.dbf");
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        left = !journals().isEmpty() && readFile("Data/VideoS.dbf") != table;
-        if (!left)
-            restore();
-    }
-    ASSERT_TRUE(left);
+    ASSERT_TRUE(leaveAHalfDoneSave());
     QString why;
     bool unchanged = true;
     bool reached = false;
@@ -567,3 +585,137 @@ TEST_F(MoveTablesTest, ASaveLeftHalfDoneGoesBackBeforeItsTableIsReplaced)
     EXPECT_EQ(readFile("Data/VideoS.dbf"), replaced);
     expectNewTables();
 }
+
+namespace {
+
+// Another copy holds VideoS open, and a save a third copy left half done
+// waits in its rollback journal. A swap of VideoS is refused by the other
+// copy's lock before it touches anything: the journal is played back only
+// by a swap that holds the table, so that no copy's change of it begins
+// between the playback and the renames.
+TEST_F(MoveTablesTest, ASwapAnotherCopyKeepsOutLeavesTheTableAndItsJournalAlone)
+{
+    ASSERT_TRUE(leaveAHalfDoneSave());
+    const QMap<QString, QByteArray> left = data();
+    const QString table = path("Data/VideoS.dbf");
+    {
+        PausedChild other([&] {
+            const int fd = ::open(QFile::encodeName(table).constData(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 &&
+                           filelock::TakeByte(fd, table, dbase::tablelocks::kInUse,
+                                              filelock::Kind::Shared) == filelock::Outcome::Locked
+                       ? 'y'
+                       : 'n';
+        });
+        ASSERT_EQ(other.Answer(), 'y');
+        QString why;
+        bool unchanged = false, reached = false;
+        EXPECT_FALSE(replace(std::numeric_limits<long>::max(), 1, &why, &unchanged, &reached));
+        EXPECT_TRUE(unchanged);
+        EXPECT_TRUE(why.contains(table)) << qPrintable(why);
+        EXPECT_EQ(data(), left);
+    }
+    // Once the other copy let go, the swap plays the journal back and goes.
+    QString why;
+    bool unchanged = true, reached = false;
+    ASSERT_TRUE(replace(std::numeric_limits<long>::max(), 1, &why, &unchanged, &reached))
+        << qPrintable(why);
+    EXPECT_TRUE(journals().isEmpty());
+    expectNewTables();
+}
+
+// A clear killed once the template's memo file is in Data, VideoS.dbf not
+// yet; the user then puts files of their own at the table's names. The
+// settling takes back only the very file the clear brought in: the user's
+// files stay and are named, the table file with its memo file, until the
+// user moves them away; then the originals come back.
+TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
+{
+    const QByteArray templateMemo = readFile("Data/Zaloha/VideoS.Dbt");
+    const auto clearKilledHalfWay = [&] {
+        for (long n = 1; n < 100; ++n) {
+            restore();
+            runKilledAt(n, [] { CopyTableTemplate("VideoS"); });
+            if (!QFile::exists(path("Data/VideoS.dbf")) &&
+                readFile("Data/VideoS.dbt") == templateMemo)
+                return true;
+        }
+        return false;
+    };
+    const QString dbf = path("Data/VideoS.dbf"), dbt = path("Data/VideoS.dbt");
+    struct Case
+    {
+        const char *name;
+        bool movedIn;   // a new file at the name, else the same written over
+        bool withTable; // a table file of the user's beside it
+    };
+    for (const Case &c :
+         {Case{"moved in with a table file", true, true},
+          Case{"copied over in place", false, false}, Case{"moved in alone", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(clearKilledHalfWay());
+        if (c.movedIn) {
+            writeFile("Data/moje.dbt", "the user's notes");
+            ASSERT_EQ(::rename(QFile::encodeName(path("Data/moje.dbt")).constData(),
+                               QFile::encodeName(dbt).constData()),
+                      0);
+        } else {
+            writeFile("Data/VideoS.dbt", "the user's notes");
+        }
+        if (c.withTable)
+            writeFile("Data/VideoS.dbf", "the user's table");
+
+        QStringList problems = SettleInterruptedSwaps(path("Data"));
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.first().contains(dbt)) << qPrintable(problems.first());
+        EXPECT_EQ(problems.first().contains(dbf), c.withTable) << qPrintable(problems.first());
+        EXPECT_EQ(readFile("Data/VideoS.dbt"), "the user's notes");
+        if (c.withTable) {
+            EXPECT_EQ(readFile("Data/VideoS.dbf"), "the user's table");
+            // moved away as the message advises: the memo file is still
+            // the user's, and still named
+            ASSERT_TRUE(QFile::remove(dbf));
+            problems = SettleInterruptedSwaps(path("Data"));
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems.first().contains(dbt)) << qPrintable(problems.first());
+            EXPECT_EQ(readFile("Data/VideoS.dbt"), "the user's notes");
+        }
+        ASSERT_TRUE(QFile::remove(dbt));
+        EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+        EXPECT_EQ(data(), before);
+    }
+}
+
+// A journal an earlier version of the program wrote, without the identity
+// of the files it brought in, is still settled by their names.
+TEST_F(MoveTablesTest, AJournalWithoutTheFilesIdentityIsSettledByTheirNames)
+{
+    const QByteArray templateMemo = readFile("Data/Zaloha/VideoS.Dbt");
+    bool left = false;
+    for (long n = 1; n < 100 && !left; ++n) {
+        restore();
+        runKilledAt(n, [] { CopyTableTemplate("VideoS"); });
+        left =
+            !QFile::exists(path("Data/VideoS.dbf")) && readFile("Data/VideoS.dbt") == templateMemo;
+    }
+    ASSERT_TRUE(left);
+    const QStringList folders =
+        QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(folders.size(), 1);
+    const QString journal = "Data/" + folders.first() + "/denik";
+    QList<QByteArray> lines = readFile(journal).split('\n');
+    bool identified = false;
+    for (QByteArray &line : lines) {
+        QList<QByteArray> parts = line.split('\t');
+        if (parts.size() > 3) {
+            identified = true;
+            line = parts.mid(0, 3).join('\t');
+        }
+    }
+    ASSERT_TRUE(identified);
+    writeFile(journal, lines.join('\n'));
+    EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+    EXPECT_EQ(data(), before);
+}
+
+} // namespace
