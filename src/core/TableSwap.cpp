@@ -725,7 +725,8 @@ public:
                    keptForNextTry();
         }
         // Done: what the journal names in its folders is no longer needed;
-        // nothing else there is the program's to remove.
+        // nothing else there, nor another file at a name of one it brought
+        // in, is the program's to remove.
         for (const Journal::Move &move : m_journal.moves) {
             const QString relative = move.incoming ? move.from : move.to;
             if (IsPlainFile(m_data.filePath(relative)) && move.isAt(m_data, relative))
@@ -811,27 +812,24 @@ private:
         if (kept.isEmpty())
             return (strangers.size() == 1
                         ? QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
-                                         "na místo, protože soubor %1, který tam program dal, "
-                                         "byl mezitím nahrazen jiným. Program nechává všechny "
-                                         "soubory, jak jsou; původní soubory jsou ve složce %2. "
-                                         "Ten soubor si přesuňte jinam; program pak při příštím "
-                                         "spuštění vrátí soubory na místo a vy jej můžete vrátit "
-                                         "zpět.")
+                                         "na místo, protože soubor %1 tam mezitím dal někdo jiný "
+                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "původní soubory jsou ve složce %2. Ten soubor si "
+                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "soubory na místo a vy jej můžete vrátit zpět.")
                         : QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
-                                         "na místo, protože soubory %1, které tam program dal, "
-                                         "byly mezitím nahrazeny jinými. Program nechává všechny "
-                                         "soubory, jak jsou; původní soubory jsou ve složce %2. "
-                                         "Ty soubory si přesuňte jinam; program pak při příštím "
-                                         "spuštění vrátí soubory na místo a vy je můžete vrátit "
-                                         "zpět."))
+                                         "na místo, protože soubory %1 tam mezitím dal někdo jiný "
+                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "původní soubory jsou ve složce %2. Ty soubory si "
+                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "soubory na místo a vy je můžete vrátit zpět."))
                 .arg(paths(strangers), folderPath());
         QString also;
         if (!strangers.isEmpty())
             also = (strangers.size() == 1
-                        ? QStringLiteral(" Také soubor %1, který program dal na místo, byl "
-                                         "mezitím nahrazen jiným.")
-                        : QStringLiteral(" Také soubory %1, které program dal na místo, byly "
-                                         "mezitím nahrazeny jinými."))
+                        ? QStringLiteral(" Také soubor %1 tam mezitím dal někdo jiný než program.")
+                        : QStringLiteral(" Také soubory %1 tam mezitím dal někdo jiný než "
+                                         "program."))
                        .arg(paths(strangers));
         return conflictWithOld(kept, found) + also;
     }
@@ -951,6 +949,19 @@ private:
                     }
                 }
                 plan(move.to, move.from);
+            }
+            // The user's file is named with the table's other file the user
+            // put beside it: a table file goes with its memo file.
+            const QStringList replaced = strangers;
+            for (const Journal::Move &move : moves) {
+                const bool partner =
+                    std::any_of(replaced.cbegin(), replaced.cend(), [&](const QString &file) {
+                        return file != move.to && TableOf(file) == TableOf(move.to);
+                    });
+                if (partner && move.incoming && !strangers.contains(move.to) &&
+                    !found.contains(move.to) && IsPlainFile(m_data.filePath(move.to)) &&
+                    !move.isAt(m_data, move.to))
+                    strangers.append(move.to);
             }
         }
         if (!kept.isEmpty() || !strangers.isEmpty()) {

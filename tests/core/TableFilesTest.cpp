@@ -624,63 +624,66 @@ TEST_F(MoveTablesTest, ASwapAnotherCopyKeepsOutLeavesTheTableAndItsJournalAlone)
     expectNewTables();
 }
 
-// A clear killed once the template's memo file is in Data, VideoS.dbf not
-// yet; the user then puts files of their own at the table's names. The
-// settling takes back only the very file the clear brought in: the user's
-// files stay and are named, the table file with its memo file, until the
-// user moves them away; then the originals come back.
+// A clear (or a new table's copy) killed once the template's memo file is
+// in Data, its table file not yet; the user then puts files of their own at
+// the table's names. The settling takes back only the very file the swap
+// brought in: the user's files stay and are named, the table file with its
+// memo file, until the user moves them away; then the originals come back.
 TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
 {
-    const QByteArray templateMemo = readFile("Data/Zaloha/VideoS.Dbt");
-    const auto clearKilledHalfWay = [&] {
+    const auto killedHalfWay = [&](const QString &base) {
+        const QByteArray templateMemo = readFile("Data/Zaloha/" + base + ".Dbt");
         for (long n = 1; n < 100; ++n) {
             restore();
-            runKilledAt(n, [] { CopyTableTemplate("VideoS"); });
-            if (!QFile::exists(path("Data/VideoS.dbf")) &&
-                readFile("Data/VideoS.dbt") == templateMemo)
+            runKilledAt(n, [base] { CopyTableTemplate(base); });
+            if (!QFile::exists(path("Data/" + base + ".dbf")) &&
+                readFile("Data/" + base + ".dbt") == templateMemo)
                 return true;
         }
         return false;
     };
-    const QString dbf = path("Data/VideoS.dbf"), dbt = path("Data/VideoS.dbt");
     struct Case
     {
         const char *name;
+        QString base;   // VideoS cleared, or Video2 made anew
         bool movedIn;   // a new file at the name, else the same written over
         bool withTable; // a table file of the user's beside it
     };
-    for (const Case &c :
-         {Case{"moved in with a table file", true, true},
-          Case{"copied over in place", false, false}, Case{"moved in alone", true, false}}) {
+    for (const Case &c : {Case{"moved in with a table file", "VideoS", true, true},
+                          Case{"copied over in place", "VideoS", false, false},
+                          Case{"moved in alone", "VideoS", true, false},
+                          Case{"a new table's, with a table file", "Video2", true, true}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(clearKilledHalfWay());
+        const QString dbf = "Data/" + c.base + ".dbf", dbt = "Data/" + c.base + ".dbt";
+        ASSERT_TRUE(killedHalfWay(c.base));
         if (c.movedIn) {
             writeFile("Data/moje.dbt", "the user's notes");
             ASSERT_EQ(::rename(QFile::encodeName(path("Data/moje.dbt")).constData(),
-                               QFile::encodeName(dbt).constData()),
+                               QFile::encodeName(path(dbt)).constData()),
                       0);
         } else {
-            writeFile("Data/VideoS.dbt", "the user's notes");
+            writeFile(dbt, "the user's notes");
         }
         if (c.withTable)
-            writeFile("Data/VideoS.dbf", "the user's table");
+            writeFile(dbf, "the user's table");
 
         QStringList problems = SettleInterruptedSwaps(path("Data"));
         ASSERT_EQ(problems.size(), 1);
-        EXPECT_TRUE(problems.first().contains(dbt)) << qPrintable(problems.first());
-        EXPECT_EQ(problems.first().contains(dbf), c.withTable) << qPrintable(problems.first());
-        EXPECT_EQ(readFile("Data/VideoS.dbt"), "the user's notes");
+        EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
+        EXPECT_EQ(problems.first().contains(path(dbf)), c.withTable)
+            << qPrintable(problems.first());
+        EXPECT_EQ(readFile(dbt), "the user's notes");
         if (c.withTable) {
-            EXPECT_EQ(readFile("Data/VideoS.dbf"), "the user's table");
+            EXPECT_EQ(readFile(dbf), "the user's table");
             // moved away as the message advises: the memo file is still
             // the user's, and still named
-            ASSERT_TRUE(QFile::remove(dbf));
+            ASSERT_TRUE(QFile::remove(path(dbf)));
             problems = SettleInterruptedSwaps(path("Data"));
             ASSERT_EQ(problems.size(), 1);
-            EXPECT_TRUE(problems.first().contains(dbt)) << qPrintable(problems.first());
-            EXPECT_EQ(readFile("Data/VideoS.dbt"), "the user's notes");
+            EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
+            EXPECT_EQ(readFile(dbt), "the user's notes");
         }
-        ASSERT_TRUE(QFile::remove(dbt));
+        ASSERT_TRUE(QFile::remove(path(dbt)));
         EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
         EXPECT_EQ(data(), before);
     }
