@@ -508,13 +508,13 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     int fd = -1;
     int error = filemoves::Sync(m_data); // the journal's folder
     if (error == 0)
-        error =
-            filemoves::WriteNew(draftPath, journal.encode(), &fd, filemoves::SharedMode(m_data));
+        error = filemoves::WriteNewLocked(draftPath, journal.encode(), &fd,
+                                          filemoves::SharedMode(m_data));
     lock.reset(fd);
-    if (error == 0 && !filelock::Lock(fd, draftPath, filelock::Kind::Exclusive))
-        error = errno;
+    // A journal by that name is never replaced, not even one that could
+    // only have come from elsewhere.
     if (error == 0)
-        error = filemoves::Rename(draftPath, journalPath);
+        error = filemoves::RenameNoReplace(draftPath, journalPath);
     if (error == 0)
         error = filemoves::Sync(aside.path());
     if (error) {

@@ -722,3 +722,44 @@ TEST_F(MoveTablesTest, AJournalWithoutTheFilesIdentityIsSettledByTheirNames)
 }
 
 } // namespace
+
+namespace {
+
+// A swap's journal is made as every journal of the program is: a new draft,
+// locked before a byte of it is written (no copy finds it unlocked while its
+// writer runs), written and synced, then given its name, and that name
+// synced with its folder before the first table file moves.
+TEST_F(TableFilesTest, ASwapsJournalIsLockedBeforeItIsWrittenAndNamedOnlyWhole)
+{
+    using dbase::filecalls::Call;
+    dbase::filecalls::startTrace();
+    QString why;
+    ASSERT_TRUE(CopyTableTemplate("VideoS", &why)) << qPrintable(why);
+    const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+    QStringList draft;
+    QString folder;
+    std::optional<std::size_t> named;
+    bool folderSynced = false;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const dbase::filecalls::Traced &call = calls[i];
+        if (call.file.endsWith("/denik.zapis")) {
+            static const char *const kinds[] = {"write", "truncate", "sync",  "rename",
+                                                "lock",  "remove",   "create"};
+            draft << kinds[int(call.call)];
+            if (call.call == Call::Rename) {
+                EXPECT_TRUE(call.target.endsWith("/denik")) << qPrintable(call.target);
+                named = i;
+                folder = QFileInfo(call.file).path();
+            }
+        } else if (named && call.call == Call::Sync && QDir::cleanPath(call.file) == folder) {
+            folderSynced = true;
+        } else if (named && call.call == Call::Rename && !folderSynced) {
+            ADD_FAILURE() << "a table file moved before the journal's name was synced: "
+                          << qPrintable(call.file);
+        }
+    }
+    EXPECT_EQ(draft.join(' ').toStdString(), "create lock write sync rename");
+    EXPECT_TRUE(folderSynced);
+}
+
+} // namespace
