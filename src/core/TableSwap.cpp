@@ -582,9 +582,9 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         const QString table = TableOf(move.dataName());
         if (move.incoming) {
             // An old file never goes back over a new one that could not
-            // leave.
+            // leave, and only the very file brought in is removed.
             if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
-                filemoves::Remove(move.to) == 0)
+                (Identity::of(move.to) == move.identity && filemoves::Remove(move.to) == 0))
                 continue;
         } else if (!tablesStuck.contains(table) &&
                    filemoves::RenameNoReplace(move.to, move.from) == 0) {
