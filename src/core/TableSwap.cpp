@@ -187,7 +187,20 @@ struct Journal
         // move is about.
         bool isAt(const QDir &data, const QString &path) const
         {
-            return !identity || Identity::of(data.filePath(path)) == identity;
+            if (!identity)
+                return true;
+            const std::optional<Identity> at = Identity::of(data.filePath(path));
+            if (!at || at->inode != identity->inode || at->size != identity->size ||
+                at->modifiedNs != identity->modifiedNs)
+                return false;
+            if (at->device == identity->device)
+                return true;
+            // A file system numbered anew when it was mounted again (after
+            // a restart: a btrfs subvolume, a removable disk) gives every
+            // file of Data another device, Data's own too.
+            struct stat folder;
+            return ::stat(QFile::encodeName(data.path()).constData(), &folder) == 0 &&
+                   folder.st_dev == at->device;
         }
 
         // The file's name in Data.

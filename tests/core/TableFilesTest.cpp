@@ -293,6 +293,21 @@ protected:
         return false;
     }
 
+    // A copy of the template killed once its memo file is in Data, its
+    // table file not yet.
+    bool copyKilledHalfWay(const QString &base)
+    {
+        const QByteArray templateMemo = readFile("Data/Zaloha/" + base + ".Dbt");
+        for (long n = 1; n < 100; ++n) {
+            restore();
+            runKilledAt(n, [base] { CopyTableTemplate(base); });
+            if (!QFile::exists(path("Data/" + base + ".dbf")) &&
+                readFile("Data/" + base + ".dbt") == templateMemo)
+                return true;
+        }
+        return false;
+    }
+
     void expectNewTables()
     {
         EXPECT_EQ(rows("VideoS.dbf"), 0);
@@ -631,17 +646,6 @@ TEST_F(MoveTablesTest, ASwapAnotherCopyKeepsOutLeavesTheTableAndItsJournalAlone)
 // memo file, until the user moves them away; then the originals come back.
 TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
 {
-    const auto killedHalfWay = [&](const QString &base) {
-        const QByteArray templateMemo = readFile("Data/Zaloha/" + base + ".Dbt");
-        for (long n = 1; n < 100; ++n) {
-            restore();
-            runKilledAt(n, [base] { CopyTableTemplate(base); });
-            if (!QFile::exists(path("Data/" + base + ".dbf")) &&
-                readFile("Data/" + base + ".dbt") == templateMemo)
-                return true;
-        }
-        return false;
-    };
     struct Case
     {
         const char *name;
@@ -655,7 +659,7 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
                           Case{"a new table's, with a table file", "Video2", true, true}}) {
         SCOPED_TRACE(c.name);
         const QString dbf = "Data/" + c.base + ".dbf", dbt = "Data/" + c.base + ".dbt";
-        ASSERT_TRUE(killedHalfWay(c.base));
+        ASSERT_TRUE(copyKilledHalfWay(c.base));
         if (c.movedIn) {
             writeFile("Data/moje.dbt", "the user's notes");
             ASSERT_EQ(::rename(QFile::encodeName(path("Data/moje.dbt")).constData(),
@@ -689,36 +693,47 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
     }
 }
 
-// A journal an earlier version of the program wrote, without the identity
-// of the files it brought in, is still settled by their names.
-TEST_F(MoveTablesTest, AJournalWithoutTheFilesIdentityIsSettledByTheirNames)
+// A journal whose files' identity cannot be held against them settles by
+// their names: one an earlier version of the program wrote, without it, and
+// one of a file system numbered anew since (mounted again after a restart),
+// where every file of Data has another device.
+TEST_F(MoveTablesTest, AJournalSettlesByNamesWhereTheFilesIdentityCannotTell)
 {
-    const QByteArray templateMemo = readFile("Data/Zaloha/VideoS.Dbt");
-    bool left = false;
-    for (long n = 1; n < 100 && !left; ++n) {
-        restore();
-        runKilledAt(n, [] { CopyTableTemplate("VideoS"); });
-        left =
-            !QFile::exists(path("Data/VideoS.dbf")) && readFile("Data/VideoS.dbt") == templateMemo;
-    }
-    ASSERT_TRUE(left);
-    const QStringList folders =
-        QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
-    ASSERT_EQ(folders.size(), 1);
-    const QString journal = "Data/" + folders.first() + "/denik";
-    QList<QByteArray> lines = readFile(journal).split('\n');
-    bool identified = false;
-    for (QByteArray &line : lines) {
-        QList<QByteArray> parts = line.split('\t');
-        if (parts.size() > 3) {
-            identified = true;
-            line = parts.mid(0, 3).join('\t');
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const QList<QByteArray> &parts)> line;
+    };
+    const Case cases[] = {
+        {"an earlier version's",
+         [](const QList<QByteArray> &parts) { return parts.mid(0, 3).join('\t'); }},
+        {"a file system numbered anew",
+         [](QList<QByteArray> parts) {
+             parts[3] = QByteArray::number(parts[3].toULongLong() + 12345);
+             return parts.join('\t');
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(copyKilledHalfWay("VideoS"));
+        const QStringList folders =
+            QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(folders.size(), 1);
+        const QString journal = "Data/" + folders.first() + "/denik";
+        QList<QByteArray> lines = readFile(journal).split('\n');
+        bool identified = false;
+        for (QByteArray &line : lines) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() == 7) {
+                identified = true;
+                line = c.line(parts);
+            }
         }
+        ASSERT_TRUE(identified);
+        writeFile(journal, lines.join('\n'));
+        EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+        EXPECT_EQ(data(), before);
     }
-    ASSERT_TRUE(identified);
-    writeFile(journal, lines.join('\n'));
-    EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
-    EXPECT_EQ(data(), before);
 }
 
 } // namespace
