@@ -7,6 +7,7 @@
 #include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -147,27 +148,71 @@ private:
     int m_fd = -1;
 };
 
+// The checksum of a plain file's bytes (hex), or nothing when it cannot be
+// read whole.
+QByteArray Digest(const QString &path)
+{
+    OpenFile file;
+    file.reset(::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            return hash.result().toHex();
+        hash.addData(QByteArrayView(chunk.constData(), n));
+    }
+}
+
 // What tells a file the swap brings in from any other at its name: a file
 // moved in over it has another inode, one copied over it in place keeps the
-// inode but not its length and time. Nothing writes a new file once it is
-// synced for the swap, so its own stay as they were.
+// inode but not its length and time, and neither has its bytes. Nothing
+// writes a new file once it is synced for the swap. Its bytes still tell it
+// where the inode does not: a file system numbered anew when mounted again
+// (a btrfs subvolume, a removable disk), or Data laid out anew from a copy.
+// A file of the same bytes at its name is as good as the swap's own.
 struct Identity
 {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     qint64 modifiedNs = 0;
+    QByteArray digest;
 
-    static std::optional<Identity> of(const QString &path)
+    // Of the file at the path, its bytes' checksum only with withDigest.
+    static std::optional<Identity> of(const QString &path, bool withDigest = false)
     {
         struct stat st;
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
-        return Identity{st.st_dev, st.st_ino, st.st_size,
-                        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+        Identity id{st.st_dev,
+                    st.st_ino,
+                    st.st_size,
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    {}};
+        if (withDigest && (id.digest = Digest(path)).isEmpty())
+            return std::nullopt;
+        return id;
     }
 
-    bool operator==(const Identity &) const = default;
+    // Whether the file at the path is this one.
+    bool isAt(const QString &path) const
+    {
+        const std::optional<Identity> at = of(path);
+        if (!at || at->size != size)
+            return false;
+        if (at->device == device && at->inode == inode && at->modifiedNs == modifiedNs)
+            return true;
+        return Digest(path) == digest;
+    }
 };
 
 // The plan as the journal keeps it: paths relative to Data, so that a
@@ -187,20 +232,7 @@ struct Journal
         // move is about.
         bool isAt(const QDir &data, const QString &path) const
         {
-            if (!identity)
-                return true;
-            const std::optional<Identity> at = Identity::of(data.filePath(path));
-            if (!at || at->inode != identity->inode || at->size != identity->size ||
-                at->modifiedNs != identity->modifiedNs)
-                return false;
-            if (at->device == identity->device)
-                return true;
-            // A file system numbered anew when it was mounted again (after
-            // a restart: a btrfs subvolume, a removable disk) gives every
-            // file of Data another device, Data's own too.
-            struct stat folder;
-            return ::stat(QFile::encodeName(data.path()).constData(), &folder) == 0 &&
-                   folder.st_dev == at->device;
+            return !identity || identity->isAt(data.filePath(path));
         }
 
         // The file's name in Data.
@@ -236,7 +268,7 @@ struct Journal
                 bytes += '\t' + QByteArray::number(quint64(id->device)) + '\t' +
                          QByteArray::number(quint64(id->inode)) + '\t' +
                          QByteArray::number(qint64(id->size)) + '\t' +
-                         QByteArray::number(id->modifiedNs);
+                         QByteArray::number(id->modifiedNs) + '\t' + id->digest;
             bytes += '\n';
         }
         return bytes + kEnd + '\n';
@@ -267,17 +299,20 @@ struct Journal
             }
             // A move without the file's identity is one an earlier version
             // of the program wrote.
-            if ((parts.size() != 3 && parts.size() != 7) ||
+            if ((parts.size() != 3 && parts.size() != 8) ||
                 (parts.at(0) != "new" && parts.at(0) != "old"))
                 return false;
             Move move{QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
                       parts.at(0) == "new"};
-            if (parts.size() == 7) {
+            if (parts.size() == 8) {
+                static const QRegularExpression digest(QStringLiteral("\\A[0-9a-f]{64}\\z"));
                 bool ok[4] = {};
-                const Identity id{
-                    dev_t(parts.at(3).toULongLong(&ok[0])), ino_t(parts.at(4).toULongLong(&ok[1])),
-                    off_t(parts.at(5).toLongLong(&ok[2])), parts.at(6).toLongLong(&ok[3])};
-                if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+                const Identity id{dev_t(parts.at(3).toULongLong(&ok[0])),
+                                  ino_t(parts.at(4).toULongLong(&ok[1])),
+                                  off_t(parts.at(5).toLongLong(&ok[2])),
+                                  parts.at(6).toLongLong(&ok[3]), parts.at(7)};
+                if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ||
+                    !digest.match(QString::fromLatin1(id.digest)).hasMatch())
                     return false;
                 move.identity = id;
             }
@@ -489,7 +524,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     // The settling takes back only the very file brought in, not whatever
     // the user puts at its name meanwhile.
     for (const auto &[file, name] : m_incoming) {
-        const std::optional<Identity> identity = Identity::of(file);
+        const std::optional<Identity> identity = Identity::of(file, true);
         if (!identity) {
             Say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
                              .arg(Native(QDir(m_data).filePath(name)), Reason(errno)));
@@ -597,7 +632,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
             // An old file never goes back over a new one that could not
             // leave, and only the very file brought in is removed.
             if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
-                (Identity::of(move.to) == move.identity && filemoves::Remove(move.to) == 0))
+                (move.identity->isAt(move.to) && filemoves::Remove(move.to) == 0))
                 continue;
         } else if (!tablesStuck.contains(table) &&
                    filemoves::RenameNoReplace(move.to, move.from) == 0) {

@@ -693,16 +693,19 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
     }
 }
 
-// A journal whose files' identity cannot be held against them settles by
-// their names: one an earlier version of the program wrote, without it, and
-// one of a file system numbered anew since (mounted again after a restart),
-// where every file of Data has another device.
-TEST_F(MoveTablesTest, AJournalSettlesByNamesWhereTheFilesIdentityCannotTell)
+// A file the swap brought in is told by its bytes where its inode cannot
+// tell it, and a journal without either settles by the names: one an earlier
+// version of the program wrote; one of a file system numbered anew since
+// (mounted again after a restart), where every file of Data has another
+// device; and Data laid out anew from a copy, where every file has another
+// inode and time.
+TEST_F(MoveTablesTest, AJournalSettlesWhereTheFilesInodesCannotTell)
 {
     struct Case
     {
         const char *name;
-        std::function<QByteArray(const QList<QByteArray> &parts)> line;
+        std::function<QByteArray(QList<QByteArray> parts)> line;
+        bool laidOutAnew = false;
     };
     const Case cases[] = {
         {"an earlier version's",
@@ -712,6 +715,7 @@ TEST_F(MoveTablesTest, AJournalSettlesByNamesWhereTheFilesIdentityCannotTell)
              parts[3] = QByteArray::number(parts[3].toULongLong() + 12345);
              return parts.join('\t');
          }},
+        {"laid out anew", [](const QList<QByteArray> &parts) { return parts.join('\t'); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -724,13 +728,18 @@ TEST_F(MoveTablesTest, AJournalSettlesByNamesWhereTheFilesIdentityCannotTell)
         bool identified = false;
         for (QByteArray &line : lines) {
             const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() == 7) {
+            if (parts.size() == 8) {
                 identified = true;
                 line = c.line(parts);
             }
         }
         ASSERT_TRUE(identified);
         writeFile(journal, lines.join('\n'));
+        if (c.laidOutAnew) {
+            const QByteArray memo = readFile("Data/VideoS.dbt");
+            ASSERT_TRUE(QFile::remove(path("Data/VideoS.dbt")));
+            writeFile("Data/VideoS.dbt", memo);
+        }
         EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
         EXPECT_EQ(data(), before);
     }
