@@ -295,6 +295,7 @@ public:
                 if (!onFile())
                     return false;
                 step.kind = Step::Truncate;
+                step.size = call.offset; // where the file then ends
                 add(disk, step);
                 break;
             case Call::Sync:
