@@ -1,16 +1,23 @@
 // What a power cut can leave of the program folder while a command changes
 // its tables, and what the next start makes of it. Each command runs once,
 // its file calls traced with their bytes; from the folder as it was before,
-// every state a cut could leave is built (PowerCutReplay.h), the start's
-// own settling of swaps and rollback of journals run on it, and every table
+// every state of PowerCutReplay.h's model is built: a cut after each call,
+// losing any set of the unsynced writes and of the unsynced changes of
+// names of a small change (of a larger one each write alone or all, names
+// from each on, all writes with those names), or with one unsynced write
+// torn at a sector. The start's own cleaning up (CleanUpAfterInterruptedRuns,
+// as a copy alone on the folder runs it) settles each state, and every table
 // must then be exactly as before the command or exactly as after it, an
 // optional database's name with its files, with nothing of the settling
-// left behind.
+// left behind: no journal or journal draft, no swap folder in Data, no
+// temporary of the ini files.
 #include "LoanCardFixture.h"
 #include "PowerCutReplay.h"
 
 #include "core/Conversion.h"
+#include "core/FileMoves.h"
 #include "core/OldData.h"
+#include "core/StartMarks.h"
 #include "core/TableSwap.h"
 #include "dbase/Transaction.h"
 #include "search/AuxiliaryTable.h"
@@ -120,17 +127,29 @@ protected:
     }
     static inline const TableFiles kNotCurrent = {{kIniName, QByteArrayLiteral("neplatná")}};
 
-    // What the start leaves of the settling in Data: journals, swap folders.
+    // What the start leaves of the settling: journals and their drafts and
+    // swap folders in Data, the ini files' temporaries beside them.
     static QStringList Leftovers(const QString &root)
     {
+        const auto entries = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot);
+        };
         QStringList left;
-        for (const QString &name : QDir(QDir(root).filePath(QStringLiteral("Data")))
-                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                  QDir::NoDotAndDotDot)) {
-            if (dbase::IsRollbackJournalName(name) || name.startsWith(QLatin1String(".puvodni-")) ||
+        for (const QString &name : entries(QDir(root).filePath(QStringLiteral("Data")))) {
+            const QString draft = name.section(QLatin1Char('.'), 0, 1);
+            if (dbase::IsRollbackJournalName(name) ||
+                (name.endsWith(QLatin1String(".novy")) && dbase::IsRollbackJournalName(draft)) ||
+                name.startsWith(QLatin1String(".puvodni-")) ||
                 name.startsWith(QLatin1String(".sablona-")) ||
                 name.startsWith(QLatin1String(".prevod-")))
                 left << name;
+        }
+        for (const QString &name : entries(root)) {
+            for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {
+                if (filemoves::IsReplaceTemporary(name, QFileInfo(ini.fileName()).fileName()))
+                    left << name;
+            }
         }
         return left;
     }
@@ -185,10 +204,9 @@ protected:
         QTemporaryDir cut;
         if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
             return "the state cannot be laid out";
-        const QString data = QDir(cut.path()).filePath(QStringLiteral("Data"));
         TAppPath::SetPathForTesting(cut.path());
-        const QStringList problems =
-            SettleInterruptedSwaps(data) + dbase::RollBackAbandonedJournals(data);
+        const QStringList problems = CleanUpAfterInterruptedRuns();
+        const QStringList left = Leftovers(cut.path());
         TAppPath::SetPathForTesting(folder.path());
 
         std::string wrong;
@@ -202,7 +220,7 @@ protected:
                 wrong += "\n    " + base.toStdString() + " neither old nor new:" +
                          Explain(found, before.value(base), after.value(base));
         }
-        if (const QStringList left = Leftovers(cut.path()); !left.isEmpty())
+        if (!left.isEmpty())
             wrong += "\n    left in Data: " + left.join(QLatin1Char(' ')).toStdString();
         if (!wrong.empty() && !problems.isEmpty())
             wrong += "\n    the start said: " + problems.join(QLatin1Char('\n')).toStdString();
