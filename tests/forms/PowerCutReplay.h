@@ -30,16 +30,18 @@
 // after any call keeps every call before it, less some of what no sync had
 // made durable by then. Of that, the states built lose:
 // - any set of the unsynced writes and truncates, when there are at most
-//   kAnySet of them; otherwise each one alone, or all of them;
-// - any set of the unsynced changes of names, when there are at most
-//   kAnySet of them; otherwise the last ones, from each on;
-// - both at once: any set of the unsynced writes and changes of names
-//   together when there are at most kAnySet in all, and otherwise all of
-//   the unsynced writes with the unsynced changes of names from each on;
+//   kAnySet of them; otherwise each one alone, or all of them (the page
+//   cache writes file bytes back in no set order);
+// - the unsynced changes of names from one of them on, each in turn (a
+//   journaling file system commits them in the order they were made, so a
+//   later one never stands without an earlier one);
+// - both at once: each such set of writes with the changes of names from
+//   each on;
 // - or the end of one unsynced write torn off at a sector boundary (each
 //   boundary within it), whichever write it is, every other call kept.
 // A write the cut keeps is kept whole unless torn so; bytes no call wrote
 // are never made up.
+
 namespace powercut {
 
 using dbase::filecalls::Call;
@@ -413,31 +415,22 @@ public:
                     lose("writes not yet synced lost", {i});
                 lose("writes not yet synced lost", writes);
             }
-            // the changes of names lost
-            if (names.size() <= kAnySet) {
-                for (const std::vector<std::size_t> &lost : Subsets(names))
-                    lose("folder changes not yet synced lost", lost);
-            } else {
-                for (std::size_t j = 1; j <= names.size(); ++j)
-                    lose("folder changes not yet synced lost",
-                         {names.end() - std::ptrdiff_t(j), names.end()});
-            }
+            // the changes of names lost, from each on
+            std::vector<std::vector<std::size_t>> nameSets;
+            for (std::size_t j = 1; j <= names.size(); ++j)
+                nameSets.emplace_back(names.end() - std::ptrdiff_t(j), names.end());
+            for (const std::vector<std::size_t> &lost : nameSets)
+                lose("folder changes not yet synced lost", lost);
             // both
-            if (!writes.empty() && !names.empty()) {
-                if (writes.size() + names.size() <= kAnySet) {
-                    std::vector<std::size_t> both = writes;
-                    both.insert(both.end(), names.begin(), names.end());
-                    for (std::vector<std::size_t> lost : Subsets(both)) {
-                        std::sort(lost.begin(), lost.end());
-                        lose("writes and folder changes not yet synced lost", lost);
-                    }
-                } else {
-                    for (std::size_t j = 1; j <= names.size(); ++j) {
-                        std::vector<std::size_t> lost = writes;
-                        lost.insert(lost.end(), names.end() - std::ptrdiff_t(j), names.end());
-                        std::sort(lost.begin(), lost.end());
-                        lose("writes and folder changes not yet synced lost", lost);
-                    }
+            const std::vector<std::vector<std::size_t>> writeSets =
+                writes.size() <= kAnySet ? Subsets(writes)
+                                         : std::vector<std::vector<std::size_t>>{writes};
+            for (const std::vector<std::size_t> &lostWrites : writeSets) {
+                for (const std::vector<std::size_t> &lostNames : nameSets) {
+                    std::vector<std::size_t> lost = lostWrites;
+                    lost.insert(lost.end(), lostNames.begin(), lostNames.end());
+                    std::sort(lost.begin(), lost.end());
+                    lose("writes and folder changes not yet synced lost", lost);
                 }
             }
             // a write torn

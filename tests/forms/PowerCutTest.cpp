@@ -2,15 +2,17 @@
 // its tables, and what the next start makes of it. Each command runs once,
 // its file calls traced with their bytes; from the folder as it was before,
 // every state of PowerCutReplay.h's model is built: a cut after each call,
-// losing any set of the unsynced writes and of the unsynced changes of
-// names of a small change (of a larger one each write alone or all, names
-// from each on, all writes with those names), or with one unsynced write
-// torn at a sector. The start's own cleaning up (CleanUpAfterInterruptedRuns,
-// as a copy alone on the folder runs it) settles each state, and every table
-// must then be exactly as before the command or exactly as after it, an
-// optional database's name with its files, with nothing of the settling
-// left behind: no journal or journal draft, no swap folder in Data, no
-// temporary of the ini files.
+// losing any set of the unsynced writes of a small change (of a larger one
+// each write alone, or all), the unsynced changes of names from each on,
+// both at once, or with one unsynced write torn at a sector. The start's
+// own cleaning up (CleanUpAfterInterruptedRuns, as a copy alone on the
+// folder runs it) settles each state, and every table must then be exactly
+// as before the command or exactly as after it, an optional database's name
+// with its files, with nothing of the settling left behind: no journal or
+// journal draft, no swap folder in Data, no temporary of the ini files. A
+// state a cut after a call leaves with nothing lost (as a kill leaves it)
+// is also cut a second time inside that start, each state of the same model
+// over the start's own calls, and the start after it must settle that.
 #include "LoanCardFixture.h"
 #include "PowerCutReplay.h"
 
@@ -227,6 +229,24 @@ protected:
         return wrong;
     }
 
+    // The calls of the start's cleaning up of a cut state, replayed on it;
+    // an empty replay when they cannot be.
+    powercut::Replay CutStart(const CutState &state)
+    {
+        powercut::Replay replay;
+        QTemporaryDir cut;
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+            return replay;
+        TAppPath::SetPathForTesting(cut.path());
+        dbase::filecalls::startTrace(true);
+        CleanUpAfterInterruptedRuns();
+        const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+        TAppPath::SetPathForTesting(folder.path());
+        QString why;
+        EXPECT_TRUE(replay.load(cut.path(), state.tree, calls, &why)) << why.toStdString();
+        return replay;
+    }
+
     // The file calls of the command, traced with their bytes.
     std::vector<dbase::filecalls::Traced> TraceOf(const Command &command)
     {
@@ -392,10 +412,21 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         Found &found = kinds[state.kind];
         ++found.states;
         const std::string wrong = Judge(state, oldTables, newTables);
-        if (wrong.empty())
-            return;
-        if (found.wrong++ == 0)
+        if (!wrong.empty() && found.wrong++ == 0)
             found.example = "\n  cut " + state.how + wrong;
+        // A second cut inside the start that settles a state a kill could
+        // leave too: every state of the start's own calls, settled by the
+        // start after it.
+        if (state.kind != "every call up to the cut")
+            return;
+        Found &inStart = kinds["a cut inside the next start"];
+        CutStart(state).cuts([&](const CutState &second) {
+            ++inStart.states;
+            const std::string wrongAfter = Judge(second, oldTables, newTables);
+            if (!wrongAfter.empty() && inStart.wrong++ == 0)
+                inStart.example =
+                    "\n  cut " + state.how + "\n  and in the start " + second.how + wrongAfter;
+        });
     });
     // The command's calls come with the first failure, to read the
     // examples by.
