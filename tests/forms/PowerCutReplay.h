@@ -32,9 +32,11 @@
 // - any set of the unsynced writes and truncates, when there are at most
 //   kAnySet of them; otherwise each one alone, or all of them (the page
 //   cache writes file bytes back in no set order);
-// - the unsynced changes of names from one of them on, each in turn (a
-//   journaling file system commits them in the order they were made, so a
-//   later one never stands without an earlier one);
+// - the unsynced changes of names from one of them on, each in turn, of
+//   all folders, or of one folder with the others' kept (a journaling file
+//   system commits them in the order they were made, so a later one never
+//   stands without an earlier one; the model asks that order only within
+//   a folder);
 // - both at once: each such set of writes with the changes of names from
 //   each on;
 // - or the end of one unsynced write torn off at a sector boundary (each
@@ -415,10 +417,23 @@ public:
                     lose("writes not yet synced lost", {i});
                 lose("writes not yet synced lost", writes);
             }
-            // the changes of names lost, from each on
+            // the changes of names lost, from each on, of all folders or of
+            // one folder alone
             std::vector<std::vector<std::size_t>> nameSets;
             for (std::size_t j = 1; j <= names.size(); ++j)
                 nameSets.emplace_back(names.end() - std::ptrdiff_t(j), names.end());
+            QStringList folders;
+            for (std::size_t i : names)
+                folders += m_steps[i].folders();
+            folders.removeDuplicates();
+            for (const QString &folder : std::as_const(folders)) {
+                std::vector<std::size_t> ofFolder;
+                for (std::size_t i : names)
+                    if (m_steps[i].folders().contains(folder))
+                        ofFolder.push_back(i);
+                for (std::size_t j = 1; j <= ofFolder.size(); ++j)
+                    nameSets.emplace_back(ofFolder.end() - std::ptrdiff_t(j), ofFolder.end());
+            }
             for (const std::vector<std::size_t> &lost : nameSets)
                 lose("folder changes not yet synced lost", lost);
             // both

@@ -3,16 +3,15 @@
 // its file calls traced with their bytes; from the folder as it was before,
 // every state of PowerCutReplay.h's model is built: a cut after each call,
 // losing any set of the unsynced writes of a small change (of a larger one
-// each write alone, or all), the unsynced changes of names from each on,
-// both at once, or with one unsynced write torn at a sector. The start's
-// own cleaning up (CleanUpAfterInterruptedRuns, as a copy alone on the
-// folder runs it) settles each state, and every table must then be exactly
-// as before the command or exactly as after it, an optional database's name
-// with its files, with nothing of the settling left behind: no journal or
-// journal draft, no swap folder in Data, no temporary of the ini files. A
-// state a cut after a call leaves with nothing lost (as a kill leaves it)
-// is also cut a second time inside that start, each state of the same model
-// over the start's own calls, and the start after it must settle that.
+// each write alone, or all), the unsynced changes of names from each on
+// (of all folders, or of one folder alone), both at once, or with one unsynced write torn at a
+// sector. The start's own cleaning up (CleanUpAfterInterruptedRuns, as a copy alone on the folder
+// runs it) settles each state, and every table must then be exactly as before the command or
+// exactly as after it, an optional database's name with its files, with nothing of the settling
+// left behind: no journal or journal draft, no swap folder in Data, no temporary of the ini files.
+// A state a cut after a call leaves with nothing lost (as a kill leaves it) is also cut a second
+// time inside that start, each state of the same model over the start's own calls, and the start
+// after it must settle that.
 #include "LoanCardFixture.h"
 #include "PowerCutReplay.h"
 
