@@ -1,7 +1,10 @@
 // Every change of tables is one transaction: a kill at any file call, a
 // failure in this run, or a journal another copy left leaves every file
 // exactly as before or as the change makes it. The journal reaches the disk
-// before a table byte changes, the tables before the journal goes.
+// before a table byte changes, the tables before the journal goes. Copies
+// in processes of their own, stopped at a file call of a change, show that
+// no two change a table at once and that none settles or reads a change
+// another is still making.
 #include "TestTables.h"
 
 #include "../core/PausedChild.h"
