@@ -615,21 +615,19 @@ TEST_F(TransactionTest, TwoCopiesNeverChangeATableAtOnce)
     // lock taken, its journal not yet begun
     StoppedChild other([&] {
         auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
-        loans->setShared(true);
         filecalls::arm(1, filecalls::Fault::Stop);
         addRows(*loans, {{QStringLiteral("v7")}});
         return 0;
     });
     ASSERT_TRUE(other.Stopped());
     auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
-    loans->setShared(true);
     loans->append();
     loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
     try {
         loans->post();
         ADD_FAILURE() << "a post went ahead of another copy's change";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
             << error.message().toStdString();
     }
     EXPECT_EQ(files(), before);
@@ -669,7 +667,8 @@ TEST_F(TransactionTest, AnotherCopysRunningChangeIsNeitherSettledNorRead)
                 openTable(QStringLiteral("Karty.dbf"));
                 ADD_FAILURE() << "a table a running change names opens";
             } catch (const Error &error) {
-                EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+                EXPECT_TRUE(
+                    error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
                     << error.message().toStdString();
             }
             EXPECT_EQ(files(), held);
