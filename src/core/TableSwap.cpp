@@ -41,7 +41,7 @@ const QString kAsidePrefix = QStringLiteral(".puvodni-");
 
 // How long a copy waits for a swap another copy is running: the renames of
 // a swap take a moment, the syncs before them a little longer.
-constexpr int kWaitForWriterMs = 3000;
+int g_waitForWriterMs = 3000; // tests shorten it
 // More than any journal the program writes: a bigger file is none of ours.
 constexpr off_t kMaxJournalSize = 64 * 1024;
 
@@ -1169,7 +1169,7 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
         if (!named)
             continue; // left to whoever uses its files, or to the start alone
         const QString ours = named->dataName();
-        switch (swap.take(kWaitForWriterMs)) {
+        switch (swap.take(g_waitForWriterMs)) {
         case FoundSwap::State::Gone:
             continue;
         case FoundSwap::State::Damaged:
@@ -1192,4 +1192,9 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
 void SetSettleStepForTesting(std::function<void(SettleStep)> hook)
 {
     StepHook() = std::move(hook);
+}
+
+void SetWaitForWriterForTesting(int milliseconds)
+{
+    g_waitForWriterMs = milliseconds;
 }

@@ -101,3 +101,6 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
 // and between planning the renames and making them.
 enum class SettleStep { BeforeLock, BeforeRenames };
 void SetSettleStepForTesting(std::function<void(SettleStep)> hook);
+// How long a copy waits for a swap another copy is running (3 s); tests
+// shorten it.
+void SetWaitForWriterForTesting(int milliseconds);

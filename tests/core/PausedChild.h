@@ -68,3 +68,68 @@ private:
     pid_t m_pid = -1;
     int m_answer = -1;
 };
+
+// Another process, forked from the test, that runs a piece of the test in
+// which the file seam was armed to stop it (filecalls::Fault::Stop): it
+// stops just before that call, holding its files and locks as a copy
+// paused there would, while the test acts as another copy. However the
+// test ends, the child is killed and reaped with the object.
+class StoppedChild
+{
+public:
+    // 'body' answers the child's exit code.
+    explicit StoppedChild(const std::function<int()> &body)
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            int code = 3;
+            try {
+                code = body();
+            } catch (...) {
+            }
+            ::_exit(code);
+        }
+    }
+    ~StoppedChild() { Kill(); }
+    StoppedChild(const StoppedChild &) = delete;
+    StoppedChild &operator=(const StoppedChild &) = delete;
+
+    // Waits until the child stops; false when it ended first (it never
+    // reached the call).
+    bool Stopped()
+    {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, WUNTRACED) != m_pid)
+            return false;
+        if (WIFSTOPPED(status))
+            return true;
+        m_pid = -1;
+        return false;
+    }
+
+    // Lets the stopped child go on to its end: its exit code, or -1 when it
+    // did not end by itself.
+    int Finish()
+    {
+        if (m_pid <= 0)
+            return -1;
+        ::kill(m_pid, SIGCONT);
+        int status = 0;
+        const bool reaped = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Ends the child now, as a crash or a kill would.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};

@@ -18,6 +18,7 @@
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,8 +26,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,6 +58,9 @@ protected:
     void SetUp() override
     {
         OldInstallationTest::SetUp();
+        // A copy that finds a swap still written waits for it no longer:
+        // the tests hold the writer for as long as they need.
+        SetWaitForWriterForTesting(0);
         TSingleInstance::SetLockPath(path("display.lock"));
         IniFile ini = IniFile::product();
         ini.writeString("Volitelne", "Data1", "Jedna");
@@ -76,6 +82,7 @@ protected:
     void TearDown() override
     {
         dbase::filecalls::disarm();
+        SetWaitForWriterForTesting(3000);
         TSingleInstance::SetLockPath(QString());
         OldInstallationTest::TearDown();
     }
@@ -324,6 +331,83 @@ protected:
         return found.size() == 1 ? found.first() : QString();
     }
 
+    // The program folder, every file with its bytes and rights.
+    struct Entry
+    {
+        bool folder = false;
+        QByteArray bytes;
+        QFileDevice::Permissions permissions;
+    };
+    using Snapshot = QMap<QString, Entry>;
+    Snapshot snapshot() const
+    {
+        Snapshot found;
+        const QDir top(path(""));
+        QDirIterator it(top.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file = it.nextFileInfo();
+            Entry entry{file.isDir(), {}, file.permissions()};
+            if (!entry.folder)
+                entry.bytes = readFile(top.relativeFilePath(file.filePath()));
+            found.insert(top.relativeFilePath(file.filePath()), entry);
+        }
+        return found;
+    }
+    // Lays the program folder out as the snapshot has it, and nothing else.
+    void layOutAgain(const Snapshot &snapshot) const
+    {
+        const QDir top(path(""));
+        for (const QString &entry :
+             top.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (!QFile::remove(top.filePath(entry)))
+                QDir(top.filePath(entry)).removeRecursively();
+        }
+        for (auto [name, entry] : snapshot.asKeyValueRange()) {
+            if (entry.folder)
+                ASSERT_TRUE(top.mkpath(name));
+            else
+                writeFile(name, entry.bytes);
+        }
+        // folders last, the deepest first: a closed folder takes no file
+        for (auto it = snapshot.keyValueEnd(); it != snapshot.keyValueBegin();) {
+            --it;
+            QFile::setPermissions(top.filePath(it->first), it->second.permissions);
+        }
+    }
+
+    // What a command leaves when killed at its first file call after which
+    // the predicate holds: the states before and after it whole, and the
+    // call's number (0 when no kill leaves that). Built once for the suite
+    // under its key, then laid out anew for each test that asks for it.
+    struct Killed
+    {
+        State before;
+        State after;
+        long nth = 0;
+    };
+    const Killed &killedBy(const std::string &key, const Command &command,
+                           const std::function<bool()> &left)
+    {
+        static std::map<std::string, std::pair<Killed, Snapshot>> built;
+        const auto found = built.find(key);
+        if (found != built.end()) {
+            layOutAgain(found->second.second);
+            return found->second.first;
+        }
+        Killed killed;
+        std::tie(killed.before, killed.after) = beforeAndAfter(command);
+        killed.nth = killUntil(command, killed.before, left);
+        return built.emplace(key, std::make_pair(killed, snapshot())).first->second.first;
+    }
+    // The clear killed once the standard database's files are aside.
+    const Killed &clearKilledAside()
+    {
+        return killedBy("clear, VideoS.dbf aside", commands().first(),
+                        [this] { return !files("VideoS").contains("dbf"); });
+    }
+
     // Opens a catalogue through the data module, as a copy of the program
     // does: the failure's message, or an empty string.
     static QString openCatalogue(dbase::Table *table)
@@ -425,17 +509,9 @@ TEST_F(SwapKillTest, AFailureAtAnyFileCallLeavesEverythingOldAndSaysWhy)
 // clears the rest away; the next start settles it.
 TEST_F(SwapKillTest, ASwapTheStartCannotSettleIsKeptForTheNextStart)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
     // the first kill that leaves the standard database without its files
-    long nth = 1;
-    for (;; ++nth) {
-        ASSERT_LT(nth, 100);
-        restore(before);
-        runKilledAt(clear, nth);
-        if (!files("VideoS").contains("dbf"))
-            break;
-    }
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     SCOPED_TRACE(nth);
     const QStringList left = leftovers();
     ASSERT_EQ(left.filter(".puvodni-").size(), 1);
@@ -475,9 +551,8 @@ namespace {
 // chosen.
 TEST_F(SwapKillTest, AFileWhereTheJournalExpectsNoneKeepsBothAndSaysSo)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString aside = swapFolder();
     ASSERT_FALSE(aside.isEmpty());
     writeFile("Data/VideoS.dbf", "an older backup");
@@ -559,9 +634,8 @@ TEST_F(SwapKillTest, ACreateInAnotherCopyOutlivesTheCreateItFoundWaiting)
 // nor uses the files it names: it waits a moment, then says why.
 TEST_F(SwapKillTest, ASwapStillBeingWrittenKeepsItsFilesFromUse)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString journal = path("Data/" + swapFolder() + "/denik");
     // The writer's lock, as a copy that is still running holds it.
     const int writer = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
@@ -792,9 +866,8 @@ TEST_F(SwapKillTest, ATableOpenInAnotherCopyIsNotReplaced)
 // for a running one.
 TEST_F(SwapKillTest, ASettlerWaitsForAWriterThatLetsGo)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString journal = path("Data/" + swapFolder() + "/denik");
     const auto writer = std::make_unique<PausedChild>([&] {
         const int fd = ::open(QFile::encodeName(journal).constData(), O_RDWR | O_CLOEXEC);
@@ -811,7 +884,9 @@ TEST_F(SwapKillTest, ASettlerWaitsForAWriterThatLetsGo)
     EXPECT_TRUE(refusal.contains("jiná spuštěná kopie")) << qPrintable(refusal);
     EXPECT_EQ(tree(path("Data")), held);
 
-    // The writer ends while the settler waits for it, after its first try.
+    // The writer ends while the settler waits for it, after its first try:
+    // the settler waits for as long as that takes.
+    SetWaitForWriterForTesting(24 * 3600 * 1000);
     int tries = 0;
     SetSettleStepForTesting([&](SettleStep step) {
         if (step == SettleStep::BeforeLock && ++tries == 2)
@@ -877,9 +952,8 @@ TEST_F(SwapKillTest, AJournalNoLongerAtItsPathIsNotSettled)
 // replaced: both stay, and the message says so.
 TEST_F(SwapKillTest, SettlingNeverReplacesAFileThatAppeared)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString aside = swapFolder();
     SetSettleStepForTesting([&](SettleStep step) {
         if (step == SettleStep::BeforeRenames)
@@ -898,9 +972,8 @@ TEST_F(SwapKillTest, SettlingNeverReplacesAFileThatAppeared)
 TEST_F(SwapKillTest, SettlingSyncsDataBeforeItRemovesTheJournal)
 {
     using dbase::filecalls::Call;
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString data = QDir::cleanPath(path("Data"));
     dbase::filecalls::startTrace();
     EXPECT_EQ(startAlone(), QStringList());
@@ -927,14 +1000,12 @@ TEST_F(SwapKillTest, SettlingSyncsDataBeforeItRemovesTheJournal)
 // settles the table.
 TEST_F(SwapKillTest, OneMessageNamesEveryFileInTheWay)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before,
-                        [&] {
-                            const Files now = files("VideoS");
-                            return !now.contains("dbf") && !now.contains("dbt");
-                        }),
-              0);
+    const auto &[before, after, nth] =
+        killedBy("clear, both files of VideoS aside", commands().first(), [this] {
+            const Files now = files("VideoS");
+            return !now.contains("dbf") && !now.contains("dbt");
+        });
+    ASSERT_GT(nth, 0);
     writeFile("Data/VideoS.dbf", "a backup");
     writeFile("Data/VideoS.dbt", "its notes");
     const QStringList problems = startAlone();
@@ -952,9 +1023,8 @@ TEST_F(SwapKillTest, OneMessageNamesEveryFileInTheWay)
 // that says where the original files are, not that the table is missing.
 TEST_F(SwapKillTest, ADamagedJournalSaysWhereTheOriginalsAre)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString aside = swapFolder();
     QByteArray journal = readFile("Data/" + aside + "/denik");
     journal.replace("konec\n", "kon");
@@ -971,9 +1041,8 @@ TEST_F(SwapKillTest, ADamagedJournalSaysWhereTheOriginalsAre)
 // the folder aside could lead anywhere, and stays where it is, reported.
 TEST_F(SwapKillTest, ALinkWhereAnOldFileWasIsKeptAndReported)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString aside = swapFolder();
     const QString link = path("Data/" + aside + "/VideoS.dbf");
     QDir().mkpath(old("outside"));
@@ -1018,9 +1087,8 @@ TEST_F(SwapKillTest, RollingForwardNeverMovesAFileOutOfData)
 // and says where it is, and later starts keep it too.
 TEST_F(SwapKillTest, AFileTheUserPutAsideOutlivesTheSettling)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
-    ASSERT_GT(killUntil(clear, before, [&] { return !files("VideoS").contains("dbf"); }), 0);
+    const auto &[before, after, nth] = clearKilledAside();
+    ASSERT_GT(nth, 0);
     const QString aside = swapFolder();
     writeFile("Data/" + aside + "/Moje-zaloha.dbf", "the user's backup");
 

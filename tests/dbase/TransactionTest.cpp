@@ -1,10 +1,14 @@
 // Every change of tables is one transaction: a kill at any file call, a
 // failure in this run, or a journal another copy left leaves every file
 // exactly as before or as the change makes it. The journal reaches the disk
-// before a table byte changes, the tables before the journal goes.
+// before a table byte changes, the tables before the journal goes. Copies
+// in processes of their own, stopped at a file call of a change, show that
+// no two change a table at once and that none settles or reads a change
+// another is still making.
 #include "TestTables.h"
 
 #include "../core/PausedChild.h"
+#include "../forms/PowerCutReplay.h"
 #include "Journaling.h"
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
@@ -42,6 +46,15 @@ protected:
                          {QStringLiteral("a2"), QString()}});
         auto loans = make(QStringLiteral("Vypujcky.dbf"), cardLayout());
         addRows(*loans, {{QStringLiteral("v1"), QString()}});
+        // rows far past the first 512 bytes, whose old bytes the journal
+        // takes only as each write comes
+        auto stock =
+            make(QStringLiteral("Dlouha.dbf"), {FieldDef::text(QStringLiteral("ID"), 10),
+                                                FieldDef::logical(QStringLiteral("FLAG"))});
+        stock->beginBulkAppend(60);
+        for (int i = 0; i < 60; ++i)
+            addRows(*stock, {{QStringLiteral("d%1").arg(i)}});
+        stock->endBulkAppend();
     }
     void TearDown() override
     {
@@ -86,15 +99,34 @@ protected:
         transaction.commit();
     }
 
+    // A change far past the first 512 bytes: the last row edited in place,
+    // a new row after it.
+    void changeFar()
+    {
+        auto stock = openTable(QStringLiteral("Dlouha.dbf"));
+        Transaction transaction;
+        stock->last();
+        stock->edit();
+        stock->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("posledni"));
+        stock->post();
+        stock->append();
+        stock->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nova"));
+        stock->post();
+        transaction.commit();
+    }
+
     // Runs the change in a child killed just before its n-th file call;
     // whether the child finished the change.
-    bool changeKilledAt(long n)
+    bool changeKilledAt(long n, const std::function<void()> &run = {})
     {
         const pid_t child = ::fork();
         if (child == 0) {
             filecalls::arm(n, filecalls::Fault::Kill);
             try {
-                change();
+                if (run)
+                    run();
+                else
+                    change();
             } catch (...) {
                 ::_exit(2);
             }
@@ -108,31 +140,41 @@ protected:
 
 TEST_F(TransactionTest, AKillAtAnyCallLeavesBothTablesOldOrNewAfterRollback)
 {
-    const QMap<QString, QByteArray> before = files();
-    QTemporaryDir after;
-    ASSERT_TRUE(changeKilledAt(1000000)); // no kill: the change whole
-    const QMap<QString, QByteArray> changed = files();
-    ASSERT_NE(changed, before);
-    EXPECT_TRUE(leftovers().isEmpty());
-    // back to the start for the kills
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        writeFile(it.key(), it.value());
-
-    int killedHalfWay = 0;
-    for (long n = 1;; ++n) {
-        const bool finished = changeKilledAt(n);
-        const QStringList problems = RollBackAbandonedJournals(folder());
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-        const QMap<QString, QByteArray> now = files();
-        EXPECT_TRUE(now == before || now == changed) << "killed at call " << n;
-        EXPECT_TRUE(leftovers().isEmpty()) << "killed at call " << n;
-        if (finished)
-            break;
-        killedHalfWay += now == before ? 1 : 0;
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+    } changes[] = {
+        {"a change of both tables", [this] { change(); }},
+        {"a change past the first 512 bytes", [this] { changeFar(); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        const QMap<QString, QByteArray> before = files();
+        ASSERT_TRUE(changeKilledAt(1000000, c.run)); // no kill: the change whole
+        const QMap<QString, QByteArray> changed = files();
+        ASSERT_NE(changed, before);
+        EXPECT_TRUE(leftovers().isEmpty());
+        // back to the start for the kills
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             writeFile(it.key(), it.value());
+
+        int killedHalfWay = 0;
+        for (long n = 1;; ++n) {
+            const bool finished = changeKilledAt(n, c.run);
+            const QStringList problems = RollBackAbandonedJournals(folder());
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            const QMap<QString, QByteArray> now = files();
+            EXPECT_TRUE(now == before || now == changed) << "killed at call " << n;
+            EXPECT_TRUE(leftovers().isEmpty()) << "killed at call " << n;
+            if (finished)
+                break;
+            killedHalfWay += now == before ? 1 : 0;
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                writeFile(it.key(), it.value());
+        }
+        EXPECT_GT(killedHalfWay, 5);
     }
-    EXPECT_GT(killedHalfWay, 5);
 }
 
 TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
@@ -316,6 +358,34 @@ protected:
         }
         return left;
     }
+    // The same killed at the last call before the journal goes: every
+    // table written.
+    Left leftAtTheCommit()
+    {
+        const QMap<QString, QByteArray> before = files();
+        Left left;
+        for (long n = 1; n < 200; ++n) {
+            const bool finished = changeKilledAt(n);
+            const QStringList journals = leftovers();
+            if (!finished && journals.size() == 1 && IsRollbackJournalName(journals.first()) &&
+                files() != before) {
+                left.name = journals.first();
+                left.journal = readFile(left.name);
+                left.tables = files();
+            }
+            RollBackAbandonedJournals(folder());
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                writeFile(it.key(), it.value());
+            if (finished)
+                break;
+        }
+        if (!left.journal.isEmpty()) {
+            writeFile(left.name, left.journal);
+            for (auto it = left.tables.cbegin(); it != left.tables.cend(); ++it)
+                writeFile(it.key(), it.value());
+        }
+        return left;
+    }
 };
 
 TEST_F(LeftJournalTest, AJournalIsPlayedBackBeforeATableItNamesOpens)
@@ -350,11 +420,26 @@ TEST_F(LeftJournalTest, AJournalNotWholeIsRemovedAndOneWithATornTailPlaysItsWhol
     // records before it guard goes back
     const detail::JournalImage whole = detail::readJournal(left.journal);
     ASSERT_EQ(whole.state, detail::JournalImage::State::Valid);
-    QByteArray torn = left.journal;
-    torn[torn.size() - 3] = char(torn.at(torn.size() - 3) ^ 0x55);
-    const detail::JournalImage shorter = detail::readJournal(torn);
-    EXPECT_EQ(shorter.state, detail::JournalImage::State::Valid);
-    EXPECT_EQ(shorter.regions.size() + 1, whole.regions.size());
+    ASSERT_FALSE(whole.regions.empty());
+    QByteArray flipped = left.journal;
+    flipped[flipped.size() - 3] = char(flipped.at(flipped.size() - 3) ^ 0x55);
+    for (const QByteArray &torn : {flipped, left.journal.chopped(3)}) {
+        const detail::JournalImage shorter = detail::readJournal(torn);
+        EXPECT_EQ(shorter.state, detail::JournalImage::State::Valid);
+        EXPECT_EQ(shorter.regions.size() + 1, whole.regions.size());
+        // No table write followed the torn record: the bytes it guards are
+        // still old, the rest as the kill left them.
+        QMap<QString, QByteArray> tables = left.tables;
+        const detail::JournalImage::Region &last = whole.regions.back();
+        QByteArray &file = tables[whole.files.at(last.file).name];
+        file.replace(qsizetype(last.offset), last.bytes.size(), last.bytes);
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            writeFile(it.key(), it.value());
+        writeFile(left.name, torn);
+        EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(files(), before);
+    }
 }
 
 TEST_F(TransactionTest, AJournalThatIsNoneOfOursMovesNothingAndIsReported)
@@ -463,6 +548,247 @@ TEST_F(TransactionTest, ATableBuiltAsideWritesNoJournalAndNoSync)
         EXPECT_NE(c.call, Call::Sync) << c.file.toStdString();
         EXPECT_FALSE(QFileInfo(c.file).fileName().startsWith(QLatin1String(".zurnal-")));
     }
+}
+
+// A copy opened the table before another copy's change was cut short, and
+// does not read it again: its first write puts the cut change back before
+// it writes, so that no later settling takes back its own change with the
+// old bytes.
+TEST_F(LeftJournalTest, AJournalLeftAfterATableOpenedIsPlayedBackAtItsFirstWrite)
+{
+    auto cards = openTable(QStringLiteral("Karty.dbf"));
+    const Left left = leftByAKill();
+    ASSERT_FALSE(left.journal.isEmpty());
+    // named apart from the journal this process makes next, which the
+    // forked copy's random names would repeat
+    ASSERT_TRUE(QFile::rename(path(left.name), path(QStringLiteral(".zurnal-Odjinu"))));
+    cards->first();
+    cards->edit();
+    cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("k1"));
+    cards->post();
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+    EXPECT_EQ(column(*openTable(QStringLiteral("Karty.dbf")), QStringLiteral("ID")),
+              (QStringList{QStringLiteral("k1"), QStringLiteral("a2")}));
+}
+
+// A power cut while a start plays a journal back: whatever of the playback
+// reached the disk, the next start takes the change back whole. The
+// playback's own calls are replayed as the power-cut test replays a
+// command's.
+TEST_F(LeftJournalTest, APowerCutInAPlaybackLeavesWhatTheNextStartTakesBackWhole)
+{
+    const QMap<QString, QByteArray> before = files();
+    const Left left = leftAtTheCommit();
+    ASSERT_FALSE(left.journal.isEmpty());
+    const powercut::Tree cutShort = powercut::ReadTree(folder());
+    filecalls::startTrace(true);
+    EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+    const std::vector<filecalls::Traced> calls = filecalls::endTrace();
+    ASSERT_EQ(files(), before);
+
+    powercut::Replay replay;
+    QString why;
+    ASSERT_TRUE(replay.load(folder(), cutShort, calls, &why)) << why.toStdString();
+    ASSERT_EQ(replay.replayed(), powercut::ReadTree(folder()));
+    int states = 0;
+    replay.cuts([&](const powercut::CutState &state) {
+        SCOPED_TRACE(state.kind + ": " + state.how);
+        ++states;
+        QTemporaryDir cut;
+        ASSERT_TRUE(cut.isValid() && powercut::WriteTree(cut.path(), state.tree));
+        EXPECT_TRUE(RollBackAbandonedJournals(cut.path()).isEmpty());
+        powercut::Tree settled = powercut::ReadTree(cut.path());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(settled.take(it.key()).bytes, it.value()) << it.key().toStdString();
+        EXPECT_TRUE(settled.isEmpty()) << settled.keys().join(QLatin1Char(' ')).toStdString();
+    });
+    EXPECT_GT(states, 3);
+}
+
+// Two copies change the same table at once: the second finds the first's
+// write lock taken and, the first still at it, changes nothing.
+TEST_F(TransactionTest, TwoCopiesNeverChangeATableAtOnce)
+{
+    const QMap<QString, QByteArray> before = files();
+    // the other copy, stopped at its first file call: the table's write
+    // lock taken, its journal not yet begun
+    StoppedChild other([&] {
+        auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
+        filecalls::arm(1, filecalls::Fault::Stop);
+        addRows(*loans, {{QStringLiteral("v7")}});
+        return 0;
+    });
+    ASSERT_TRUE(other.Stopped());
+    auto loans = openTable(QStringLiteral("Vypujcky.dbf"));
+    loans->append();
+    loans->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("v2"));
+    try {
+        loans->post();
+        ADD_FAILURE() << "a post went ahead of another copy's change";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(other.Finish(), 0);
+    loans->post();
+    EXPECT_EQ(column(*loans, QStringLiteral("ID")),
+              (QStringList{QStringLiteral("v1"), QStringLiteral("v7"), QStringLiteral("v2")}));
+}
+
+// A copy that opens a table while another copy is changing it, at any
+// point of the change once its journal carries its name, neither plays
+// that journal back nor reads the tables half changed: it says so, and the
+// other copy then ends its change whole.
+TEST_F(TransactionTest, AnotherCopysRunningChangeIsNeitherSettledNorRead)
+{
+    const QMap<QString, QByteArray> before = files();
+    ASSERT_TRUE(changeKilledAt(1000000));
+    const QMap<QString, QByteArray> changed = files();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        writeFile(it.key(), it.value());
+    int running = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        StoppedChild writer([&] {
+            filecalls::arm(n, filecalls::Fault::Stop);
+            change();
+            return 0;
+        });
+        if (!writer.Stopped())
+            break;
+        const QStringList journals = leftovers();
+        const QMap<QString, QByteArray> held = files();
+        if (journals.size() == 1 && IsRollbackJournalName(journals.first())) {
+            ++running;
+            EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+            try {
+                openTable(QStringLiteral("Karty.dbf"));
+                ADD_FAILURE() << "a table a running change names opens";
+            } catch (const Error &error) {
+                EXPECT_TRUE(
+                    error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
+                    << error.message().toStdString();
+            }
+            EXPECT_EQ(files(), held);
+            EXPECT_EQ(leftovers(), journals);
+        }
+        EXPECT_EQ(writer.Finish(), 0);
+        EXPECT_EQ(files(), changed);
+        EXPECT_TRUE(leftovers().isEmpty());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+    }
+    EXPECT_GT(running, 5);
+}
+
+// A copy replacing a table's file holds it exclusively. One that opens the
+// table meanwhile waits, and then reads the file that is there, not the
+// one it found first.
+TEST_F(TransactionTest, ATableOpenedWhileItsFileIsReplacedReadsTheNewFile)
+{
+    auto made = make(QStringLiteral("Nova.dbf"), cardLayout());
+    addRows(*made, {{QStringLiteral("n1"), QStringLiteral("nová")},
+                    {QStringLiteral("n2")},
+                    {QStringLiteral("n3")}});
+    made->close();
+    const QString table = path(QStringLiteral("Karty.dbf"));
+    auto replacer = std::make_unique<PausedChild>([&] {
+        const int fd = ::open(QFile::encodeName(table).constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = tablelocks::kInUse;
+        lock.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(replacer->Answer(), 'y');
+    int waits = 0;
+    // while the opening waits, the new files come in and the replacer lets go
+    Transaction::setLockWaitNotifier([&](bool waiting) {
+        if (!waiting || waits++ > 0)
+            return;
+        EXPECT_EQ(::rename(QFile::encodeName(path(QStringLiteral("Nova.dbt"))).constData(),
+                           QFile::encodeName(path(QStringLiteral("Karty.dbt"))).constData()),
+                  0);
+        EXPECT_EQ(::rename(QFile::encodeName(path(QStringLiteral("Nova.dbf"))).constData(),
+                           QFile::encodeName(table).constData()),
+                  0);
+        replacer->Kill();
+    });
+    std::unique_ptr<Table> cards;
+    EXPECT_NO_THROW(cards = openTable(QStringLiteral("Karty.dbf")));
+    Transaction::setLockWaitNotifier({});
+    EXPECT_EQ(waits, 1);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(column(*cards, QStringLiteral("ID")),
+              (QStringList{QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3")}));
+}
+
+// A copy that has a table open holds its file's in-use lock shared: a copy
+// about to replace the file cannot take it, one that opens it too can.
+TEST_F(TransactionTest, AnOpenTableKeepsItsFileInUseForOtherCopies)
+{
+    PausedChild reader([&] {
+        openTable(QStringLiteral("Karty.dbf")).release();
+        return 'y';
+    });
+    ASSERT_EQ(reader.Answer(), 'y');
+    const int fd = ::open(QFile::encodeName(path(QStringLiteral("Karty.dbf"))).constData(),
+                          O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto take = [fd](short type) {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = tablelocks::kInUse;
+        lock.l_len = 1;
+        const bool got = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+        lock.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        return got;
+    };
+    EXPECT_FALSE(take(F_WRLCK));
+    EXPECT_TRUE(take(F_RDLCK));
+    reader.Kill();
+    EXPECT_TRUE(take(F_WRLCK));
+    ::close(fd);
+}
+
+// A change that fails in this run and whose rollback then cannot put a
+// file back (the disk refuses that write too) keeps its journal: the next
+// settling puts every file back. Each call of the change fails in turn,
+// and the call after it with it.
+TEST_F(TransactionTest, ARollbackThatCannotRestoreAFileLeavesItToTheNextSettling)
+{
+    const QMap<QString, QByteArray> before = files();
+    filecalls::arm(1000000, filecalls::Fault::Fail);
+    change();
+    const long calls = filecalls::count();
+    filecalls::disarm();
+    const QMap<QString, QByteArray> after = files();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        writeFile(it.key(), it.value());
+    int kept = 0;
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        filecalls::arm(n, filecalls::Fault::Fail, EIO, 2);
+        bool saved = true;
+        try {
+            change();
+        } catch (const Error &) {
+            saved = false;
+        }
+        filecalls::disarm();
+        kept += leftovers().isEmpty() ? 0 : 1;
+        EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
+        EXPECT_EQ(files(), saved ? after : before);
+        EXPECT_TRUE(leftovers().isEmpty());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            writeFile(it.key(), it.value());
+    }
+    EXPECT_GT(kept, 0);
 }
 
 } // namespace

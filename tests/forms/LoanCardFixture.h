@@ -8,8 +8,17 @@
 #include "widgets/GradProgress.h"
 
 #include <QClipboard>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 // The record windows with their loan cards, the loan notice and address
 // books written byte by byte, as the family's other program leaves them.
@@ -179,12 +188,49 @@ public:
 };
 
 // Makes a file of the Data folder read-only; false when its rights do not
-// stop this process from writing it (as for the superuser), where a test of
-// an unwritable file cannot be made.
+// stop this process from writing it.
 inline bool MakeReadOnly(const QString &path)
 {
     QFile::setPermissions(path,
                           QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QFile probe(path);
     return !probe.open(QIODevice::ReadWrite);
+}
+
+// Runs the part of a test that needs a user whose writes file rights stop:
+// this user, unless it is the superuser, whom no rights stop. The superuser
+// gives the program folder to another user (nobody's uid) and takes that
+// user's identity for the part, in this process (a forked copy of a process
+// with the GUI's threads would stall on a lock one of them held), and its
+// own again after it, however the part ends.
+inline void AsAUserRightsStop(const QString &programFolder, const std::function<void()> &part)
+{
+    if (::geteuid() != 0) {
+        part();
+        return;
+    }
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(programFolder).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(programFolder).constData(), nobody, nobody), 0);
+    QDirIterator it(programFolder,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody), 0);
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    ASSERT_EQ(::getgroups(int(groups.size()), groups.data()), int(groups.size()));
+    struct Back
+    {
+        std::vector<gid_t> groups;
+        ~Back()
+        {
+            if (::seteuid(0) != 0 || ::setegid(0) != 0 ||
+                ::setgroups(groups.size(), groups.data()) != 0)
+                std::abort(); // the rest of the run must not go on as another user
+        }
+    } back{groups};
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setegid(nobody), 0);
+    ASSERT_EQ(::seteuid(nobody), 0);
+    part();
 }

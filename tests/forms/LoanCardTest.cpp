@@ -319,34 +319,38 @@ TEST_F(LoanLinkTest, TheBarSkipsWhatIsNotThere)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
-TEST_F(LoanLinkTest, AReadOnlyBookStopsThePassWithAStoredCardToSaveAgain)
+TEST_F(LoanLinkTest, AReadOnlyBookStopsTheWholeSaveAndKeepsTheCardToSaveAgain)
 {
     WriteBook(QStringLiteral("Adresar1.DBF"), {{"Dvořák", "Jan", ""}}, true);
     const QByteArray before = ReadFile(QStringLiteral("Adresar1.DBF"));
-    if (!MakeReadOnly(DataPath(QStringLiteral("Adresar1.DBF"))))
-        GTEST_SKIP() << "file rights do not stop this user from writing";
-    TDatabaze1Dialog *window = Open(2);
-    ASSERT_TRUE(window);
-    SaveCard(window, QStringLiteral("Dvořák"), QStringLiteral("Jan"), QString());
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures.first().contains(QStringLiteral("Adresar1.DBF")))
-        << failures.first().toStdString();
-    EXPECT_FALSE(FindForm<QWidget>(u"InfoPropojitDialog"));
-    EXPECT_TRUE(FormEnabled(main.get()));
-    EXPECT_EQ(window->LoanCardState(), State::Card);
-    EXPECT_EQ(Cards().size(), 1);
-    EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QStringLiteral("Půjčeno"));
-    EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.DBF")), before);
+    AsAUserRightsStop(folder.path(), [&] {
+        ASSERT_TRUE(MakeReadOnly(DataPath(QStringLiteral("Adresar1.DBF"))));
+        TDatabaze1Dialog *window = Open(2);
+        ASSERT_TRUE(window);
+        SaveCard(window, QStringLiteral("Dvořák"), QStringLiteral("Jan"), QString());
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("Adresar1.DBF")))
+            << failures.first().toStdString();
+        EXPECT_FALSE(FindForm<QWidget>(u"InfoPropojitDialog"));
+        EXPECT_TRUE(FormEnabled(main.get()));
+        // the card, the cassette's mark and the flags are one change: none
+        // of them is kept, and the card stays in edit with what was typed
+        EXPECT_TRUE(window->LoanCardEditing());
+        EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+        EXPECT_TRUE(Cards().isEmpty());
+        EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QString());
+        EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.DBF")), before);
 
-    // writable again: editing and saving repeats the mark and the pass
-    failures.clear();
-    QFile::setPermissions(DataPath(QStringLiteral("Adresar1.DBF")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    window->TD3Click();
-    Run([&] { window->TD4Click(); });
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
-    EXPECT_EQ(Cards().size(), 1);
+        // writable again: saving again stores the card, the mark and the flag
+        failures.clear();
+        QFile::setPermissions(DataPath(QStringLiteral("Adresar1.DBF")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Run([&] { window->TD4Click(); });
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+        EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
+        EXPECT_EQ(Cards().size(), 1);
+        EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), QStringLiteral("Půjčeno"));
+    });
 }
 
 class LoanFaultTest : public LoanCardFixture
@@ -434,29 +438,30 @@ TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
 {
     // a stored card of catalogue 3's second cassette; none for the first
     AddCard(QStringLiteral("23"), QStringLiteral("X2"), QStringLiteral("Dvořák"));
-    if (!MakeReadOnly(DataPath(QStringLiteral("Pujcovna.dbf"))))
-        GTEST_SKIP() << "file rights do not stop this user from writing";
-    TDatabaze1Dialog *window = Open(3);
-    ASSERT_TRUE(window);
-    {
-        // no card: the blank row cannot be started, so the card is not shown
-        Run([&] { window->RxLabel1Click(); });
-        ASSERT_EQ(failures.size(), 1);
-        EXPECT_TRUE(failures.first().contains(QStringLiteral("Pujcovna.dbf")));
-        EXPECT_FALSE(Shown(window->Panel10));
-        EXPECT_EQ(SixItems(), QList<bool>(6, true));
-        EXPECT_EQ(window->PopupMenu(), window->PopupMenu1);
-        // a card is shown, but cannot be edited
-        window->Table()->next();
-        Run([&] { window->RxLabel1Click(); });
-        EXPECT_EQ(window->LoanCardState(), State::Card) << failures.join(u'\n').toStdString();
-        Run([&] { window->TD3Click(); });
-    }
-    ASSERT_EQ(failures.size(), 2);
-    EXPECT_TRUE(failures.last().contains(QStringLiteral("Pujcovna.dbf")));
-    EXPECT_EQ(window->LoanCardState(), State::Card);
-    EXPECT_FALSE(window->LoanCardEditing());
-    EXPECT_EQ(Cards().size(), 1);
+    AsAUserRightsStop(folder.path(), [&] {
+        ASSERT_TRUE(MakeReadOnly(DataPath(QStringLiteral("Pujcovna.dbf"))));
+        TDatabaze1Dialog *window = Open(3);
+        ASSERT_TRUE(window);
+        {
+            // no card: the blank row cannot be started, so the card is not shown
+            Run([&] { window->RxLabel1Click(); });
+            ASSERT_EQ(failures.size(), 1);
+            EXPECT_TRUE(failures.first().contains(QStringLiteral("Pujcovna.dbf")));
+            EXPECT_FALSE(Shown(window->Panel10));
+            EXPECT_EQ(SixItems(), QList<bool>(6, true));
+            EXPECT_EQ(window->PopupMenu(), window->PopupMenu1);
+            // a card is shown, but cannot be edited
+            window->Table()->next();
+            Run([&] { window->RxLabel1Click(); });
+            EXPECT_EQ(window->LoanCardState(), State::Card) << failures.join(u'\n').toStdString();
+            Run([&] { window->TD3Click(); });
+        }
+        ASSERT_EQ(failures.size(), 2);
+        EXPECT_TRUE(failures.last().contains(QStringLiteral("Pujcovna.dbf")));
+        EXPECT_EQ(window->LoanCardState(), State::Card);
+        EXPECT_FALSE(window->LoanCardEditing());
+        EXPECT_EQ(Cards().size(), 1);
+    });
 }
 
 // Random bytes over a card's row, as a crash or another program leaves

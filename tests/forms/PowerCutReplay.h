@@ -27,7 +27,23 @@
 // with a later sync of that file; a new name, a rename or a removal changes
 // the names of a folder and reaches the disk only with a later sync of that
 // folder (a rename: of the folder it leaves or the one it enters). A cut
-// keeps every call before it, less any part of what no sync made durable.
+// after any call keeps every call before it, less some of what no sync had
+// made durable by then. Of that, the states built lose:
+// - any set of the unsynced writes and truncates, when there are at most
+//   kAnySet of them; otherwise each one alone, or all of them (the page
+//   cache writes file bytes back in no set order);
+// - the unsynced changes of names from one of them on, each in turn, of
+//   all folders, or of one folder with the others' kept (a journaling file
+//   system commits them in the order they were made, so a later one never
+//   stands without an earlier one; the model asks that order only within
+//   a folder);
+// - both at once: each such set of writes with the changes of names from
+//   each on;
+// - or the end of one unsynced write torn off at a sector boundary (each
+//   boundary within it), whichever write it is, every other call kept.
+// A write the cut keeps is kept whole unless torn so; bytes no call wrote
+// are never made up.
+
 namespace powercut {
 
 using dbase::filecalls::Call;
@@ -35,6 +51,8 @@ using dbase::filecalls::Place;
 using dbase::filecalls::Traced;
 
 constexpr std::size_t kSector = 512;
+// The most unsynced changes whose every set a cut may lose.
+constexpr std::size_t kAnySet = 6;
 
 // A folder's contents: its files and folders by their paths relative to it,
 // a folder holding no bytes.
@@ -295,6 +313,7 @@ public:
                 if (!onFile())
                     return false;
                 step.kind = Step::Truncate;
+                step.size = call.offset; // where the file then ends
                 add(disk, step);
                 break;
             case Call::Sync:
@@ -354,7 +373,7 @@ public:
     // The folder as the whole trace leaves it.
     const Tree &replayed() const { return m_after; }
 
-    // Every state a cut can leave (duplicates of a state met before left
+    // Every state of the model above (duplicates of a state met before left
     // out), given in turn to 'check'.
     void cuts(const std::function<void(const CutState &)> &check) const
     {
@@ -368,36 +387,94 @@ public:
             }
         };
         const std::size_t n = m_steps.size();
+        const auto listed = [this](const std::vector<std::size_t> &lost) {
+            std::string which;
+            for (std::size_t i : lost)
+                which += "\n      " + m_steps[i].describe();
+            return which;
+        };
         for (std::size_t p = 0; p <= n; ++p) {
             const std::string at = p == 0 ? std::string("before the first call")
                                           : "after " + m_steps[p - 1].describe();
             offer("every call up to the cut", at, disk(p));
-            for (std::size_t i = 0; i + 1 < p; ++i) {
+            std::vector<std::size_t> writes, names;
+            for (std::size_t i = 0; i < p; ++i) {
                 if (m_steps[i].changesBytes() && !syncedFile(i, p))
-                    offer("a write not yet synced lost", at + ", without " + m_steps[i].describe(),
-                          disk(p, {i}));
-            }
-            if (p > 0 && m_steps[p - 1].kind == Step::Write) {
-                const Step &last = m_steps[p - 1];
-                for (std::size_t end = (last.offset / kSector + 1) * kSector;
-                     end < last.offset + last.size; end += kSector)
-                    offer("the last write torn at a sector",
-                          at + ", torn after " + std::to_string(end - last.offset) + " bytes",
-                          disk(p, {}, end - last.offset));
-            }
-            std::vector<std::size_t> unsynced;
-            for (std::size_t i = 0; i < p; ++i)
+                    writes.push_back(i);
                 if (m_steps[i].changesNames() && !syncedFolder(i, p))
-                    unsynced.push_back(i);
-            for (std::size_t j = 1; j <= unsynced.size(); ++j) {
-                const std::vector<std::size_t> lost(unsynced.end() - std::ptrdiff_t(j),
-                                                    unsynced.end());
-                std::string which;
-                for (std::size_t i : lost)
-                    which += "\n      " + m_steps[i].describe();
-                offer("folder changes not yet synced lost", at + ", losing" + which, disk(p, lost));
+                    names.push_back(i);
+            }
+            const auto lose = [&](const std::string &kind, const std::vector<std::size_t> &lost) {
+                if (!lost.empty())
+                    offer(kind, at + ", losing" + listed(lost), disk(p, lost));
+            };
+            // the writes lost
+            if (writes.size() <= kAnySet) {
+                for (const std::vector<std::size_t> &lost : Subsets(writes))
+                    lose("writes not yet synced lost", lost);
+            } else {
+                for (std::size_t i : writes)
+                    lose("writes not yet synced lost", {i});
+                lose("writes not yet synced lost", writes);
+            }
+            // the changes of names lost, from each on, of all folders or of
+            // one folder alone
+            std::vector<std::vector<std::size_t>> nameSets;
+            for (std::size_t j = 1; j <= names.size(); ++j)
+                nameSets.emplace_back(names.end() - std::ptrdiff_t(j), names.end());
+            QStringList folders;
+            for (std::size_t i : names)
+                folders += m_steps[i].folders();
+            folders.removeDuplicates();
+            for (const QString &folder : std::as_const(folders)) {
+                std::vector<std::size_t> ofFolder;
+                for (std::size_t i : names)
+                    if (m_steps[i].folders().contains(folder))
+                        ofFolder.push_back(i);
+                for (std::size_t j = 1; j <= ofFolder.size(); ++j)
+                    nameSets.emplace_back(ofFolder.end() - std::ptrdiff_t(j), ofFolder.end());
+            }
+            for (const std::vector<std::size_t> &lost : nameSets)
+                lose("folder changes not yet synced lost", lost);
+            // both
+            const std::vector<std::vector<std::size_t>> writeSets =
+                writes.size() <= kAnySet ? Subsets(writes)
+                                         : std::vector<std::vector<std::size_t>>{writes};
+            for (const std::vector<std::size_t> &lostWrites : writeSets) {
+                for (const std::vector<std::size_t> &lostNames : nameSets) {
+                    std::vector<std::size_t> lost = lostWrites;
+                    lost.insert(lost.end(), lostNames.begin(), lostNames.end());
+                    std::sort(lost.begin(), lost.end());
+                    lose("writes and folder changes not yet synced lost", lost);
+                }
+            }
+            // a write torn
+            for (std::size_t i : writes) {
+                const Step &write = m_steps[i];
+                if (write.kind != Step::Write)
+                    continue;
+                for (std::size_t end = (write.offset / kSector + 1) * kSector;
+                     end < write.offset + write.size; end += kSector)
+                    offer("a write not yet synced torn at a sector",
+                          at + ", " + write.describe() + " torn after " +
+                              std::to_string(end - write.offset) + " bytes",
+                          disk(p, {}, i, end - write.offset));
             }
         }
+    }
+
+    // Every set of the items but the empty one.
+    static std::vector<std::vector<std::size_t>> Subsets(const std::vector<std::size_t> &items)
+    {
+        std::vector<std::vector<std::size_t>> sets;
+        for (std::size_t mask = 1; mask < (std::size_t(1) << items.size()); ++mask) {
+            std::vector<std::size_t> set;
+            for (std::size_t b = 0; b < items.size(); ++b)
+                if (mask & (std::size_t(1) << b))
+                    set.push_back(items[b]);
+            sets.push_back(set);
+        }
+        return sets;
     }
 
     static QByteArray Digest(const Tree &tree)
@@ -419,16 +496,16 @@ private:
         m_steps.push_back(step);
     }
 
-    // The steps before p, less 'skipped', on the copy from before; the last
-    // one torn after 'keep' bytes.
+    // The steps before p, less 'skipped', on the copy from before; step
+    // 'torn' torn after 'keep' bytes.
     Disk disk(std::size_t p, const std::vector<std::size_t> &skipped = {},
-              std::size_t keep = std::size_t(-1)) const
+              std::size_t torn = std::size_t(-1), std::size_t keep = std::size_t(-1)) const
     {
         Disk disk = m_start;
         for (std::size_t i = 0; i < p; ++i) {
             if (std::find(skipped.begin(), skipped.end(), i) != skipped.end())
                 continue;
-            disk.apply(m_steps[i], i + 1 == p ? keep : std::size_t(-1));
+            disk.apply(m_steps[i], i == torn ? keep : std::size_t(-1));
         }
         return disk;
     }

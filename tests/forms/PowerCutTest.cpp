@@ -1,16 +1,24 @@
 // What a power cut can leave of the program folder while a command changes
 // its tables, and what the next start makes of it. Each command runs once,
 // its file calls traced with their bytes; from the folder as it was before,
-// every state a cut could leave is built (PowerCutReplay.h), the start's
-// own settling of swaps and rollback of journals run on it, and every table
-// must then be exactly as before the command or exactly as after it, an
-// optional database's name with its files, with nothing of the settling
-// left behind.
+// every state of PowerCutReplay.h's model is built: a cut after each call,
+// losing any set of the unsynced writes of a small change (of a larger one
+// each write alone, or all), the unsynced changes of names from each on
+// (of all folders, or of one folder alone), both at once, or with one unsynced write torn at a
+// sector. The start's own cleaning up (CleanUpAfterInterruptedRuns, as a copy alone on the folder
+// runs it) settles each state, and every table must then be exactly as before the command or
+// exactly as after it, an optional database's name with its files, with nothing of the settling
+// left behind: no journal or journal draft, no swap folder in Data, no temporary of the ini files.
+// A state a cut after a call leaves with nothing lost (as a kill leaves it) is also cut a second
+// time inside that start, each state of the same model over the start's own calls, and the start
+// after it must settle that.
 #include "LoanCardFixture.h"
 #include "PowerCutReplay.h"
 
 #include "core/Conversion.h"
+#include "core/FileMoves.h"
 #include "core/OldData.h"
+#include "core/StartMarks.h"
 #include "core/TableSwap.h"
 #include "dbase/Transaction.h"
 #include "search/AuxiliaryTable.h"
@@ -120,17 +128,29 @@ protected:
     }
     static inline const TableFiles kNotCurrent = {{kIniName, QByteArrayLiteral("neplatná")}};
 
-    // What the start leaves of the settling in Data: journals, swap folders.
+    // What the start leaves of the settling: journals and their drafts and
+    // swap folders in Data, the ini files' temporaries beside them.
     static QStringList Leftovers(const QString &root)
     {
+        const auto entries = [](const QString &folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                          QDir::NoDotAndDotDot);
+        };
         QStringList left;
-        for (const QString &name : QDir(QDir(root).filePath(QStringLiteral("Data")))
-                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                  QDir::NoDotAndDotDot)) {
-            if (dbase::IsRollbackJournalName(name) || name.startsWith(QLatin1String(".puvodni-")) ||
+        for (const QString &name : entries(QDir(root).filePath(QStringLiteral("Data")))) {
+            const QString draft = name.section(QLatin1Char('.'), 0, 1);
+            if (dbase::IsRollbackJournalName(name) ||
+                (name.endsWith(QLatin1String(".novy")) && dbase::IsRollbackJournalName(draft)) ||
+                name.startsWith(QLatin1String(".puvodni-")) ||
                 name.startsWith(QLatin1String(".sablona-")) ||
                 name.startsWith(QLatin1String(".prevod-")))
                 left << name;
+        }
+        for (const QString &name : entries(root)) {
+            for (const IniFile &ini : {IniFile::product(), IniFile::family()}) {
+                if (filemoves::IsReplaceTemporary(name, QFileInfo(ini.fileName()).fileName()))
+                    left << name;
+            }
         }
         return left;
     }
@@ -185,10 +205,9 @@ protected:
         QTemporaryDir cut;
         if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
             return "the state cannot be laid out";
-        const QString data = QDir(cut.path()).filePath(QStringLiteral("Data"));
         TAppPath::SetPathForTesting(cut.path());
-        const QStringList problems =
-            SettleInterruptedSwaps(data) + dbase::RollBackAbandonedJournals(data);
+        const QStringList problems = CleanUpAfterInterruptedRuns();
+        const QStringList left = Leftovers(cut.path());
         TAppPath::SetPathForTesting(folder.path());
 
         std::string wrong;
@@ -202,11 +221,29 @@ protected:
                 wrong += "\n    " + base.toStdString() + " neither old nor new:" +
                          Explain(found, before.value(base), after.value(base));
         }
-        if (const QStringList left = Leftovers(cut.path()); !left.isEmpty())
+        if (!left.isEmpty())
             wrong += "\n    left in Data: " + left.join(QLatin1Char(' ')).toStdString();
         if (!wrong.empty() && !problems.isEmpty())
             wrong += "\n    the start said: " + problems.join(QLatin1Char('\n')).toStdString();
         return wrong;
+    }
+
+    // The calls of the start's cleaning up of a cut state, replayed on it;
+    // an empty replay when they cannot be.
+    powercut::Replay CutStart(const CutState &state)
+    {
+        powercut::Replay replay;
+        QTemporaryDir cut;
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+            return replay;
+        TAppPath::SetPathForTesting(cut.path());
+        dbase::filecalls::startTrace(true);
+        CleanUpAfterInterruptedRuns();
+        const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+        TAppPath::SetPathForTesting(folder.path());
+        QString why;
+        EXPECT_TRUE(replay.load(cut.path(), state.tree, calls, &why)) << why.toStdString();
+        return replay;
     }
 
     // The file calls of the command, traced with their bytes.
@@ -374,10 +411,21 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         Found &found = kinds[state.kind];
         ++found.states;
         const std::string wrong = Judge(state, oldTables, newTables);
-        if (wrong.empty())
-            return;
-        if (found.wrong++ == 0)
+        if (!wrong.empty() && found.wrong++ == 0)
             found.example = "\n  cut " + state.how + wrong;
+        // A second cut inside the start that settles a state a kill could
+        // leave too: every state of the start's own calls, settled by the
+        // start after it.
+        if (state.kind != "every call up to the cut")
+            return;
+        Found &inStart = kinds["a cut inside the next start"];
+        CutStart(state).cuts([&](const CutState &second) {
+            ++inStart.states;
+            const std::string wrongAfter = Judge(second, oldTables, newTables);
+            if (!wrongAfter.empty() && inStart.wrong++ == 0)
+                inStart.example =
+                    "\n  cut " + state.how + "\n  and in the start " + second.how + wrongAfter;
+        });
     });
     // The command's calls come with the first failure, to read the
     // examples by.

@@ -99,6 +99,10 @@ bool armedNow(Plan &p)
         return false;
     if (p.fault == Fault::Kill)
         ::kill(::getpid(), SIGKILL);
+    if (p.fault == Fault::Stop) {
+        ::kill(::getpid(), SIGSTOP);
+        return false;
+    }
     return true;
 }
 

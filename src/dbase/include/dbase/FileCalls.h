@@ -15,7 +15,9 @@
 // counts the call. A test arms it to make the N-th such call fail as a full
 // disk would, to make a write stop half-way and then fail as a disk that
 // fills up during it does, or to end the process just before the call, as a
-// kill would, and then checks what is left behind. A power cut keeps less
+// kill would, and then checks what is left behind, or to stop the process
+// there, holding its files and locks as a copy paused at that point holds
+// them, while the test acts as another copy. A power cut keeps less
 // than a kill: only what a sync made reach the disk, in the order of the
 // syncs. A test sees that order in a trace of the engine's calls. The
 // environment variable KAZETOVNA_FILE_FAULT arms it for a whole run:
@@ -23,7 +25,7 @@
 // from 1).
 namespace dbase::filecalls {
 
-enum class Fault { Fail, Short, Kill };
+enum class Fault { Fail, Short, Kill, Stop };
 
 // The calls a trace tells apart: the engine's on its open files, and the
 // program's renames, removals, locks, new files and folders and syncs of
@@ -78,7 +80,8 @@ void alsoTraced(Call call, const QString &path, Place place);
 // Arms the N-th call from now (1 is the next one); a second arm replaces the
 // first. Fail and Short make that call fail, and the calls after it up to
 // 'calls' in all (a disk that stops taking writes: every call from the N-th
-// on).
+// on). Stop stops the process with SIGSTOP just before that call, which
+// then goes ahead once the process is continued.
 void arm(long nth, Fault fault, int error = ENOSPC, long calls = 1);
 void disarm();
 // The file-changing calls since the process started or since the last arm.
