@@ -473,6 +473,44 @@ TEST_F(OpenCatalogueTest, AMarkOfAKilledCopyNoLongerKeepsTheCatalogueFromOpening
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// The balloon crosses out what is open when it is shown; a copy that opens
+// a catalogue afterwards is seen at the click, by its table's lock.
+TEST_F(OpenCatalogueTest, ACatalogueAnotherCopyOpenedSinceTheBalloonShowedIsRefusedAtTheClick)
+{
+    struct Case
+    {
+        int number;
+        const char *name;
+    };
+    const Case cases[] = {{1, "Standardní databáze programu Kazetovna"}, {3, "Koncerty"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        failures.clear();
+        ShowOpenDialog();
+        ASSERT_TRUE(otevreni->Entry(c.number)->isEnabled());
+        OpenInOtherCopy(c.number);
+        QTest::mouseClick(otevreni->Entry(c.number), Qt::LeftButton);
+        EXPECT_FALSE(RecordWindow(c.number));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.first(),
+                  QStringLiteral("Databáze „%1“ je již otevřena v jiné spuštěné kopii programu. "
+                                 "Zavřete ji tam a akci opakujte.")
+                      .arg(QString::fromUtf8(c.name)));
+        EXPECT_EQ(IniKey(c.number), 1); // the other copy's mark stays
+        EXPECT_FALSE(CatalogueTable(*FindCatalogue(c.number))->isActive());
+        EXPECT_TRUE(FormEnabled(main.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->objectName() == "InfoOtevritDialog" && top->isVisible());
+
+        // Once that copy has closed it, the click opens it.
+        KillOtherCopies();
+        failures.clear();
+        EXPECT_TRUE(Open(c.number));
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    }
+}
+
 TEST_F(OpenCatalogueTest, ToolsMenuFollowsTheActiveWindow)
 {
     main->NastrojeClick();
