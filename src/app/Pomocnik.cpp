@@ -65,7 +65,13 @@ void TPomocnikDialog::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (!event->isAccepted())
         return;
-    FormClose();
+    // Closed it is, even when its setting could not be stored.
+    try {
+        FormClose();
+    } catch (...) {
+        emit closed();
+        throw;
+    }
     emit closed();
 }
 

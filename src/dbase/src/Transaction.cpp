@@ -982,6 +982,21 @@ void Transaction::setLockWaitNotifier(std::function<void(bool waiting)> notifier
     waitNotifier() = std::move(notifier);
 }
 
+bool Transaction::waitAsAChange(const std::function<bool()> &attempt)
+{
+    if (attempt())
+        return true;
+    const QDeadlineTimer deadline(g_waitMs);
+    if (waitNotifier())
+        waitNotifier()(true);
+    bool done = false;
+    while (!(done = attempt()) && !deadline.hasExpired())
+        QThread::msleep(10);
+    if (waitNotifier())
+        waitNotifier()(false);
+    return done;
+}
+
 detail::WriteScope::WriteScope(Transaction::Private *resumed) : m_previous(t_current)
 {
     if (t_current)
