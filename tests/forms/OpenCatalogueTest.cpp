@@ -3,6 +3,8 @@
 // driven on the real forms.
 #include "RecordsFixture.h"
 
+#include "Journaling.h"
+
 #include "core/CatalogueRegistry.h"
 #include "data/InfoOtevrit.h"
 #include "data/InfoPrevod.h"
@@ -24,6 +26,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -509,6 +514,52 @@ TEST_F(OpenCatalogueTest, ACatalogueAnotherCopyOpenedSinceTheBalloonShowedIsRefu
         EXPECT_TRUE(Open(c.number));
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
+}
+
+// Another copy changing the settings longer than a change waits: the
+// opening stops with that copy's message and leaves nothing behind, and
+// once the settings are free the catalogue opens.
+TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry)
+{
+    const QByteArray before = [&] {
+        QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }();
+    ShowOpenDialog();
+    {
+        // That copy's lock, held by an open file description of its own.
+        const int other =
+            ::open(QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")))
+                       .constData(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        dbase::detail::setLockWaitForTesting(0);
+        QTest::mouseClick(otevreni->Entry(2), Qt::LeftButton);
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+    }
+    EXPECT_FALSE(RecordWindow(2));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(
+        failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))
+        << failures.first().toStdString();
+    QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
+    EXPECT_FALSE(CatalogueTable(*FindCatalogue(2))->isActive());
+    EXPECT_TRUE(FormEnabled(main.get()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == "InfoOtevritDialog" && top->isVisible());
+
+    failures.clear();
+    EXPECT_TRUE(Open(2));
+    EXPECT_EQ(IniKey(2), 1);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(OpenCatalogueTest, ToolsMenuFollowsTheActiveWindow)
