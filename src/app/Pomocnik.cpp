@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "core/IniFile.h"
 #include "shell/DialogRule.h"
+#include "shell/ErrorBoundary.h"
 #include "shell/FormEnabled.h"
 #include "shell/Forms.h"
 #include "shell/MenuKeys.h"
@@ -65,7 +66,9 @@ void TPomocnikDialog::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (!event->isAccepted())
         return;
-    FormClose();
+    // Closed it is, even when its setting could not be stored: a second
+    // copy ends with it.
+    errorboundary::Run([this] { FormClose(); });
     emit closed();
 }
 

@@ -188,7 +188,6 @@ void TTipyDialog::FormClose()
     const QString welcomeOn =
         family.readString(QStringLiteral("Nastaveni"), QStringLiteral("Uvitani"));
     IniFile product = IniFile::product();
-    product.writeInteger(kZobrazit, kTipy, CheckBox1->isChecked() ? 1 : 0);
     const QString chainRan = product.readString(QStringLiteral("Kontrola"), kTipy);
     SetFormEnabled(FindForm<QWidget>(u"HlavniDialog"), true);
     SetFormEnabled(FindForm<QWidget>(u"PomocnikDialog"), true);
@@ -198,6 +197,8 @@ void TTipyDialog::FormClose()
         else if (QWidget *assistant = FindForm<QWidget>(u"PomocnikDialog"))
             ShowForm(assistant);
     }
+    // Written last: another copy changing the ini stops nothing shown here.
+    product.writeInteger(kZobrazit, kTipy, CheckBox1->isChecked() ? 1 : 0);
     product.writeString(QStringLiteral("Kontrola"), kTipy, QStringLiteral("1"));
 }
 

@@ -4,7 +4,9 @@
 #include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/FindFile.h"
+#include "dbase/Error.h"
 #include "dbase/FileCalls.h"
+#include "dbase/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,10 +189,13 @@ constexpr int LockAttempts = 20;
 // program that share the folder and change keys at once would otherwise
 // each write back their own reading of the file, and one change would be
 // lost. Every change replaces the file, so the lock is on a hidden file
-// beside it that stays, ".<name>.lock".
+// beside it that stays, ".<name>.lock". Another copy's change is waited for
+// as a table's is, a little and under the busy cursor: a copy stopped while
+// holding the lock must not freeze every other one.
 class ChangeLock
 {
 public:
+    // Throws dbase::Error when another copy kept the lock all that time.
     explicit ChangeLock(const QString &filePath);
     ~ChangeLock()
     {
@@ -219,7 +224,19 @@ ChangeLock::ChangeLock(const QString &filePath)
         // system without such locks) the change goes ahead as a lone copy's.
         if (fd < 0)
             return;
-        if (!writable || !filelock::Lock(fd, path, filelock::Kind::Exclusive, true)) {
+        filelock::Outcome got = filelock::Outcome::Unsupported;
+        const bool answered = !writable || dbase::Transaction::waitAsAChange([&] {
+            got = filelock::Take(fd, path, filelock::Kind::Exclusive);
+            return got != filelock::Outcome::Refused;
+        });
+        if (!answered) {
+            ::close(fd);
+            throw dbase::Error(
+                QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. "
+                               "Změna nebyla uložena; zkuste ji prosím za chvíli znovu.")
+                    .arg(QDir::toNativeSeparators(existingPath(filePath))));
+        }
+        if (got != filelock::Outcome::Locked) {
             ::close(fd);
             return;
         }

@@ -39,6 +39,11 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // False when the file could not be written; it is then left as it was.
+    // Another copy's change of the file is waited for as a table's change
+    // is (a few seconds, under the busy cursor); when it lasts longer the
+    // file is left as it was and dbase::Error says that another copy is
+    // changing the settings, for the caller to report, so that the user
+    // can try again.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     // Why the last write of this object failed, naming the file; empty when

@@ -8,10 +8,13 @@
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "core/TableSwap.h"
+#include "dbase/Error.h"
 #include "dbase/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder, QStringList *problems)
 {
@@ -45,7 +48,13 @@ QStringList CleanUpAfterInterruptedRuns()
                 filemoves::Remove(program.filePath(file));
         }
     }
-    ClearStaleOpenMarks();
+    // The start goes on: a mark left at 1 no lock stands behind counts for
+    // nothing anyway.
+    try {
+        ClearStaleOpenMarks();
+    } catch (const dbase::Error &busy) {
+        problems += busy.message();
+    }
     return problems;
 }
 
@@ -65,10 +74,16 @@ bool ClearOpenMarks()
     const QString section = OtevreniSection.toString();
     IniFile ini = IniFile::product();
     bool stored = true;
+    // Another copy changing the ini is told once the folder's lock is let go.
+    std::optional<dbase::Error> busy;
     const auto clear = [&](bool all) {
-        for (const CatalogueInfo &catalogue : Catalogues) {
-            if (all || CatalogueRegistry::Instance().Window(catalogue.number))
-                stored &= ini.writeInteger(section, catalogue.iniKey.toString(), 0);
+        try {
+            for (const CatalogueInfo &catalogue : Catalogues) {
+                if (all || CatalogueRegistry::Instance().Window(catalogue.number))
+                    stored &= ini.writeInteger(section, catalogue.iniKey.toString(), 0);
+            }
+        } catch (const dbase::Error &error) {
+            busy = error;
         }
     };
     const auto all = [&] { clear(true); };
@@ -81,7 +96,9 @@ bool ClearOpenMarks()
         TFolderUse once;
         alone = once.Join(GetPath(), all);
     }
-    if (!alone)
+    if (!alone && !busy)
         clear(false);
+    if (busy)
+        throw *busy;
     return stored;
 }

@@ -36,12 +36,13 @@ bool StartAsFirstCopy(TSingleInstance &display, TFolderUse &folder,
 QStringList CleanUpAfterInterruptedRuns();
 
 // Sets every key of section Otevreni that reads 1 to 0; the file is not
-// written when none does.
+// written when none does. Throws as IniFile does.
 void ClearStaleOpenMarks();
 
 // Sets the open marks to 0 as a copy ends or resets its settings: all four
 // when no other copy uses the program folder, else only those of the
 // catalogues whose record windows this copy has (CatalogueRegistry), as the
 // others may be another copy's. No copy starts while the four are written.
-// False when a mark could not be stored.
+// False when a mark could not be stored; throws dbase::Error, as IniFile
+// does, when another copy kept the ini changing all the wait.
 bool ClearOpenMarks();

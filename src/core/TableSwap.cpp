@@ -3,6 +3,7 @@
 #include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/IniFile.h"
+#include "dbase/Error.h"
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
@@ -445,7 +446,11 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         if (!m_last)
             return QString();
         IniFile ini = IniFile::product();
-        ini.writeString(m_last->section, m_last->key, m_last->value);
+        try {
+            ini.writeString(m_last->section, m_last->key, m_last->value);
+        } catch (const dbase::Error &busy) {
+            return busy.message(); // another copy changes the ini: taken back
+        }
         return ini.failure();
     };
     if (m_aside.isEmpty() && m_incoming.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "core/IniFile.h"
 #include "data/InfoOtevrit.h"
+#include "dbase/Error.h"
 #include "dbase/Table.h"
 #include "shell/BalloonLook.h"
 #include "shell/DialogRule.h"
@@ -217,6 +218,14 @@ void TOtevreniDialog::OpenCatalogue(int number)
         return;
     }
 
+    // The balloon crossed out what was open when it was shown; another copy
+    // may have opened the catalogue since. Its table's lock says so now,
+    // and the mark stays that copy's.
+    if (registry.IsOpen(number))
+        throw dbase::Error(QStringLiteral("Databáze „%1“ je již otevřena v jiné spuštěné kopii "
+                                          "programu. Zavřete ji tam a akci opakujte.")
+                               .arg(name));
+
     auto *progress = new TInfoOtevritDialog;
     progress->Animate1->play();
     progress->Label2->setText(name);
@@ -225,12 +234,14 @@ void TOtevreniDialog::OpenCatalogue(int number)
     SetBar(progress, Started);
     IniFile ini = IniFile::product();
     SetBar(progress, IniOpened);
-    ini.writeInteger(section, key, 1);
-    SetBar(progress, KeyWritten);
 
     dbase::Table *table = CatalogueTable(catalogue);
     CatalogueWindow *window = nullptr;
+    bool marked = false;
     try {
+        ini.writeInteger(section, key, 1);
+        marked = true;
+        SetBar(progress, KeyWritten);
         SetBar(progress, TableOpening);
         table->open();
         SetBar(progress, TableOpened);
@@ -243,7 +254,15 @@ void TOtevreniDialog::OpenCatalogue(int number)
         table->close();
         progress->Animate1->stop();
         progress->close();
-        ini.writeInteger(section, key, 0);
+        // A mark no table's lock stands behind counts for nothing: one that
+        // another copy's change of the ini keeps at 1 does no harm, and the
+        // failure told is the opening's.
+        if (marked) {
+            try {
+                ini.writeInteger(section, key, 0);
+            } catch (const dbase::Error &) {
+            }
+        }
         throw;
     }
     if (number != 1)

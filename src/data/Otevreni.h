@@ -32,8 +32,11 @@ public:
     // Opens catalogue n: marks it open in the product ini, opens its table
     // on the first row under the progress window and makes its record
     // window. A catalogue whose window is open has that window brought to
-    // the front instead. When the table cannot be opened the progress window
-    // closes, the key goes back to 0 and the engine's message is shown.
+    // the front instead. One another copy has open (its table's lock, looked
+    // at now, not when the balloon was shown) is refused with a message,
+    // its mark left alone. When the table cannot be opened the progress
+    // window closes, the key goes back to 0 and the engine's message is
+    // shown.
     void OpenCatalogue(int number);
 
     widgets::tformshape *formshape1;

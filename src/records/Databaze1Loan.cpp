@@ -14,6 +14,7 @@
 #include "dbase/Table.h"
 #include "dbase/Transaction.h"
 #include "widgets/DBEdit.h"
+#include "widgets/FieldDataLink.h"
 #include "widgets/Toolbar97.h"
 
 #include <QAction>
@@ -197,6 +198,11 @@ void TDatabaze1Dialog::TD4Click()
     // change: a failure anywhere, or a power cut, leaves all of them as
     // they were, and the card stays in edit with the user's values.
     const QString key = CassetteKey();
+    // The focused edit's text reaches the row before the row is kept: a
+    // save taken back puts everything typed back on the card.
+    for (const char16_t *name : kCardEdits)
+        if (auto *data = dynamic_cast<widgets::DataControl *>(Component(QStringView(name))))
+            data->dataLink()->updateRecord();
     const TypedRow typed(*m_loan);
     const CassetteMark mark(*Table());
     try {

@@ -1,10 +1,18 @@
+#include "PausedChild.h"
 #include "TempProgramFolder.h"
 
+#include "Journaling.h"
 #include "core/IniFile.h"
+#include "dbase/Error.h"
 #include "dbase/FileCalls.h"
+#include "dbase/Transaction.h"
 
+#include <QDir>
+
+#include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,6 +336,50 @@ TEST_F(IniFileTest, MakingTheLockFileAsksTheFileSeam)
     EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("[Zobrazit]\nTipy=1\n"));
     EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 0));
     EXPECT_TRUE(QFileInfo::exists(lock));
+}
+
+// A copy stopped while it changes the settings holds the lock for good: a
+// change waits for it only as a table's change waits for another copy's,
+// under the busy cursor, and then says why nothing was written.
+TEST_F(IniFileTest, AChangeWaitsForAnotherCopysLockOnlyAWhileAndThenSaysSo)
+{
+    IniFile ini = IniFile::product();
+    ASSERT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 1));
+    const QByteArray before = readFile("Kazetovna2000.ini");
+    const QString lockPath = path(".Kazetovna2000.ini.lock");
+    PausedChild other([&] {
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.Answer(), 'y');
+
+    QList<bool> told;
+    dbase::Transaction::setLockWaitNotifier([&](bool waiting) { told << waiting; });
+    dbase::detail::setLockWaitForTesting(0);
+    const auto restore = qScopeGuard([] {
+        dbase::detail::setLockWaitForTesting(3000);
+        dbase::Transaction::setLockWaitNotifier({});
+    });
+    try {
+        ini.writeInteger("Zobrazit", "Tipy", 0);
+        ADD_FAILURE() << "a change went ahead of another copy's";
+    } catch (const dbase::Error &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. "
+                                 "Změna nebyla uložena; zkuste ji prosím za chvíli znovu.")
+                      .arg(QDir::toNativeSeparators(path("Kazetovna2000.ini"))));
+    }
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), before);
+    EXPECT_EQ(told, QList<bool>({true, false}));
+
+    other.Kill();
+    told.clear();
+    EXPECT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 0));
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), QByteArray("[Zobrazit]\nTipy=0\n"));
+    EXPECT_TRUE(told.isEmpty());
 }
 
 } // namespace

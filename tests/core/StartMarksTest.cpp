@@ -1,14 +1,18 @@
 #include "PausedChild.h"
 #include "TempProgramFolder.h"
 
+#include "Journaling.h"
+
 #include "core/CatalogueRegistry.h"
 #include "core/FileLock.h"
 #include "core/FolderUse.h"
 #include "core/IniFile.h"
 #include "core/SingleInstance.h"
 #include "core/StartMarks.h"
+#include "dbase/Error.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -304,6 +308,57 @@ TEST_F(StartMarksTest, ACopyRunsAloneUnderTheExclusiveLock)
     EXPECT_FALSE(mine.RunAlone([&] { ran = true; }));
     EXPECT_FALSE(ran);
     other.Leave();
+    EXPECT_TRUE(mine.RunAlone({}));
+}
+
+// Another copy changing the settings longer than a change waits: the start
+// goes on and lists it among its problems, and clearing the marks at the
+// end says so only after the folder's lock is given back, so that no copy
+// is kept from starting or ending.
+TEST_F(StartMarksTest, AnotherCopyChangingTheSettingsIsToldWithoutStoppingTheStartOrTheFolder)
+{
+    writeFile("Kazetovna2000.ini", iniWith({"1", "0", "1", "0"}));
+    const QByteArray before = readFile("Kazetovna2000.ini");
+    const int other = ::open(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    dbase::detail::setLockWaitForTesting(0);
+    const auto restore = qScopeGuard([&] {
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+    });
+    const QString busy = QStringLiteral("právě mění jiná spuštěná kopie programu");
+
+    const QStringList problems = CleanUpAfterInterruptedRuns();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(busy)) << problems.first().toStdString();
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), before);
+
+    TFolderUse mine;
+    ASSERT_TRUE(mine.Join(path("")));
+    TFolderUse::SetOfThisRun(&mine);
+    try {
+        ClearOpenMarks();
+        ADD_FAILURE() << "the marks were cleared beside another copy's change";
+    } catch (const dbase::Error &error) {
+        EXPECT_TRUE(error.message().contains(busy)) << error.message().toStdString();
+    }
+    EXPECT_EQ(readFile("Kazetovna2000.ini"), before);
+    // The folder's lock is this copy's shared one again, which another
+    // copy's start meets without waiting.
+    const int fd =
+        ::open(QFile::encodeName(TFolderUse::LockPath(path(""))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock probe = {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &probe), 0);
+    ::close(fd);
+    EXPECT_EQ(probe.l_type, F_UNLCK);
     EXPECT_TRUE(mine.RunAlone({}));
 }
 

@@ -1,9 +1,12 @@
 #include "LaidOutFolder.h"
 #include "PausedChild.h"
 
+#include "Journaling.h"
+
 #include "core/Data.h"
 #include "core/FileLock.h"
 #include "core/FileMoves.h"
+#include "core/IniFile.h"
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
@@ -193,6 +196,47 @@ TEST_F(TableFilesTest, AFolderThatRefusesTheTemporaryFolderIsNamedAsAFolder)
                              "přesuňte složku programu tam, kam zapisovat smíte.")
                   .arg(QDir::toNativeSeparators(path("Data")))
                   .toStdString());
+}
+
+// A replacement whose ini change another copy keeps waiting is taken back
+// whole with that copy's message; once the settings are free it is made.
+TEST_F(TableFilesTest, AReplacementWhoseIniChangeMustWaitIsTakenBackWithTheReason)
+{
+    addRow("VideoS.dbf");
+    const QByteArray dbf = readFile("Data/VideoS.dbf");
+    const QByteArray dbt = readFile("Data/VideoS.dbt");
+    const IniChange change{"Volitelne", "Data2", "Céčko"};
+    const QString before = IniFile::product().readString("Volitelne", "Data2");
+    {
+        // Another copy's change of the settings: its lock, held by an open
+        // file description of its own.
+        const int other = ::open(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        dbase::detail::setLockWaitForTesting(0);
+        QString why;
+        const bool done = CopyTableTemplate("VideoS", &why, &change);
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(why.contains("právě mění jiná spuštěná kopie programu")) << qPrintable(why);
+    }
+    EXPECT_EQ(readFile("Data/VideoS.dbf"), dbf);
+    EXPECT_EQ(readFile("Data/VideoS.dbt"), dbt);
+    EXPECT_EQ(IniFile::product().readString("Volitelne", "Data2"), before);
+    EXPECT_TRUE(QDir(path("Data"))
+                    .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QRegularExpression("^\\."))
+                    .isEmpty());
+
+    QString why;
+    EXPECT_TRUE(CopyTableTemplate("VideoS", &why, &change)) << qPrintable(why);
+    EXPECT_EQ(rows("VideoS.dbf"), 0);
+    EXPECT_EQ(IniFile::product().readString("Volitelne", "Data2"), "Céčko");
 }
 
 // Two tables replaced in one step, with the file calls failing from one

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "Journaling.h"
+
 #include "app/Kopie.h"
 #include "app/Pomocnik.h"
 #include "shell/DialogRule.h"
@@ -11,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using placement::BubbleKind;
 
@@ -154,6 +159,35 @@ TEST_F(SecondCopyTest, ConfirmingClosesTheAssistantAndEndsTheCopy)
     // Nothing of the product ini or the data is touched.
     EXPECT_FALSE(QFile::exists(folder.filePath("Kazetovna2000.ini")));
     EXPECT_TRUE(QDir(folder.filePath("Data")).isEmpty());
+}
+
+// Another copy changing the family's settings for longer than a change
+// waits: the assistant's mark is not stored, which is said, and the second
+// copy ends all the same.
+TEST_F(SecondCopyTest, ConfirmingEndsTheCopyWhileAnotherCopyChangesTheSettings)
+{
+    TPomocnikDialog assistant;
+    TKopieDialog warning;
+    QSignalSpy ended(&assistant, &TPomocnikDialog::closed);
+    ShowSecondCopyWarning(&assistant, &warning);
+    const int other =
+        ::open(QFile::encodeName(folder.filePath(QStringLiteral(".QP4000.ini.lock"))).constData(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    dbase::detail::setLockWaitForTesting(0);
+    QTest::mouseClick(warning.OfficeButton2, Qt::LeftButton);
+    dbase::detail::setLockWaitForTesting(3000);
+    ::close(other);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(assistant.isVisible());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
+        << failures.first().toStdString();
+    EXPECT_EQ(Family().readString("Nastaveni", "Pomocnik"), QStringLiteral("1"));
 }
 
 TEST_F(SecondCopyTest, ClosingTheWarningOtherwiseGivesTheAssistantBack)

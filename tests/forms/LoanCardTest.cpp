@@ -1,8 +1,13 @@
 #include "LoanCardFixture.h"
 
+#include "Journaling.h"
 #include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
 
 #include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QRandomGenerator>
 
 namespace {
@@ -462,6 +467,58 @@ TEST_F(LoanFaultTest, AnUnwritableLoanTableChangesNothingOnTheScreen)
         EXPECT_FALSE(window->LoanCardEditing());
         EXPECT_EQ(Cards().size(), 1);
     });
+}
+
+// A save taken back because another copy is changing an address book: the
+// card stays in edit with everything typed, the street still in the edit
+// that had the focus, and the next save stores it and flags the borrower.
+TEST_F(LoanFaultTest, AFailedSaveKeepsTheFocusedFieldForTheRetry)
+{
+    WriteBook(QStringLiteral("Adresar1.DBF"), {{"Dvořák", "Jan", "Hlavní 1"}}, true);
+    TDatabaze1Dialog *window = Open(2); // flag X2
+    ASSERT_TRUE(window);
+    window->RxLabel1Click();
+    window->TD3Click();
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    Type(window, "DBEdit1", QStringLiteral("Jan"));
+    Type(window, "DBEdit3", QStringLiteral("Hlavní 1")); // the focus stays here
+    {
+        // Another copy's change of the book: its write lock, held by an
+        // open file description of its own; the save gives up at once.
+        const int other =
+            ::open(QFile::encodeName(DataPath(QStringLiteral("Adresar1.DBF"))).constData(),
+                   O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = dbase::tablelocks::kWriting;
+        lock.l_len = 1;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        dbase::detail::setLockWaitForTesting(0);
+        Run([&] { window->TD4Click(); });
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění")))
+        << failures.first().toStdString();
+    EXPECT_TRUE(window->LoanCardEditing());
+    EXPECT_EQ(Text(CardEdit(window, 2)), QStringLiteral("Dvořák"));
+    EXPECT_EQ(Text(CardEdit(window, 1)), QStringLiteral("Jan"));
+    EXPECT_EQ(Text(CardEdit(window, 3)), QStringLiteral("Hlavní 1"));
+    EXPECT_TRUE(Cards().isEmpty());
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray(" "));
+
+    failures.clear();
+    Run([&] { window->TD4Click(); });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_FALSE(window->LoanCardEditing());
+    const QList<QMap<QString, QString>> cards = Cards();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards.first().value(QStringLiteral("PRIJMENI")), QStringLiteral("Dvořák"));
+    EXPECT_EQ(cards.first().value(QStringLiteral("ULICE")), QStringLiteral("Hlavní 1"));
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
 }
 
 // Random bytes over a card's row, as a crash or another program leaves

@@ -3,6 +3,8 @@
 // driven on the real forms.
 #include "RecordsFixture.h"
 
+#include "Journaling.h"
+
 #include "core/CatalogueRegistry.h"
 #include "data/InfoOtevrit.h"
 #include "data/InfoPrevod.h"
@@ -24,6 +26,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -470,6 +475,90 @@ TEST_F(OpenCatalogueTest, AMarkOfAKilledCopyNoLongerKeepsTheCatalogueFromOpening
     EXPECT_EQ(window->windowTitle(), "Koncerty");
     EXPECT_EQ(IniKey(3), 1);
     EXPECT_TRUE(CatalogueRegistry::Instance().IsOpen(3));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The balloon crosses out what is open when it is shown; a copy that opens
+// a catalogue afterwards is seen at the click, by its table's lock.
+TEST_F(OpenCatalogueTest, ACatalogueAnotherCopyOpenedSinceTheBalloonShowedIsRefusedAtTheClick)
+{
+    struct Case
+    {
+        int number;
+        const char *name;
+    };
+    const Case cases[] = {{1, "Standardní databáze programu Kazetovna"}, {3, "Koncerty"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        failures.clear();
+        ShowOpenDialog();
+        ASSERT_TRUE(otevreni->Entry(c.number)->isEnabled());
+        OpenInOtherCopy(c.number);
+        QTest::mouseClick(otevreni->Entry(c.number), Qt::LeftButton);
+        EXPECT_FALSE(RecordWindow(c.number));
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.first(),
+                  QStringLiteral("Databáze „%1“ je již otevřena v jiné spuštěné kopii programu. "
+                                 "Zavřete ji tam a akci opakujte.")
+                      .arg(QString::fromUtf8(c.name)));
+        EXPECT_EQ(IniKey(c.number), 1); // the other copy's mark stays
+        EXPECT_FALSE(CatalogueTable(*FindCatalogue(c.number))->isActive());
+        EXPECT_TRUE(FormEnabled(main.get()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->objectName() == "InfoOtevritDialog" && top->isVisible());
+
+        // Once that copy has closed it, the click opens it.
+        KillOtherCopies();
+        failures.clear();
+        EXPECT_TRUE(Open(c.number));
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    }
+}
+
+// Another copy changing the settings longer than a change waits: the
+// opening stops with that copy's message and leaves nothing behind, and
+// once the settings are free the catalogue opens.
+TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry)
+{
+    const QByteArray before = [&] {
+        QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }();
+    ShowOpenDialog();
+    {
+        // That copy's lock, held by an open file description of its own.
+        const int other =
+            ::open(QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")))
+                       .constData(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(other, 0);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        dbase::detail::setLockWaitForTesting(0);
+        QTest::mouseClick(otevreni->Entry(2), Qt::LeftButton);
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+    }
+    EXPECT_FALSE(RecordWindow(2));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(
+        failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))
+        << failures.first().toStdString();
+    QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
+    EXPECT_FALSE(CatalogueTable(*FindCatalogue(2))->isActive());
+    EXPECT_TRUE(FormEnabled(main.get()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == "InfoOtevritDialog" && top->isVisible());
+
+    failures.clear();
+    EXPECT_TRUE(Open(2));
+    EXPECT_EQ(IniKey(2), 1);
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

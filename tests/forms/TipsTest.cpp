@@ -1,5 +1,7 @@
 #include "HelpFixture.h"
 
+#include "Journaling.h"
+
 #include "app/Tipy.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBText.h"
@@ -7,6 +9,9 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class TipsTest : public HelpFixture
 {
@@ -200,6 +205,41 @@ TEST_F(TipsTest, KeysOfTheDialog)
     Main()->MN4Click();
     QTest::keyClick(tips->Button1, Qt::Key_Return);
     EXPECT_FALSE(tips->isVisible());
+}
+
+// Another copy changing the settings when the dialog closes: the switch is
+// not stored, which is said, and the start's chain goes on to the assistant.
+TEST_F(TipsTest, AnotherCopyChangingTheSettingsStopsNotTheChainAtClosing)
+{
+    WriteTips({"první"});
+    Family().writeString("Nastaveni", "Pomocnik", "1");
+    Family().writeString("Nastaveni", "Uvitani", "0");
+    StartWithTips();
+    ASSERT_FALSE(Assistant()->isVisible());
+    const QByteArray before = [&] {
+        QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }();
+    const int other = ::open(
+        QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock"))).constData(),
+        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    dbase::detail::setLockWaitForTesting(0);
+    QTest::keyClick(Tips()->Button1, Qt::Key_Escape);
+    dbase::detail::setLockWaitForTesting(3000);
+    ::close(other);
+    EXPECT_FALSE(Tips()->isVisible());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
+        << failures.first().toStdString();
+    EXPECT_TRUE(Assistant()->isVisible());
+    QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
 }
 
 TEST_F(TipsTest, ToolbarTipIsReadOnlyAndShowsItsBeginning)

@@ -47,18 +47,10 @@ bool heldElsewhere(int error)
 
 bool lockWaiting(int fd, short type, off_t start, off_t length)
 {
-    if (lockRange(fd, type, start, length) || !heldElsewhere(errno))
-        return true;
-    const QDeadlineTimer deadline(g_waitMs);
-    if (waitNotifier())
-        waitNotifier()(true);
-    bool got = false;
-    while (!(got = lockRange(fd, type, start, length)) && heldElsewhere(errno) &&
-           !deadline.hasExpired())
-        QThread::msleep(10);
-    if (waitNotifier())
-        waitNotifier()(false);
-    return got || !heldElsewhere(errno);
+    // Done once the lock is taken, or where the file system keeps no such
+    // locks and there is nothing to wait for.
+    return Transaction::waitAsAChange(
+        [&] { return lockRange(fd, type, start, length) || !heldElsewhere(errno); });
 }
 
 void unlockRange(int fd, off_t start, off_t length)
@@ -76,6 +68,21 @@ void detail::setLockWaitForTesting(int milliseconds)
 void Transaction::setLockWaitNotifier(std::function<void(bool waiting)> notifier)
 {
     detail::journal::waitNotifier() = std::move(notifier);
+}
+
+bool Transaction::waitAsAChange(const std::function<bool()> &attempt)
+{
+    if (attempt())
+        return true;
+    const QDeadlineTimer deadline(g_waitMs);
+    if (detail::journal::waitNotifier())
+        detail::journal::waitNotifier()(true);
+    bool done = false;
+    while (!(done = attempt()) && !deadline.hasExpired())
+        QThread::msleep(10);
+    if (detail::journal::waitNotifier())
+        detail::journal::waitNotifier()(false);
+    return done;
 }
 
 } // namespace dbase

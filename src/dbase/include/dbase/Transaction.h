@@ -38,6 +38,11 @@ public:
     // Told when a change starts and stops waiting for another copy's
     // change of the same table (a busy cursor meanwhile).
     static void setLockWaitNotifier(std::function<void(bool waiting)> notifier);
+    // Waits as a change waits for another copy's: tries at once, then again
+    // and again, the notifier told, until the copies' wait is over. The
+    // attempt answers whether it is done (a lock taken, or none to take);
+    // false when it never was.
+    static bool waitAsAChange(const std::function<bool()> &attempt);
 
     class Private;
 
