@@ -94,7 +94,7 @@ void LinkBook(dbase::Table *book, const QString &folder, const QString &flagFiel
 } // namespace
 
 void LinkBorrowerToAddressBooks(const QString &flagField, const QList<Borrower> &borrowers,
-                                const QString &message, const std::function<void()> &closingStep)
+                                const QString &message)
 {
     auto *progress = new TInfoPropojitDialog;
     progress->Animate1->play();
@@ -118,8 +118,6 @@ void LinkBorrowerToAddressBooks(const QString &flagField, const QList<Borrower> 
             if (second)
                 LinkBook(DataModule1->Table9, folder, flagField, named, 60, bar);
         }
-        if (closingStep)
-            closingStep();
         bar(100);
     } catch (...) {
         progress->Animate1->stop();

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 // Linking a loan card to the address books, or unlinking it.
 class TInfoPropojitDialog : public TInfoDialog
@@ -22,9 +21,8 @@ public:
 // the borrowers exactly (case-sensitive, trailing blanks ignored) gets the
 // flag field ("X1" to "X4") set to that borrower's value, writing only the
 // flag's byte where it does not already read so. Borrowers without a
-// surname are looked for nowhere. Then the closing step runs. A failure
-// closes the book and the progress window, which enables the main window,
-// and goes on to the caller.
+// surname are looked for nowhere. A failure closes the book and the
+// progress window, which enables the main window, and goes on to the
+// caller.
 void LinkBorrowerToAddressBooks(const QString &flagField, const QList<Borrower> &borrowers,
-                                const QString &message,
-                                const std::function<void()> &closingStep = {});
+                                const QString &message);
