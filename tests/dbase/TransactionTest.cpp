@@ -355,7 +355,7 @@ TEST_F(LeftJournalTest, AJournalNotWholeIsRemovedAndOneWithATornTailPlaysItsWhol
     torn[torn.size() - 3] = char(torn.at(torn.size() - 3) ^ 0x55);
     const detail::JournalImage shorter = detail::readJournal(torn);
     EXPECT_EQ(shorter.state, detail::JournalImage::State::Valid);
-    EXPECT_EQ(shorter.regions.size() + 1, whole.regions.size());
+    EXPECT_EQ(shorter.records + 1, whole.records);
 }
 
 TEST_F(TransactionTest, AJournalThatIsNoneOfOursMovesNothingAndIsReported)

@@ -180,10 +180,11 @@ protected:
     // Settles the cut state as a start alone on it would; what is wrong
     // with it then, or an empty string.
     std::string Judge(const CutState &state, const QMap<QString, TableFiles> &before,
-                      const QMap<QString, TableFiles> &after)
+                      const QMap<QString, TableFiles> &after,
+                      const std::function<QString(int)> &sameFile)
     {
         QTemporaryDir cut;
-        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree, sameFile))
             return "the state cannot be laid out";
         const QString data = QDir(cut.path()).filePath(QStringLiteral("Data"));
         TAppPath::SetPathForTesting(cut.path());
@@ -338,6 +339,20 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
     ASSERT_TRUE(oldFolder.isValid());
     const Tree before = powercut::ReadTree(folder.path());
     ASSERT_TRUE(powercut::WriteTree(oldFolder.path(), before));
+    // The run's files, linked aside by the replay's numbers of them: a cut
+    // state is laid out into the very files the run wrote, as a power cut
+    // leaves them, and a journal goes back only into those.
+    QTemporaryDir runFiles;
+    ASSERT_TRUE(runFiles.isValid());
+    int number = 0;
+    for (auto it = before.cbegin(); it != before.cend(); ++it, ++number) {
+        if (!it->folder) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(QDir(folder.path()).filePath(it.key())).constData(),
+                       QFile::encodeName(runFiles.filePath(QString::number(number))).constData()),
+                0);
+        }
+    }
 
     const std::vector<dbase::filecalls::Traced> calls = TraceOf(command);
     ASSERT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
@@ -369,16 +384,35 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         std::string example;
     };
     std::map<std::string, Found> kinds;
+    // and the files the run made, where it left them
+    for (auto it = replay.replayed().cbegin(); it != replay.replayed().cend(); ++it) {
+        if (!it->folder && it->id >= number) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(QDir(folder.path()).filePath(it.key())).constData(),
+                       QFile::encodeName(runFiles.filePath(QString::number(it->id))).constData()),
+                0);
+        }
+    }
+    const auto sameFile = [&](int id) {
+        const QString path = runFiles.filePath(QString::number(id));
+        return QFileInfo::exists(path) ? path : QString();
+    };
     const std::size_t steps = replay.steps().size();
     replay.cuts([&](const CutState &state) {
         Found &found = kinds[state.kind];
         ++found.states;
-        const std::string wrong = Judge(state, oldTables, newTables);
+        const std::string wrong = Judge(state, oldTables, newTables, sameFile);
         if (wrong.empty())
             return;
         if (found.wrong++ == 0)
             found.example = "\n  cut " + state.how + wrong;
     });
+    // The run's folder as the command left it, its files written over by
+    // the states
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it->folder)
+            powercut::WriteTree(folder.path(), {{it.key(), *it}});
+    }
     // The command's calls come with the first failure, to read the
     // examples by.
     std::string listed = "\nthe command's calls:";

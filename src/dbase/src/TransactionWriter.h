@@ -78,6 +78,10 @@ private:
         std::size_t journal = 0;
         std::uint32_t index = 0;
         std::uint64_t oldLength = 0;
+        // The shortest and the longest the change may leave the file, as
+        // its journal has them.
+        std::uint64_t least = 0;
+        std::uint64_t most = 0;
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
         bool dirty = false;                             // written since its last sync
         bool touched = false;                           // written in this transaction
@@ -87,6 +91,7 @@ private:
     Joined &join(const detail::PosixFile &file);
     Journal &journalFor(const QString &folder);
     void cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
+    void bound(Joined &joined, std::uint64_t least, std::uint64_t most);
     void writeJournals();
     [[noreturn]] void journalFailure(const QString &path, int error,
                                      filecalls::Place place = filecalls::Place::File);
