@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,8 +137,8 @@ protected:
     Files smaller, before, larger;
 };
 
-// The journal of a journal file as an earlier version wrote it: its file
-// records tell no file, and it has no bounds.
+// The journal as an earlier version wrote it: its file records tell no
+// file, and it has no bounds.
 QByteArray asEarlierVersion(const QByteArray &journal)
 {
     const QByteArray salt = journal.mid(16, 8);
@@ -165,19 +167,56 @@ TEST_F(JournalIdentityTest, ABackupPutInPlaceAfterACutSaveGetsNothingAndTheJourn
     ASSERT_FALSE(cut.journal.isEmpty());
     ASSERT_NE(cut.tables, before);
 
+    // a backup as long as the files the save left, another cassette in
+    // its first row: copied over them keeping its old time (cp -p), or
+    // moved in
+    Files sameLength = cut.tables;
+    QByteArray &dbf = sameLength[kTable];
+    dbf[(std::uint8_t(dbf.at(8)) | std::uint8_t(dbf.at(9)) << 8) + 1] = 'X';
+
+    // an older table, or memo file, as long as the one the save left: the
+    // rest bytes past what its header counts, copied over with the other
+    // file the save left
+    const auto padded = [&](const QString &name, char fill) {
+        Files files = cut.tables;
+        files[name] = smaller.value(name);
+        files[name] += QByteArray(cut.tables.value(name).size() - files[name].size(), fill);
+        return files;
+    };
+    const Files olderTable = padded(kTable, ' ');
+    const Files olderMemo = padded(kMemo, '\0');
+
     struct Case
     {
         const char *how;
         bool moved; // moved in (another file) rather than copied over (the same file)
         const Files *backup;
+        int rows;
+        bool oldTime = false;
     };
     const Case cases[] = {
-        {"an older backup copied over", false, &smaller},
-        {"a larger backup copied over", false, &larger},
-        {"an older backup moved in", true, &smaller},
-        {"a larger backup moved in", true, &larger},
+        {"an older backup copied over", false, &smaller, 3},
+        {"a larger backup copied over", false, &larger, 12},
+        {"an older backup moved in", true, &smaller, 3},
+        {"a larger backup moved in", true, &larger, 12},
+        {"a backup of the same length copied over with its time", false, &sameLength, 7, true},
+        {"a backup of the same length moved in", true, &sameLength, 7},
+        {"an older table as long as the new one copied over", false, &olderTable, 3},
+        {"an older memo file as long as the new one copied over", false, &olderMemo, 7},
     };
+    // the files the save wrote, linked aside: each case starts with them
+    // at their names
+    const auto saved = [&](const QString &name) {
+        return QFile::encodeName(path(QStringLiteral("ulozeny-") + name));
+    };
+    for (const QString &name : {kTable, kMemo})
+        ASSERT_EQ(::link(QFile::encodeName(path(name)).constData(), saved(name).constData()), 0);
     for (const Case &c : cases) {
+        for (const QString &name : {kTable, kMemo}) {
+            ::unlink(QFile::encodeName(path(name)).constData());
+            ASSERT_EQ(::link(saved(name).constData(), QFile::encodeName(path(name)).constData()),
+                      0);
+        }
         restore(cut.tables);
         writeFile(cut.name, cut.journal);
         for (auto it = c.backup->cbegin(); it != c.backup->cend(); ++it) {
@@ -187,6 +226,12 @@ TEST_F(JournalIdentityTest, ABackupPutInPlaceAfterACutSaveGetsNothingAndTheJourn
                                      QFile::encodeName(path(it.key()))) == 0);
             } else {
                 writeFile(it.key(), it.value());
+            }
+            if (c.oldTime) {
+                const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 86400, 0}};
+                ASSERT_EQ(
+                    ::utimensat(AT_FDCWD, QFile::encodeName(path(it.key())).constData(), times, 0),
+                    0);
             }
         }
 
@@ -204,7 +249,7 @@ TEST_F(JournalIdentityTest, ABackupPutInPlaceAfterACutSaveGetsNothingAndTheJourn
         // nothing more at the next start, and the backup opens as it is
         EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty()) << c.how;
         auto table = openTable(kTable);
-        EXPECT_EQ(table->recordCount(), c.backup == &smaller ? 3 : 12) << c.how;
+        EXPECT_EQ(table->recordCount(), c.rows) << c.how;
         table->close();
         EXPECT_EQ(tables(), *c.backup) << c.how;
         QFile::remove(path(cut.name + kAside));

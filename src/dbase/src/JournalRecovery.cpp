@@ -116,10 +116,21 @@ bool isTheOneWritten(const JournalImage &image, std::size_t i, int fd, const str
     return readLe32(now) >= least;
 }
 
+// The table a file of the journal belongs to, by its .dbf's name.
+QString tableOf(const JournalImage &image, const QString &name)
+{
+    const QString table = name.chopped(4) + QStringLiteral(".dbf");
+    for (const JournalImage::File &file : image.files) {
+        if (file.name.compare(table, Qt::CaseInsensitive) == 0)
+            return file.name;
+    }
+    return name.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive) ? table : name;
+}
+
 // Puts a journal's old bytes and lengths back into its folder's files and
 // syncs them; the reason of the first failure, else an empty string. When
 // a file now at a name the journal gives is not the one its change wrote,
-// nothing is written and 'replaced' lists them.
+// nothing is written and 'replaced' lists the tables of such files.
 QString playBack(const JournalImage &image, const QString &folder, dev_t journalDevice,
                  QStringList *replaced)
 {
@@ -146,8 +157,12 @@ QString playBack(const JournalImage &image, const QString &folder, dev_t journal
             closeAll();
             return QStringLiteral("%1 není obyčejný soubor").arg(native(path));
         }
-        if (!isTheOneWritten(image, i, fd, st, journalDevice))
-            *replaced << native(path);
+        if (!isTheOneWritten(image, i, fd, st, journalDevice)) {
+            const QString table =
+                native(QDir(folder).filePath(tableOf(image, image.files[i].name)));
+            if (!replaced->contains(table))
+                *replaced << table;
+        }
     }
     if (!replaced->isEmpty()) {
         closeAll();
