@@ -11,7 +11,9 @@
 // - Writing: at least one table byte changed. A journal per folder is on
 //   the disk under its own name, locked by this process and synced, and it
 //   holds the old bytes of every region written so far, synced before the
-//   write that changes them, and the old length of every file written.
+//   write that changes them, and the old length of every file written,
+//   what identifies it, and bounds its length keeps within (synced before
+//   a write past them or a cut below them).
 // - Committed: every written file synced, then the journal removed (that
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
