@@ -873,7 +873,6 @@ void LoanCardSave(benchmark::State &state)
     loans.setTableName(QStringLiteral("Pujcovna.dbf"));
     loans.setFieldDefs(loanLayout());
     loans.setIndexFieldNames(QStringLiteral("ID"));
-    loans.setShared(true);
     loans.open();
     const auto fillCard = [&](int cassette) {
         QRandomGenerator random{quint32(cassette)};

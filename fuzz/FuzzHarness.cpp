@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fuzz {
@@ -237,7 +239,6 @@ void tableFilesInput(const std::uint8_t *data, std::size_t size)
         table.setDatabaseName(folder.path());
         table.setTableName(QStringLiteral("Fuzz.dbf"));
         table.setReadOnly(flags & tablefiles::ReadOnly);
-        table.setShared(flags & tablefiles::Shared);
         table.open();
     };
     dbase::Table table;
@@ -258,13 +259,25 @@ void tableFilesInput(const std::uint8_t *data, std::size_t size)
         });
     }
     if (flags & tablefiles::OtherWriter) {
+        // within one tick of the clock: only the bytes tell the change
+        const QByteArray dbf = QFile::encodeName(dbfPath);
+        struct stat before = {};
+        const bool timed = (flags & tablefiles::SameTick) && ::stat(dbf.constData(), &before) == 0;
         tolerate([&] {
             dbase::Table other;
             openOn(other);
-            other.setShared(true);
             other.append();
             change(other, 7);
             other.post();
+        });
+        if (timed) {
+            const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+            ::utimensat(AT_FDCWD, dbf.constData(), times, 0);
+        }
+        tolerate([&] {
+            table.edit();
+            change(table, 11);
+            table.post();
         });
         tolerate([&] { (void)table.changedOnDisk(); });
         tolerate([&] { table.refresh(); });

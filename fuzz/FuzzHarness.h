@@ -24,7 +24,7 @@ inline constexpr char TableFilesMarker[] = "\n--dbt--\n";
 namespace tablefiles {
 enum Flag : std::uint8_t {
     ReadOnly = 1,    // opened for reading only; otherwise rows are changed
-    Shared = 2,      // opened shared: every post reads the file again first
+    SameTick = 2,    // the second table's change keeps the files' times as they were
     UpperMemo = 4,   // the memo file named "FUZZ.DBT"
     OtherWriter = 8, // a second table appends a row to the same files
     CutBehind = 16,  // the .dbf cut to half its length while the table is open

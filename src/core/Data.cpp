@@ -3,7 +3,6 @@
 #include "core/FileMoves.h"
 #include "core/FindFile.h"
 #include "dbase/FileCalls.h"
-#include "dbase/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,19 +280,6 @@ bool MoveTablesInto(const QStringList &baseNames, const QString &folder, QString
     if (const QString refusal = SettleSwapsBeforeUse(dataFolder(), baseNames); !refusal.isEmpty()) {
         say(failure, refusal);
         return false;
-    }
-    // A save another copy left half done goes back into the old files
-    // before they go aside: played back later, it would land in the new
-    // ones.
-    for (const QString &baseName : baseNames) {
-        for (const char *ending : {".dbf", ".dbt"}) {
-            const QStringList problems = dbase::SettleJournalsBeforeUse(
-                QDir(dataFolder()).filePath(baseName + QLatin1String(ending)));
-            if (!problems.isEmpty()) {
-                say(failure, problems.join(QLatin1Char('\n')));
-                return false;
-            }
-        }
     }
     TableSwap swap(dataFolder());
     for (const QString &baseName : baseNames) {

@@ -1,5 +1,6 @@
 #include "core/FileMoves.h"
 
+#include "core/FileLock.h"
 #include "dbase/FileCalls.h"
 
 #include <QDir>
@@ -149,6 +150,39 @@ int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen,
         return 0;
     }
     ::close(fd);
+    Remove(path);
+    return error;
+}
+
+int WriteNewLocked(const QString &path, const QByteArray &bytes, int *fd, mode_t mode)
+{
+    *fd = -1;
+    if (const int refused = dbase::filecalls::before(Call::Create, path, Place::File))
+        return refused;
+    int made = -1;
+    do
+        made = ::open(Name(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    while (made < 0 && errno == EINTR);
+    if (made < 0)
+        return errno;
+    int error = 0;
+    if (!filelock::Lock(made, path, filelock::Kind::Exclusive))
+        error = errno ? errno : ENOLCK;
+    std::size_t size = std::size_t(bytes.size());
+    if (error == 0)
+        error = dbase::filecalls::beforeWrite(path, 0, size, Traced(bytes));
+    if (error == 0)
+        error = WriteAll(made, bytes);
+    if (error == 0 && ::fchmod(made, mode) != 0)
+        error = errno;
+    if (error == 0)
+        error = SyncOpen(made, path);
+    if (error == 0) {
+        *fd = made;
+        return 0;
+    }
+    ::close(made);
     Remove(path);
     return error;
 }

@@ -25,6 +25,13 @@ int Remove(const QString &path);
 // lock and close.
 int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen = nullptr,
              std::optional<mode_t> mode = std::nullopt);
+// A new file that marks work under way, such as a journal: made where
+// nothing stands (never through a link), locked exclusively before a byte
+// of it is written, so that no copy ever finds it unlocked while its writer
+// runs, then written whole with the mode and synced. Its descriptor, open
+// for reading and writing and holding the lock, goes to fd; the caller
+// gives it its own name (RenameNoReplace, then a sync of the folder).
+int WriteNewLocked(const QString &path, const QByteArray &bytes, int *fd, mode_t mode);
 // Gives a file the mode (past the umask).
 int SetMode(const QString &path, mode_t mode);
 // The mode of a new file that others who may write the folder may write

@@ -7,6 +7,7 @@
 #include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,73 @@ private:
     int m_fd = -1;
 };
 
+// The checksum of a plain file's bytes (hex), or nothing when it cannot be
+// read whole.
+QByteArray Digest(const QString &path)
+{
+    OpenFile file;
+    file.reset(::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st;
+    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            return hash.result().toHex();
+        hash.addData(QByteArrayView(chunk.constData(), n));
+    }
+}
+
+// What tells a file the swap brings in from any other at its name: a file
+// moved in over it has another inode, one copied over it in place keeps the
+// inode but not its length and time, and neither has its bytes. Nothing
+// writes a new file once it is synced for the swap. Its bytes still tell it
+// where the inode does not: a file system numbered anew when mounted again
+// (a btrfs subvolume, a removable disk), or Data laid out anew from a copy.
+// A file of the same bytes at its name is as good as the swap's own.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    QByteArray digest;
+
+    // Of the file at the path, its bytes' checksum only with withDigest.
+    static std::optional<Identity> of(const QString &path, bool withDigest = false)
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        Identity id{st.st_dev,
+                    st.st_ino,
+                    st.st_size,
+                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                    {}};
+        if (withDigest && (id.digest = Digest(path)).isEmpty())
+            return std::nullopt;
+        return id;
+    }
+
+    // Whether the file at the path is this one.
+    bool isAt(const QString &path) const
+    {
+        const std::optional<Identity> at = of(path);
+        if (!at || at->size != size)
+            return false;
+        if (at->device == device && at->inode == inode && at->modifiedNs == modifiedNs)
+            return true;
+        return Digest(path) == digest;
+    }
+};
+
 // The plan as the journal keeps it: paths relative to Data, so that a
 // program folder moved after a crash is still settled.
 struct Journal
@@ -156,6 +224,16 @@ struct Journal
         QString from;
         QString to;
         bool incoming;
+        // Of a file brought in; a journal of an earlier version of the
+        // program has none and trusts the name.
+        std::optional<Identity> identity = std::nullopt;
+
+        // Whether the file at the path (relative to Data) is the one the
+        // move is about.
+        bool isAt(const QDir &data, const QString &path) const
+        {
+            return !identity || identity->isAt(data.filePath(path));
+        }
 
         // The file's name in Data.
         QString dataName() const { return incoming ? to : from; }
@@ -183,9 +261,16 @@ struct Journal
         if (last)
             bytes += "ini\t" + last->section.toUtf8() + '\t' + last->key.toUtf8() + '\t' +
                      last->value.toUtf8() + '\n';
-        for (const Move &move : moves)
-            bytes += (move.incoming ? "new\t" : "old\t") + move.from.toUtf8() + '\t' +
-                     move.to.toUtf8() + '\n';
+        for (const Move &move : moves) {
+            bytes +=
+                (move.incoming ? "new\t" : "old\t") + move.from.toUtf8() + '\t' + move.to.toUtf8();
+            if (const std::optional<Identity> &id = move.identity)
+                bytes += '\t' + QByteArray::number(quint64(id->device)) + '\t' +
+                         QByteArray::number(quint64(id->inode)) + '\t' +
+                         QByteArray::number(qint64(id->size)) + '\t' +
+                         QByteArray::number(id->modifiedNs) + '\t' + id->digest;
+            bytes += '\n';
+        }
         return bytes + kEnd + '\n';
     }
 
@@ -212,10 +297,26 @@ struct Journal
                                  QString::fromUtf8(parts.at(3))};
                 continue;
             }
-            if (parts.size() != 3 || (parts.at(0) != "new" && parts.at(0) != "old"))
+            // A move without the file's identity is one an earlier version
+            // of the program wrote.
+            if ((parts.size() != 3 && parts.size() != 8) ||
+                (parts.at(0) != "new" && parts.at(0) != "old"))
                 return false;
-            moves.append({QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
-                          parts.at(0) == "new"});
+            Move move{QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
+                      parts.at(0) == "new"};
+            if (parts.size() == 8) {
+                static const QRegularExpression digest(QStringLiteral("\\A[0-9a-f]{64}\\z"));
+                bool ok[4] = {};
+                const Identity id{dev_t(parts.at(3).toULongLong(&ok[0])),
+                                  ino_t(parts.at(4).toULongLong(&ok[1])),
+                                  off_t(parts.at(5).toLongLong(&ok[2])),
+                                  parts.at(6).toLongLong(&ok[3]), parts.at(7)};
+                if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ||
+                    !digest.match(QString::fromLatin1(id.digest)).hasMatch())
+                    return false;
+                move.identity = id;
+            }
+            moves.append(move);
         }
         return isValid(ownFolder);
     }
@@ -301,6 +402,15 @@ mode_t ModeFor(const QString &data, const QString &name)
     return filemoves::SharedMode(data);
 }
 
+// The names in Data the new files take.
+QStringList IncomingNames(const QList<std::pair<QString, QString>> &incoming)
+{
+    QStringList names;
+    for (const auto &[file, name] : incoming)
+        names.append(name);
+    return names;
+}
+
 } // namespace
 
 TableSwap::TableSwap(const QString &dataFolder) : m_data(QDir::cleanPath(dataFolder))
@@ -356,6 +466,22 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         }
         locks.push_back(std::move(held));
     }
+    // A save another copy left half done in these tables goes back into the
+    // old files before they go aside: played back later, it would land in
+    // the new ones. Only now, with every file locked, so that no copy's
+    // change of them begins between the playback and the renames.
+    QStringList settled;
+    for (const QString &name : m_aside + IncomingNames(m_incoming)) {
+        if (settled.contains(name, Qt::CaseInsensitive))
+            continue;
+        settled.append(name);
+        if (const QStringList problems =
+                dbase::SettleJournalsBeforeUse(QDir(m_data).filePath(name));
+            !problems.isEmpty()) {
+            Say(failure, problems.join(QLatin1Char('\n')));
+            return false;
+        }
+    }
 
     // A folder entry that did not reach the disk would lose its file in a
     // power cut: a swap does not go on past a folder that cannot be synced.
@@ -395,14 +521,23 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     QList<Journal::Move> moves;
     for (const QString &name : m_aside)
         moves.append({QDir(m_data).filePath(name), aside.filePath(name), false});
-    for (const auto &[file, name] : m_incoming)
-        moves.append({file, QDir(m_data).filePath(name), true});
+    // The settling takes back only the very file brought in, not whatever
+    // the user puts at its name meanwhile.
+    for (const auto &[file, name] : m_incoming) {
+        const std::optional<Identity> identity = Identity::of(file, true);
+        if (!identity) {
+            Say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
+                             .arg(Native(QDir(m_data).filePath(name)), Reason(errno)));
+            return false;
+        }
+        moves.append({file, QDir(m_data).filePath(name), true, identity});
+    }
 
     Journal journal;
     journal.last = m_last;
     for (const Journal::Move &move : moves)
         journal.moves.append(
-            {Relative(m_data, move.from), Relative(m_data, move.to), move.incoming});
+            {Relative(m_data, move.from), Relative(m_data, move.to), move.incoming, move.identity});
     // A plan the settling would refuse, or read otherwise, is never begun.
     Journal readBack;
     if (!journal.isValid(ownFolder) || !readBack.decode(journal.encode(), ownFolder) ||
@@ -421,13 +556,13 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     int fd = -1;
     int error = filemoves::Sync(m_data); // the journal's folder
     if (error == 0)
-        error =
-            filemoves::WriteNew(draftPath, journal.encode(), &fd, filemoves::SharedMode(m_data));
+        error = filemoves::WriteNewLocked(draftPath, journal.encode(), &fd,
+                                          filemoves::SharedMode(m_data));
     lock.reset(fd);
-    if (error == 0 && !filelock::Lock(fd, draftPath, filelock::Kind::Exclusive))
-        error = errno;
+    // A journal by that name is never replaced, not even one that could
+    // only have come from elsewhere.
     if (error == 0)
-        error = filemoves::Rename(draftPath, journalPath);
+        error = filemoves::RenameNoReplace(draftPath, journalPath);
     if (error == 0)
         error = filemoves::Sync(aside.path());
     if (error) {
@@ -495,9 +630,9 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
         const QString table = TableOf(move.dataName());
         if (move.incoming) {
             // An old file never goes back over a new one that could not
-            // leave.
+            // leave, and only the very file brought in is removed.
             if (filemoves::RenameNoReplace(move.to, move.from) == 0 ||
-                filemoves::Remove(move.to) == 0)
+                (move.identity->isAt(move.to) && filemoves::Remove(move.to) == 0))
                 continue;
         } else if (!tablesStuck.contains(table) &&
                    filemoves::RenameNoReplace(move.to, move.from) == 0) {
@@ -638,11 +773,12 @@ public:
                    keptForNextTry();
         }
         // Done: what the journal names in its folders is no longer needed;
-        // nothing else there is the program's to remove.
+        // nothing else there, nor another file at a name of one it brought
+        // in, is the program's to remove.
         for (const Journal::Move &move : m_journal.moves) {
-            const QString path = m_data.filePath(move.incoming ? move.from : move.to);
-            if (IsPlainFile(path))
-                filemoves::Remove(path);
+            const QString relative = move.incoming ? move.from : move.to;
+            if (IsPlainFile(m_data.filePath(relative)) && move.isAt(m_data, relative))
+                filemoves::Remove(m_data.filePath(relative));
         }
         QStringList stayed;
         for (const QString &folder : m_journal.folders(m_folder)) {
@@ -716,8 +852,37 @@ private:
     }
 
     // Every file that is where an old one is to return, or where the
-    // journal's files cannot go, with those files: one message for all.
-    QString conflict(const QStringList &kept, const QStringList &found) const
+    // journal's files cannot go, with those files, and every file found
+    // where the swap's own new file was: one message for all.
+    QString conflict(const QStringList &kept, const QStringList &found,
+                     const QStringList &strangers) const
+    {
+        if (kept.isEmpty())
+            return (strangers.size() == 1
+                        ? QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
+                                         "na místo, protože soubor %1 tam mezitím dal někdo jiný "
+                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "původní soubory jsou ve složce %2. Ten soubor si "
+                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "soubory na místo a vy jej můžete vrátit zpět.")
+                        : QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
+                                         "na místo, protože soubory %1 tam mezitím dal někdo jiný "
+                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "původní soubory jsou ve složce %2. Ty soubory si "
+                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "soubory na místo a vy je můžete vrátit zpět."))
+                .arg(paths(strangers), folderPath());
+        QString also;
+        if (!strangers.isEmpty())
+            also = (strangers.size() == 1
+                        ? QStringLiteral(" Také soubor %1 tam mezitím dal někdo jiný než program.")
+                        : QStringLiteral(" Také soubory %1 tam mezitím dal někdo jiný než "
+                                         "program."))
+                       .arg(paths(strangers));
+        return conflictWithOld(kept, found) + also;
+    }
+
+    QString conflictWithOld(const QStringList &kept, const QStringList &found) const
     {
         if (kept.size() == 1)
             return QStringLiteral(
@@ -766,7 +931,7 @@ private:
             present.remove(from);
             present.insert(to);
         };
-        QStringList kept, found;
+        QStringList kept, found, strangers;
         const auto clash = [&](const QString &keptFile, const QString &foundFile) {
             kept.append(keptFile);
             found.append(foundFile);
@@ -779,7 +944,9 @@ private:
             for (const Journal::Move &move : moves) {
                 if (!move.incoming || !present.contains(move.from))
                     continue;
-                if (present.contains(move.to))
+                if (!move.isAt(m_data, move.from))
+                    strangers.append(move.from);
+                else if (present.contains(move.to))
                     clash(move.from, move.to);
                 else
                     plan(move.from, move.to);
@@ -819,12 +986,34 @@ private:
                         }
                         continue;
                     }
+                    // Only the very file brought in goes back. Another at
+                    // its name stays: the old file of that name, still
+                    // aside, then meets it and names it, and so does the
+                    // table's other file when the user put that back too.
+                    if (!move.isAt(m_data, move.to)) {
+                        if (old == moves.cend())
+                            strangers.append(move.to);
+                        continue;
+                    }
                 }
                 plan(move.to, move.from);
             }
+            // The user's file is named with the table's other file the user
+            // put beside it: a table file goes with its memo file.
+            const QStringList replaced = strangers;
+            for (const Journal::Move &move : moves) {
+                const bool partner =
+                    std::any_of(replaced.cbegin(), replaced.cend(), [&](const QString &file) {
+                        return file != move.to && TableOf(file) == TableOf(move.to);
+                    });
+                if (partner && move.incoming && !strangers.contains(move.to) &&
+                    !found.contains(move.to) && IsPlainFile(m_data.filePath(move.to)) &&
+                    !move.isAt(m_data, move.to))
+                    strangers.append(move.to);
+            }
         }
-        if (!kept.isEmpty()) {
-            Say(failure, conflict(kept, found));
+        if (!kept.isEmpty() || !strangers.isEmpty()) {
+            Say(failure, conflict(kept, found, strangers));
             return false;
         }
         Step(SettleStep::BeforeRenames);

@@ -21,7 +21,9 @@ struct IniChange
 // new folder Data/.puvodni-XXXXXX, the new files are renamed in, and only
 // then are the old ones removed. Every file that goes is locked first
 // (dbase::tablelocks::kInUse, exclusively): while another copy has one open
-// nothing changes. Before the first rename the whole plan is written to a
+// nothing changes. Only then are the rollback journals a save left in these
+// tables played back into the old files, so that no copy's change of them
+// begins in between. Before the first rename the whole plan is written to a
 // journal in that folder and synced, together with the new files (given the
 // mode of the files they replace) and the folders; the old files' renames
 // are synced before the first new file comes in, and no new file replaces
@@ -64,13 +66,16 @@ private:
 // Settling takes back every rename of an interrupted swap, or finishes the
 // swap when its ini change was made, never moving a file out of Data then.
 // It never moves or removes a file that is not where the journal says, nor
-// anything but a plain file: a file found where an old one is to return, or
-// a table whose files would be of two versions, is a conflict, and the
-// journal and its folders stay with all the files, one message naming them.
-// A journal that names anything but plain files of Data and of the swap's
-// own folders, or is no plain file of a journal's size, is damaged: nothing
-// is moved, and it stays. Of a settled swap's folders, the files its journal
-// names are removed, and a folder only when nothing else is left in it.
+// anything but a plain file, nor any file at a new file's name but the very
+// one the swap brought in (the journal records its device, inode, length
+// and time, and a checksum of its bytes for where the inode cannot tell;
+// one written by an earlier version, without them, trusts the name): a file found where an old one
+// is to return, another file where a new one was, or a table whose files would be of two versions,
+// is a conflict, and the journal and its folders stay with all the files, one message naming them,
+// a table file with its memo file. A journal that names anything but plain files of Data and of the
+// swap's own folders, or is no plain file of a journal's size, is damaged: nothing is moved, and it
+// stays. Of a settled swap's folders, the files its journal names are removed, and a folder only
+// when nothing else is left in it.
 
 // What a start alone on the program folder does with Data before anything
 // reads it: settles every interrupted swap, then clears the swaps' folders

@@ -94,7 +94,6 @@ void TDatabaze1Dialog::MakeLoanCursor()
         m_loan->setTableName(DataModule1->Table7->tableName());
     }
     m_loan->setFieldDefs(layout::loan());
-    m_loan->setShared(true);
     m_loanSource = new dbase::DataSource(this);
     m_loanSource->setObjectName(QStringLiteral("LoanSource"));
     m_loanSource->setDataSet(m_loan);
@@ -261,12 +260,13 @@ void TDatabaze1Dialog::TD2Click()
     const CassetteMark mark(*Table());
     try {
         dbase::Transaction change;
+        // The tables in the order a save takes them (see TableLocks.h): a
+        // copy saving a card never waits for this one while holding what
+        // this one waits for.
+        m_loan->deleteRecord();
+        MarkCassette(QString());
         LinkBorrowerToAddressBooks(m_catalogue.addressFlag.toString(), {card},
-                                   QStringLiteral("Odstraňuji propojení dat s ostatními moduly"),
-                                   [&] {
-                                       m_loan->deleteRecord();
-                                       MarkCassette(QString());
-                                   });
+                                   QStringLiteral("Odstraňuji propojení dat s ostatními moduly"));
         change.commit();
     } catch (...) {
         try {

@@ -120,10 +120,10 @@ QString writeReason(int error, dbase::filecalls::Place place, const QString &rem
     QString what;
     switch (error) {
     case ENOSPC:
-        return tr("na disku není volné místo; uvolněte místo na disku, nebo %1").arg(remedy);
+        return tr("na disku není volné místo; uvolněte místo na disku nebo %1").arg(remedy);
 #ifdef EDQUOT
     case EDQUOT:
-        return tr("byla vyčerpána vaše kvóta na disku; uvolněte místo na disku, nebo %1")
+        return tr("byla vyčerpána vaše kvóta na disku; uvolněte místo na disku nebo %1")
             .arg(remedy);
 #endif
     case EACCES:
@@ -146,6 +146,9 @@ QString writeReason(int error, dbase::filecalls::Place place, const QString &rem
         break;
     case EISDIR:
         what = tr("na místě souboru je složka");
+        break;
+    case ELOOP:
+        what = tr("symbolické odkazy na místě souboru tvoří smyčku");
         break;
     default:
         return dbase::filecalls::reason(error, place);
@@ -249,7 +252,7 @@ void PrintJob::finish()
         return error;
     };
     if (!m_target.isEmpty()) {
-        if (!ended || !m_spool->putInPlace(m_target))
+        if (!ended || !m_spool->putInPlace())
             throw fileFailure(m_target, drop(), dbase::filecalls::Place::File);
         return;
     }

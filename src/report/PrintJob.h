@@ -21,8 +21,9 @@ class SpoolFile;
 // do not look at what the disk answers their writes. So a job is written as
 // PDF into a spool file of our own, which keeps the disk's refusals, and is
 // handed over only when it is finished and whole: to the queue, or, for a
-// printer that prints to a file, put in that file's place. A dropped job
-// leaves nothing behind and the file as it was.
+// printer that prints to a file, put in that file's place (where a link
+// stands at the file's name, in the place of the file it points to). A
+// dropped job leaves nothing behind and the file as it was.
 class PrintJob
 {
 public:

@@ -1,14 +1,18 @@
 #include "LaidOutFolder.h"
+#include "PausedChild.h"
 
 #include "core/Data.h"
+#include "core/FileLock.h"
 #include "core/FileMoves.h"
 #include "core/Layouts.h"
 #include "dbase/FileCalls.h"
+#include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -249,6 +253,59 @@ protected:
         if (!*unchanged)
             staging.setAutoRemove(false); // as the program's own callers do
         return done;
+    }
+
+    // Runs the piece in a process of its own, killed at its nth file call.
+    static void runKilledAt(long nth, const std::function<void()> &piece)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+            try {
+                piece();
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+
+    // The rollback journals in Data.
+    QStringList journals() const
+    {
+        QStringList named = QDir(path("Data")).entryList({".zurnal-*"}, QDir::Files | QDir::Hidden);
+        named.removeIf([](const QString &name) { return !dbase::IsRollbackJournalName(name); });
+        return named;
+    }
+
+    // Leaves a save of VideoS killed once the table has changed, with its
+    // rollback journal: what a copy killed inside a save leaves.
+    bool leaveAHalfDoneSave()
+    {
+        const QByteArray table = readFile("Data/VideoS.dbf");
+        for (long n = 1; n < 60; ++n) {
+            runKilledAt(n, [this] { addRow("VideoS.dbf"); });
+            if (!journals().isEmpty() && readFile("Data/VideoS.dbf") != table)
+                return true;
+            restore();
+        }
+        return false;
+    }
+
+    // A copy of the template killed once its memo file is in Data, its
+    // table file not yet.
+    bool copyKilledHalfWay(const QString &base)
+    {
+        const QByteArray templateMemo = readFile("Data/Zaloha/" + base + ".Dbt");
+        for (long n = 1; n < 100; ++n) {
+            restore();
+            runKilledAt(n, [base] { CopyTableTemplate(base); });
+            if (!QFile::exists(path("Data/" + base + ".dbf")) &&
+                readFile("Data/" + base + ".dbt") == templateMemo)
+                return true;
+        }
+        return false;
     }
 
     void expectNewTables()
@@ -531,31 +588,7 @@ TEST_F(TableFilesTest, AnIncomingFileNeverReplacesOneThatAppeared)
 // bytes would land in the new table.
 TEST_F(MoveTablesTest, ASaveLeftHalfDoneGoesBackBeforeItsTableIsReplaced)
 {
-    const auto journals = [this] {
-        QStringList named = QDir(path("Data")).entryList({".zurnal-*"}, QDir::Files | QDir::Hidden);
-        named.removeIf([](const QString &name) { return !dbase::IsRollbackJournalName(name); });
-        return named;
-    };
-    const QByteArray table = readFile("Data/VideoS.dbf");
-    // a copy killed inside a save of VideoS, once the table has changed
-    bool left = false;
-    for (long n = 1; n < 60 && !left; ++n) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            dbase::filecalls::arm(n, dbase::filecalls::Fault::Kill);
-            try {
-                addRow("VideoS.dbf");
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        left = !journals().isEmpty() && readFile("Data/VideoS.dbf") != table;
-        if (!left)
-            restore();
-    }
-    ASSERT_TRUE(left);
+    ASSERT_TRUE(leaveAHalfDoneSave());
     QString why;
     bool unchanged = true;
     bool reached = false;
@@ -567,3 +600,190 @@ TEST_F(MoveTablesTest, ASaveLeftHalfDoneGoesBackBeforeItsTableIsReplaced)
     EXPECT_EQ(readFile("Data/VideoS.dbf"), replaced);
     expectNewTables();
 }
+
+namespace {
+
+// Another copy holds VideoS open, and a save a third copy left half done
+// waits in its rollback journal. A swap of VideoS is refused by the other
+// copy's lock before it touches anything: the journal is played back only
+// by a swap that holds the table, so that no copy's change of it begins
+// between the playback and the renames.
+TEST_F(MoveTablesTest, ASwapAnotherCopyKeepsOutLeavesTheTableAndItsJournalAlone)
+{
+    ASSERT_TRUE(leaveAHalfDoneSave());
+    const QMap<QString, QByteArray> left = data();
+    const QString table = path("Data/VideoS.dbf");
+    {
+        PausedChild other([&] {
+            const int fd = ::open(QFile::encodeName(table).constData(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 &&
+                           filelock::TakeByte(fd, table, dbase::tablelocks::kInUse,
+                                              filelock::Kind::Shared) == filelock::Outcome::Locked
+                       ? 'y'
+                       : 'n';
+        });
+        ASSERT_EQ(other.Answer(), 'y');
+        QString why;
+        bool unchanged = false, reached = false;
+        EXPECT_FALSE(replace(std::numeric_limits<long>::max(), 1, &why, &unchanged, &reached));
+        EXPECT_TRUE(unchanged);
+        EXPECT_TRUE(why.contains(table)) << qPrintable(why);
+        EXPECT_EQ(data(), left);
+    }
+    // Once the other copy let go, the swap plays the journal back and goes.
+    QString why;
+    bool unchanged = true, reached = false;
+    ASSERT_TRUE(replace(std::numeric_limits<long>::max(), 1, &why, &unchanged, &reached))
+        << qPrintable(why);
+    EXPECT_TRUE(journals().isEmpty());
+    expectNewTables();
+}
+
+// A clear (or a new table's copy) killed once the template's memo file is
+// in Data, its table file not yet; the user then puts files of their own at
+// the table's names. The settling takes back only the very file the swap
+// brought in: the user's files stay and are named, the table file with its
+// memo file, until the user moves them away; then the originals come back.
+TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
+{
+    struct Case
+    {
+        const char *name;
+        QString base;   // VideoS cleared, or Video2 made anew
+        bool movedIn;   // a new file at the name, else the same written over
+        bool withTable; // a table file of the user's beside it
+    };
+    for (const Case &c : {Case{"moved in with a table file", "VideoS", true, true},
+                          Case{"copied over in place", "VideoS", false, false},
+                          Case{"moved in alone", "VideoS", true, false},
+                          Case{"a new table's, with a table file", "Video2", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const QString dbf = "Data/" + c.base + ".dbf", dbt = "Data/" + c.base + ".dbt";
+        ASSERT_TRUE(copyKilledHalfWay(c.base));
+        if (c.movedIn) {
+            writeFile("Data/moje.dbt", "the user's notes");
+            ASSERT_EQ(::rename(QFile::encodeName(path("Data/moje.dbt")).constData(),
+                               QFile::encodeName(path(dbt)).constData()),
+                      0);
+        } else {
+            writeFile(dbt, "the user's notes");
+        }
+        if (c.withTable)
+            writeFile(dbf, "the user's table");
+
+        QStringList problems = SettleInterruptedSwaps(path("Data"));
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
+        EXPECT_EQ(problems.first().contains(path(dbf)), c.withTable)
+            << qPrintable(problems.first());
+        EXPECT_EQ(readFile(dbt), "the user's notes");
+        if (c.withTable) {
+            EXPECT_EQ(readFile(dbf), "the user's table");
+            // moved away as the message advises: the memo file is still
+            // the user's, and still named
+            ASSERT_TRUE(QFile::remove(path(dbf)));
+            problems = SettleInterruptedSwaps(path("Data"));
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
+            EXPECT_EQ(readFile(dbt), "the user's notes");
+        }
+        ASSERT_TRUE(QFile::remove(path(dbt)));
+        EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+        EXPECT_EQ(data(), before);
+    }
+}
+
+// A file the swap brought in is told by its bytes where its inode cannot
+// tell it, and a journal without either settles by the names: one an earlier
+// version of the program wrote; one of a file system numbered anew since
+// (mounted again after a restart), where every file of Data has another
+// device; and Data laid out anew from a copy, where every file has another
+// inode and time.
+TEST_F(MoveTablesTest, AJournalSettlesWhereTheFilesInodesCannotTell)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QList<QByteArray> parts)> line;
+        bool laidOutAnew = false;
+    };
+    const Case cases[] = {
+        {"an earlier version's",
+         [](const QList<QByteArray> &parts) { return parts.mid(0, 3).join('\t'); }},
+        {"a file system numbered anew",
+         [](QList<QByteArray> parts) {
+             parts[3] = QByteArray::number(parts[3].toULongLong() + 12345);
+             return parts.join('\t');
+         }},
+        {"laid out anew", [](const QList<QByteArray> &parts) { return parts.join('\t'); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(copyKilledHalfWay("VideoS"));
+        const QStringList folders =
+            QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(folders.size(), 1);
+        const QString journal = "Data/" + folders.first() + "/denik";
+        QList<QByteArray> lines = readFile(journal).split('\n');
+        bool identified = false;
+        for (QByteArray &line : lines) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() == 8) {
+                identified = true;
+                line = c.line(parts);
+            }
+        }
+        ASSERT_TRUE(identified);
+        writeFile(journal, lines.join('\n'));
+        if (c.laidOutAnew) {
+            const QByteArray memo = readFile("Data/VideoS.dbt");
+            ASSERT_TRUE(QFile::remove(path("Data/VideoS.dbt")));
+            writeFile("Data/VideoS.dbt", memo);
+        }
+        EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+        EXPECT_EQ(data(), before);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A swap's journal is made as every journal of the program is: a new draft,
+// locked before a byte of it is written (no copy finds it unlocked while its
+// writer runs), written and synced, then given its name, and that name
+// synced with its folder before the first table file moves.
+TEST_F(TableFilesTest, ASwapsJournalIsLockedBeforeItIsWrittenAndNamedOnlyWhole)
+{
+    using dbase::filecalls::Call;
+    dbase::filecalls::startTrace();
+    QString why;
+    ASSERT_TRUE(CopyTableTemplate("VideoS", &why)) << qPrintable(why);
+    const std::vector<dbase::filecalls::Traced> calls = dbase::filecalls::endTrace();
+    QStringList draft;
+    QString folder;
+    std::optional<std::size_t> named;
+    bool folderSynced = false;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const dbase::filecalls::Traced &call = calls[i];
+        if (call.file.endsWith("/denik.zapis")) {
+            static const char *const kinds[] = {"write", "truncate", "sync",  "rename",
+                                                "lock",  "remove",   "create"};
+            draft << kinds[int(call.call)];
+            if (call.call == Call::Rename) {
+                EXPECT_TRUE(call.target.endsWith("/denik")) << qPrintable(call.target);
+                named = i;
+                folder = QFileInfo(call.file).path();
+            }
+        } else if (named && call.call == Call::Sync && QDir::cleanPath(call.file) == folder) {
+            folderSynced = true;
+        } else if (named && call.call == Call::Rename && !folderSynced) {
+            ADD_FAILURE() << "a table file moved before the journal's name was synced: "
+                          << qPrintable(call.file);
+        }
+    }
+    EXPECT_EQ(draft.join(' ').toStdString(), "create lock write sync rename");
+    EXPECT_TRUE(folderSynced);
+}
+
+} // namespace

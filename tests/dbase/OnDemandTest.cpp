@@ -471,12 +471,11 @@ TEST_F(OnDemandTest, ReadsAfterAnotherProgramChangedTheCatalogueGiveItsNewBytes)
 {
     constexpr int Rows = 600;
     // the engine sees the change when asked to look again, or before a
-    // write of a table others write too
+    // write
     for (const bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "shared, before a write" : "looked at again");
+        SCOPED_TRACE(shared ? "before a write" : "looked at again");
         const QVector<int> stored = makeShuffledCatalogue(Rows);
         auto table = openTable(QStringLiteral("Video.dbf"), QStringLiteral("CISLO"));
-        table->setShared(shared);
         Field &number = table->fieldByName(QStringLiteral("CISLO"));
         Field &title = table->fieldByName(QStringLiteral("FILM1"));
         Field &notes = table->fieldByName(QStringLiteral("POZNAMKA1"));

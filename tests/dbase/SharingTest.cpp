@@ -4,8 +4,11 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dbase::test {
@@ -21,14 +24,12 @@ protected:
         Table::create(path(QStringLiteral("Pujcovna.dbf")),
                       {FieldDef::text(QStringLiteral("ID"), 20),
                        FieldDef::text(QStringLiteral("PRIJMENI"), 30)});
-        first = shared(QStringLiteral("ID"));
-        second = shared(QStringLiteral("ID"));
+        first = cursor(QStringLiteral("ID"));
+        second = cursor(QStringLiteral("ID"));
     }
-    std::unique_ptr<Table> shared(const QString &index)
+    std::unique_ptr<Table> cursor(const QString &index)
     {
-        auto table = openTable(QStringLiteral("Pujcovna.dbf"), index);
-        table->setShared(true);
-        return table;
+        return openTable(QStringLiteral("Pujcovna.dbf"), index);
     }
     // Another program's write: bytes changed in place, the file's time set
     // apart from ours so that even a coarse clock tells them apart.
@@ -114,6 +115,31 @@ TEST_F(SharingTest, APendingEditSurvivesARefreshAndDeletingARowGoneElsewhereFail
               QStringList({QStringLiteral("2"), QStringLiteral("9")}));
 }
 
+TEST_F(SharingTest, AnEditOfARowDeletedElsewhereIsRefusedAndKeepsWhatWasTyped)
+{
+    add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
+    add(*first, QStringLiteral("2"), QStringLiteral("Dvořák"));
+    ASSERT_TRUE(second->refresh());
+    ASSERT_TRUE(second->findKey(QStringLiteral("1")));
+    second->edit();
+    second->fieldByName(QStringLiteral("PRIJMENI")).setAsString(QStringLiteral("Nováková"));
+    ASSERT_TRUE(first->findKey(QStringLiteral("1")));
+    first->deleteRecord();
+    try {
+        second->post();
+        ADD_FAILURE() << "a row deleted elsewhere was saved over";
+    } catch (const Error &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("mezitím smazala")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(second->state(), TableState::Edit);
+    EXPECT_EQ(second->fieldByName(QStringLiteral("PRIJMENI")).asString(),
+              QStringLiteral("Nováková"));
+    second->cancel();
+    auto reader = openTable(QStringLiteral("Pujcovna.dbf"));
+    EXPECT_EQ(column(*reader, QStringLiteral("ID")), QStringList({QStringLiteral("2")}));
+}
+
 TEST_F(SharingTest, AnotherProgramsChangeIsSeenByTheFilesTime)
 {
     add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
@@ -138,7 +164,7 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
         void (*reread)(Table &);
     } cases[] = {
         {"a refresh", [](Table &table) { table.refresh(); }},
-        {"a post, which reads a shared file again first",
+        {"a post, which reads a changed file again first",
          [](Table &table) {
              table.insert();
              table.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("2"));
@@ -182,9 +208,9 @@ TEST_F(SharingTest, WritesAreCountedOnlyForFilesATableHasOpen)
     add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
     first.reset();
     second.reset();
-    auto closing = shared(QStringLiteral("ID"));
-    auto writer = shared(QStringLiteral("ID"));
-    auto reader = shared(QStringLiteral("ID"));
+    auto closing = cursor(QStringLiteral("ID"));
+    auto writer = cursor(QStringLiteral("ID"));
+    auto reader = cursor(QStringLiteral("ID"));
     closing.reset();
     const QByteArray file = QFile::encodeName(path(QStringLiteral("Pujcovna.dbf")));
     struct stat before;
@@ -196,6 +222,308 @@ TEST_F(SharingTest, WritesAreCountedOnlyForFilesATableHasOpen)
     const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
     EXPECT_TRUE(reader->changedOnDisk());
+}
+
+// Another copy of the program: a forked process with tables of its own that
+// runs the steps it is told, one at a time, and says after each whether it
+// went through ('y') or threw ('n'). Killed and reaped with the object.
+class OtherCopy
+{
+public:
+    explicit OtherCopy(const std::function<void(int step)> &run)
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            int step = 0;
+            while (::read(toChild[0], &step, sizeof step) == sizeof step) {
+                char answer = 'y';
+                try {
+                    run(step);
+                } catch (...) {
+                    answer = 'n';
+                }
+                if (::write(fromChild[1], &answer, 1) != 1)
+                    break;
+            }
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        m_to = toChild[1];
+        m_from = fromChild[0];
+    }
+    ~OtherCopy()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        for (const int fd : {m_to, m_from}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    OtherCopy(const OtherCopy &) = delete;
+    OtherCopy &operator=(const OtherCopy &) = delete;
+
+    // The child's answer to the step, waited for; 0 when it is gone.
+    char Run(int step)
+    {
+        char answer = 0;
+        if (m_pid <= 0 || ::write(m_to, &step, sizeof step) != sizeof step ||
+            ::read(m_from, &answer, 1) != 1)
+            return 0;
+        return answer;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_to = -1;
+    int m_from = -1;
+};
+
+// Two copies of the program, each with the catalogue open since before
+// either wrote, saving in turn: every row of both is kept, and every edit
+// works on the row as the other copy left it.
+class TwoCopiesTest : public TableTest
+{
+protected:
+    // A catalogue of one row, under a name of its own for each case.
+    void prepare(const QString &name)
+    {
+        m_name = name;
+        const QVector<FieldDef> layout = {FieldDef::text(QStringLiteral("ID"), 10),
+                                          FieldDef::text(QStringLiteral("PRIJMENI"), 20),
+                                          FieldDef::text(QStringLiteral("MESTO"), 20),
+                                          FieldDef::memo(QStringLiteral("POZNAMKA")),
+                                          FieldDef::logical(QStringLiteral("VRACENO"))};
+        auto table = make(m_name + QStringLiteral(".dbf"), layout);
+        addRows(*table, {{QStringLiteral("1"), QStringLiteral("Novák"), QStringLiteral("Praha"),
+                          QStringLiteral("první")}});
+        // the rows a batch move brings
+        table = make(m_name + QStringLiteral("Zdroj.dbf"), layout);
+        addRows(*table, {{QStringLiteral("z"), QStringLiteral("Zima"), QString(),
+                          QStringLiteral("přesunutá")}});
+    }
+    std::unique_ptr<Table> openCopy()
+    {
+        auto table = openTable(m_name + QStringLiteral(".dbf"), QStringLiteral("ID"));
+        table->first(); // the row is read: what the copy holds of it goes stale
+        (void)table->fieldByName(QStringLiteral("POZNAMKA")).asString();
+        return table;
+    }
+
+    using Act = std::function<void(Table &)>;
+    static Act add(const QString &id, const QString &name, const QString &note)
+    {
+        return [=](Table &table) {
+            table.insert();
+            table.fieldByName(QStringLiteral("ID")).setAsString(id);
+            table.fieldByName(QStringLiteral("PRIJMENI")).setAsString(name);
+            table.fieldByName(QStringLiteral("POZNAMKA")).setAsString(note);
+            table.post();
+        };
+    }
+    // Opens the row for editing and types the value, without saving.
+    static Act type(const QString &id, const QString &field, const QString &value)
+    {
+        return [=](Table &table) {
+            if (!table.findKey(id))
+                throw Error(QStringLiteral("no row ") + id);
+            table.edit();
+            table.fieldByName(field).setAsString(value);
+        };
+    }
+    static Act save()
+    {
+        return [](Table &table) { table.post(); };
+    }
+    static Act edit(const QString &id, const QString &field, const QString &value)
+    {
+        return [=](Table &table) {
+            type(id, field, value)(table);
+            table.post();
+        };
+    }
+    static Act flag(const QString &id)
+    {
+        return [=](Table &table) {
+            if (!table.findKey(id))
+                throw Error(QStringLiteral("no row ") + id);
+            table.writeFlagInPlace(table.fieldByName(QStringLiteral("VRACENO")), true);
+        };
+    }
+    // Rows added as one bulk append, each with its note.
+    static Act bulk(const QStringList &ids)
+    {
+        return [=](Table &table) {
+            table.beginBulkAppend(ids.size());
+            for (const QString &id : ids)
+                add(id, QStringLiteral("Hromadně"), QStringLiteral("hromadně ") + id)(table);
+            table.endBulkAppend();
+        };
+    }
+    // The source's rows brought by a batch move.
+    Act move()
+    {
+        return [this](Table &table) {
+            Table from;
+            from.setDatabaseName(folder());
+            from.setTableName(m_name + QStringLiteral("Zdroj.dbf"));
+            BatchMove batch;
+            batch.setSource(&from);
+            batch.setDestination(&table);
+            batch.execute();
+        };
+    }
+    static Act remove(const QString &id)
+    {
+        return [=](Table &table) {
+            if (!table.findKey(id))
+                throw Error(QStringLiteral("no row ") + id);
+            table.deleteRecord();
+        };
+    }
+
+    // The times of the table's two files, put back after a step so that
+    // its change falls within the same tick of the clock as the last one.
+    struct Times
+    {
+        timespec dbf{}, dbt{};
+    };
+    Times times() const
+    {
+        Times now;
+        struct stat st;
+        if (::stat(QFile::encodeName(path(m_name + QStringLiteral(".dbf"))).constData(), &st) == 0)
+            now.dbf = st.st_mtim;
+        if (::stat(QFile::encodeName(path(m_name + QStringLiteral(".dbt"))).constData(), &st) == 0)
+            now.dbt = st.st_mtim;
+        return now;
+    }
+    void putBack(const Times &was) const
+    {
+        const timespec dbf[2] = {{0, UTIME_OMIT}, was.dbf};
+        const timespec dbt[2] = {{0, UTIME_OMIT}, was.dbt};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(m_name + QStringLiteral(".dbf"))).constData(),
+                    dbf, 0);
+        ::utimensat(AT_FDCWD, QFile::encodeName(path(m_name + QStringLiteral(".dbt"))).constData(),
+                    dbt, 0);
+    }
+
+    // Every live row as "ID|PRIJMENI|MESTO|POZNAMKA|VRACENO", in the file's
+    // order, as a table opened afresh reads it.
+    QStringList rows()
+    {
+        auto reader = openTable(m_name + QStringLiteral(".dbf"));
+        QStringList all;
+        for (reader->first(); !reader->eof(); reader->next()) {
+            QStringList values;
+            for (const char *name : {"ID", "PRIJMENI", "MESTO", "POZNAMKA", "VRACENO"})
+                values << reader->fieldByName(QString::fromLatin1(name)).asString();
+            all << values.join(QLatin1Char('|'));
+        }
+        return all;
+    }
+
+    QString m_name;
+};
+
+TEST_F(TwoCopiesTest, EveryRowAndEveryEditOfTwoCopiesSavingInTurnIsKept)
+{
+    struct Step
+    {
+        bool other; // the other copy's step, else this one's
+        Act act;
+    };
+    const struct
+    {
+        const char *what;
+        std::vector<Step> steps;
+        QStringList expected;
+    } cases[] = {
+        {"new rows in turn",
+         {{false, add("2", "Dvořák", "od první kopie")},
+          {true, add("3", "Svoboda", "")}, // the memo file stays as it was
+          {false, add("4", "Černý", "")},
+          {true, add("5", "Veselý", "znovu od druhé")},
+          {true, add("6", "Horák", "dvakrát za sebou")},
+          {false, add("7", "Marek", "a zase první")}},
+         {"1|Novák|Praha|první|", "2|Dvořák||od první kopie|", "3|Svoboda|||", "4|Černý|||",
+          "5|Veselý||znovu od druhé|", "6|Horák||dvakrát za sebou|", "7|Marek||a zase první|"}},
+        {"bulk appends and batch moves in turn",
+         {{false, add("2", "Dvořák", "")},
+          {true, bulk({"3", "4"})},
+          {false, bulk({"5"})},
+          {true, move()},
+          {false, move()},
+          {true, add("6", "Horák", "")},
+          {false, bulk({"7", "8"})}},
+         {"1|Novák|Praha|první|", "2|Dvořák|||", "3|Hromadně||hromadně 3|",
+          "4|Hromadně||hromadně 4|", "5|Hromadně||hromadně 5|", "z|Zima||přesunutá|",
+          "z|Zima||přesunutá|", "6|Horák|||", "7|Hromadně||hromadně 7|",
+          "8|Hromadně||hromadně 8|"}},
+        {"edits of one row in turn, rows added between",
+         {{false, edit("1", "PRIJMENI", "Nováková")},
+          {true, edit("1", "MESTO", "Brno")},
+          {true, add("2", "Dvořák", "druhá")},
+          {false, edit("1", "POZNAMKA", "změněná první")},
+          {true, flag("1")},
+          {false, edit("1", "MESTO", "Ostrava")},
+          {true, edit("2", "MESTO", "Plzeň")},
+          {false, add("3", "Svoboda", "třetí")}},
+         {"1|Nováková|Ostrava|změněná první|True", "2|Dvořák|Plzeň|druhá|", "3|Svoboda||třetí|"}},
+        {"an edit typed before the other copy's save, saved after it",
+         {{false, type("1", "MESTO", "Brno")},
+          {true, edit("1", "PRIJMENI", "Nováková")},
+          {true, add("2", "Dvořák", "druhá")},
+          {true, edit("1", "POZNAMKA", "od druhé kopie")},
+          {false, save()},
+          {true, type("2", "POZNAMKA", "psáno v druhé")},
+          {false, edit("2", "PRIJMENI", "Dvořáková")},
+          {false, remove("1")},
+          {true, save()}},
+         {"2|Dvořáková||psáno v druhé|"}},
+    };
+    int n = 0;
+    for (const bool sameTick : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (sameTick ? ", within one tick of the clock" : ""));
+            prepare(QStringLiteral("Kopie%1").arg(++n));
+            // The other copy's table, opened in its own process at step -1.
+            std::unique_ptr<Table> theirs;
+            OtherCopy other([&](int step) {
+                if (step < 0) {
+                    theirs = openCopy();
+                    return;
+                }
+                const Times was = times();
+                c.steps[std::size_t(step)].act(*theirs);
+                if (sameTick)
+                    putBack(was);
+            });
+            auto mine = openCopy();
+            ASSERT_EQ(other.Run(-1), 'y');
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                SCOPED_TRACE("step " + std::to_string(i + 1));
+                if (c.steps[i].other) {
+                    ASSERT_EQ(other.Run(int(i)), 'y');
+                    continue;
+                }
+                const Times was = times();
+                ASSERT_NO_THROW(c.steps[i].act(*mine));
+                if (sameTick)
+                    putBack(was);
+            }
+            EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(),
+                      c.expected.join(QLatin1Char('\n')).toStdString());
+        }
+    }
 }
 
 // The address books of the family's other program: only the flag's byte.

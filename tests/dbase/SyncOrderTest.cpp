@@ -327,13 +327,13 @@ TEST_F(SyncOrderTest, ARefusedSyncFailsTheSaveAsARefusedWriteDoes)
             post.run(*this, *table);
             ADD_FAILURE() << "the save went through";
         } catch (const Error &e) {
-            // a table, the journal that guards it (named anew each time),
-            // or the folder that names the journal
+            // a table, or the folder that holds the journal (whose hidden
+            // name tells the user nothing) or names it
             const QFileInfo file(trace[i].file);
-            const QString named = file.fileName().startsWith(QLatin1String(".zurnal-"))
-                                      ? path(QStringLiteral(".zurnal-"))
-                                      : trace[i].file;
-            const auto place = file.isDir() ? filecalls::Place::Folder : filecalls::Place::File;
+            const bool journal = file.fileName().startsWith(QLatin1String(".zurnal-"));
+            const QString named = journal ? folder() : trace[i].file;
+            const auto place =
+                journal || file.isDir() ? filecalls::Place::Folder : filecalls::Place::File;
             EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(named)) &&
                         e.message().contains(detail::systemReason(EIO, place)))
                 << e.message().toStdString();

@@ -140,7 +140,6 @@ TEST_F(TransactionTest, AFailureInThisRunPutsEveryFileBackAndTheTablesReadThem)
     const QMap<QString, QByteArray> before = files();
     auto cards = openTable(QStringLiteral("Karty.dbf"));
     auto loans = openTable(QStringLiteral("Vypujcky.dbf"), QStringLiteral("ID"));
-    loans->setShared(true);
     // The change; once more after a failure, it saves what is still
     // pending and starts what a rollback took back.
     const auto change = [&] {
@@ -405,7 +404,7 @@ TEST_F(LeftJournalTest, AJournalWhoseWriterRunsIsNotPlayedBack)
         openTable(QStringLiteral("Karty.dbf"));
         ADD_FAILURE() << "a table a running change names opens";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
             << error.message().toStdString();
     }
     EXPECT_EQ(files(), left.tables);
@@ -435,7 +434,7 @@ TEST_F(TransactionTest, AWriteWaitsForAnotherCopysWriteLockAndChangesNothingWith
         loans->post();
         ADD_FAILURE() << "a post went ahead of another copy's write";
     } catch (const Error &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná kopie")))
+        EXPECT_TRUE(error.message().contains(QStringLiteral("právě mění jiná spuštěná kopie")))
             << error.message().toStdString();
     }
     EXPECT_EQ(files(), before);

@@ -1,5 +1,8 @@
 #include "LoanCardFixture.h"
 
+#include "dbase/FileCalls.h"
+
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace {
@@ -216,6 +219,44 @@ TEST_F(LoanLinkTest, FlagsFollowTheCardsOfEachPersonAndOnlyTheirBytesChange)
     Run([&] { window->TD2Click(); });
     EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("F   FFT"));
     EXPECT_EQ(ReadFile(QStringLiteral("Adresar1.MDX")), index);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+// A save and a deletion of a card take the tables they change in one order,
+// the loan table first and the address books last: two copies, one saving a
+// card while the other deletes one, never each hold a table the other waits
+// for. A change takes a file as it first writes it.
+TEST_F(LoanLinkTest, ASaveAndADeletionOfACardTakeTheirTablesInOneOrder)
+{
+    WriteBook(QStringLiteral("Adresar1.DBF"), {{"Dvořák", "Jan", "Hlavní 1"}}, true);
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    const auto taken = [&](void (TDatabaze1Dialog::*command)()) {
+        dbase::filecalls::startTrace();
+        Run([&] { (window->*command)(); });
+        QStringList tables;
+        for (const dbase::filecalls::Traced &call : dbase::filecalls::endTrace()) {
+            const QString name = QFileInfo(call.file).fileName();
+            if (call.call == dbase::filecalls::Call::Write &&
+                name.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive) &&
+                !tables.contains(name))
+                tables << name;
+        }
+        return tables;
+    };
+    window->RxLabel1Click();
+    window->TD3Click();
+    Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+    Type(window, "DBEdit1", QStringLiteral("Jan"));
+    Type(window, "DBEdit3", QStringLiteral("Hlavní 1"));
+    const QStringList saved = taken(&TDatabaze1Dialog::TD4Click);
+    ASSERT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
+    const QStringList deleted = taken(&TDatabaze1Dialog::TD2Click);
+    EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("F"));
+    ASSERT_EQ(saved.size(), 3) << saved.join(u' ').toStdString();
+    EXPECT_EQ(saved.first(), QStringLiteral("Pujcovna.dbf"));
+    EXPECT_EQ(saved.last(), QStringLiteral("Adresar1.DBF"));
+    EXPECT_EQ(deleted.join(u' ').toStdString(), saved.join(u' ').toStdString());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 

@@ -121,7 +121,7 @@ DbfHeader DbfHeader::parse(const char *h, std::size_t available, std::size_t fil
             break;
         }
         if (at + 32 > headerLength)
-            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku, nebo za nimi chybí "
+            damaged(QStringLiteral("popisy jejích polí přesahují hlavičku nebo za nimi chybí "
                                    "značka 0x0D"));
         const Column c = readDescriptor(h + at, *header.codePage, offset);
         if (c.name.isEmpty())

@@ -101,24 +101,30 @@ struct EditBuffer
     };
 
     std::vector<char> bytes;
+    // The stored row the edit started from, or last took fields from: a
+    // field whose bytes still equal these is one the user left alone.
+    std::vector<char> original;
     Memos memos;
     bool modified = false;
 
     void start(const char *row, int length)
     {
         bytes.assign(row, row + length);
+        original = bytes;
         memos.clear();
         modified = false;
     }
     void startBlank(int length)
     {
         bytes.assign(std::size_t(length), ' ');
+        original.clear();
         memos.clear();
         modified = false;
     }
     void clear()
     {
         bytes.clear();
+        original.clear();
         memos.clear();
         modified = false;
     }

@@ -83,8 +83,9 @@ QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size)
 
 bool isTableFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[^./\\\\][^/\\\\]*\\.(dbf|dbt)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[^./\\\\][^/\\\\]*\\.(dbf|dbt)")),
+        QRegularExpression::CaseInsensitiveOption);
     return !name.contains(QChar(0)) && pattern.match(name).hasMatch();
 }
 

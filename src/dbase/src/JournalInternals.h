@@ -94,6 +94,7 @@ int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *byt
 int seamSync(int fd, const QString &path, bool data = true);
 int seamTruncate(int fd, const QString &path, std::uint64_t size);
 int seamSyncFolder(const QString &folder);
+// Never over a file at the new name (EEXIST then).
 int seamRename(const QString &from, const QString &to);
 int seamRemove(const QString &path);
 // Up to 'size' bytes from the start; fewer where the file ends sooner or

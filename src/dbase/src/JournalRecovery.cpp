@@ -20,11 +20,13 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <mutex>
+#include <pwd.h>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace dbase {
 
@@ -195,6 +197,22 @@ QString playBack(const JournalImage &image, const QString &folder, dev_t journal
     return {};
 }
 
+// The user the uid stands for, by name where the system knows one.
+QString ownerName(uid_t uid)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(std::size_t(size > 0 ? size : 4096));
+    passwd entry;
+    passwd *found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (std::size_t(1) << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
 QStringList namesIn(const JournalImage &image)
 {
     QStringList names;
@@ -288,10 +306,10 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
             ::close(fd);
             if (concerned)
                 problems << QStringLiteral(
-                                "Deník změny tabulek %1 patří jinému uživateli a tento "
-                                "uživatel jej nemůže zamknout ani vrátit. Požádejte jej, "
-                                "ať program spustí, nebo složce Data upravte práva.")
-                                .arg(shown);
+                                "Deník změny tabulek %1 patří uživateli %2 a program jej pod "
+                                "vaším účtem nemůže zamknout ani vrátit. Požádejte uživatele %2 "
+                                "o spuštění programu nebo upravte práva ke složce Data.")
+                                .arg(shown, ownerName(st.st_uid));
             continue;
         }
         const short type = F_WRLCK;
@@ -309,8 +327,8 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
                 !forName.isEmpty() && concerns(detail::readJournal(readAll(fd, st.st_size)));
             if (!wanted || !lockWaiting(fd, type, 0, 0)) {
                 if (wanted)
-                    problems << QStringLiteral("Tabulku %1 právě mění jiná kopie programu. Zkuste "
-                                               "to prosím za chvíli znovu.")
+                    problems << QStringLiteral("Tabulku %1 právě mění jiná spuštěná kopie "
+                                               "programu. Zkuste to prosím za chvíli znovu.")
                                     .arg(native(QDir(folder).filePath(forName)));
                 ::close(fd);
                 continue;
@@ -327,6 +345,12 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
         ::fstat(fd, &st);
         const JournalImage image = detail::readJournal(readAll(fd, st.st_size));
         QString failure;
+        // A look for one table leaves a damaged journal that does not name
+        // it where it is: a start reports it, whichever table it names.
+        if (image.state == JournalImage::State::Damaged && !concerns(image)) {
+            ::close(fd);
+            continue;
+        }
         if (image.state == JournalImage::State::Damaged) {
             if (concerns(image))
                 problems << (image.files.empty()
@@ -406,7 +430,8 @@ QStringList SettleJournalsBeforeUse(const QString &filePath)
 
 bool IsRollbackJournalName(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.zurnal-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.zurnal-[A-Za-z0-9]{6}")));
     return pattern.match(fileName).hasMatch();
 }
 

@@ -48,6 +48,28 @@ void MemoFile::open(const QString &tablePath, MemoFormat format, bool write)
                 .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(tablePath)));
     char header[22];
     readHeader(header, m_file.readAt(0, header, sizeof header));
+    noteFile();
+}
+
+void MemoFile::noteFile()
+{
+    if (m_inMemory || !m_file.isOpen())
+        return;
+    m_file.stamp(m_seenSize, m_seenChange);
+    char next[4] = {};
+    m_seenNext = m_file.readAt(0, next, sizeof next) == sizeof next ? readLe32(next) : 0;
+}
+
+bool MemoFile::changedOnDisk() const
+{
+    if (m_inMemory || !m_file.isOpen() || m_pending.size() != 0)
+        return false;
+    std::size_t size = 0;
+    qint64 changed = 0;
+    if (!m_file.stamp(size, changed) || size != m_seenSize || changed != m_seenChange)
+        return true;
+    char next[4] = {};
+    return m_file.readAt(0, next, sizeof next) != sizeof next || readLe32(next) != m_seenNext;
 }
 
 void MemoFile::openFromMemory(const QString &name, const QByteArray &bytes, MemoFormat format)
@@ -327,6 +349,7 @@ void MemoFile::flush()
     // lost.
     sync();
     m_unsynced = false;
+    noteFile();
 }
 
 void MemoFile::write()
@@ -335,6 +358,7 @@ void MemoFile::write()
         return;
     writeAt(m_pendingStart, m_pending.data(), m_pending.size());
     m_unsynced = true;
+    noteFile();
     // pieces read before end where the new texts begin
     m_cache.drop(m_pendingStart / kPieceBytes,
                  (m_pendingStart + m_pending.size() - 1) / kPieceBytes);

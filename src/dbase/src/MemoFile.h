@@ -70,6 +70,11 @@ public:
     // not counted before the next flush(), which syncs them all at once.
     void write();
 
+    // Whether another program changed the file since this object last read
+    // or wrote it: its size, its time or the header's next free block. Not
+    // asked while texts wait to be written (a write lock is held then).
+    bool changedOnDisk() const;
+
     // The memory the cache of the file's pieces and the batch read ahead
     // take, and the most they may take.
     std::size_t cacheHeld() const { return m_cache.heldBytes() + m_batch.heldBytes(); }
@@ -100,6 +105,8 @@ private:
     }
     void writeAt(std::size_t offset, const char *bytes, std::size_t size);
     void sync();
+    // What the file is after this object's read or write of it.
+    void noteFile();
 
     PosixFile m_file;
     QString m_path;
@@ -122,6 +129,11 @@ private:
     std::size_t m_pendingStart = 0;
     bool m_unsynced = false; // texts write() wrote, not yet synced
     std::uint32_t m_nextBlock = 1;
+    // The file as last read or written: size, time of change, next free
+    // block in its header.
+    std::size_t m_seenSize = 0;
+    qint64 m_seenChange = 0;
+    std::uint32_t m_seenNext = 0;
 };
 
 } // namespace dbase::detail

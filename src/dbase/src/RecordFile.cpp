@@ -768,8 +768,38 @@ bool RecordFile::changedOnDisk() const
         return true;
     if (size != m_seenSize || changed != m_seenChange)
         return true;
-    char count[4] = {};
-    return m_file.readAt(4, count, sizeof count) != sizeof count || readLe32(count) != m_flushed;
+    // the version, the count and the lengths: a change of any of them is
+    // a file this object no longer reads right
+    char head[12] = {};
+    return m_file.readAt(0, head, sizeof head) != sizeof head ||
+           std::uint8_t(head[0]) != m_header.version || readLe32(head + 4) != m_flushed ||
+           readLe16(head + 8) != m_header.headerLength ||
+           readLe16(head + 10) != m_header.recordLength;
+}
+
+bool RecordFile::rereadRow(qint64 record)
+{
+    const auto r = std::size_t(record);
+    if (m_inMemory || !m_file.isOpen() || record < 0 || r >= m_flushed)
+        return false;
+    const std::size_t length = std::size_t(m_header.recordLength);
+    std::string stored(length, '\0');
+    errno = 0;
+    if (m_file.readAt(rowOffset(r), stored.data(), length) != length)
+        cannotRead(r);
+    bool changed = false;
+    if (holds(record)) {
+        changed = std::memcmp(row(record), stored.data(), length) != 0;
+        const std::size_t piece = r / m_rowsPerPiece;
+        m_cache.patch(piece, (r - piece * m_rowsPerPiece) * length, stored.data(), length);
+        m_batch.patch(rowOffset(r), stored.data(), length);
+    }
+    // A row not held is read from the file when next asked for; only the
+    // mark known of it can be stale.
+    const Mark known = m_marks[r];
+    changed = changed || (known != Mark::Unknown && (known == Mark::Deleted) != (stored[0] == '*'));
+    setMark(r, stored[0]);
+    return changed;
 }
 
 void RecordFile::reread()

@@ -216,9 +216,16 @@ public:
     void dropIndexClaim();
 
     // Whether the file is no longer as this object last read or wrote it:
-    // another program changed its record count, size or time, or another
-    // table of this program wrote it.
+    // another program changed its header (the record count, the lengths of
+    // the header and of a row), its size or its time, or another table of
+    // this program wrote it. A row changed in place within one tick of the
+    // file's clock shows in none of these: rereadRow() asks the row.
     bool changedOnDisk() const;
+    // Reads a written row from the file again. When its bytes differ from
+    // those held of it (or its delete mark from the one known), another
+    // program changed it in place: the file's bytes take their place, and
+    // the answer is true. Throws Error when the file no longer holds it.
+    bool rereadRow(qint64 record);
     // Reads the header again and forgets the rows read; rows not yet
     // flushed are lost.
     void reread();

@@ -45,6 +45,14 @@ QString systemReason(int error, filecalls::Place place)
     case ENFILE:
         return QStringLiteral("je otevřeno příliš mnoho souborů; zavřete jiné programy a akci "
                               "opakujte");
+    case ELOOP:
+        return folder ? QStringLiteral("složka je symbolickým odkazem nebo cesta k ní vede přes "
+                                       "příliš mnoho odkazů")
+                      : QStringLiteral("soubor je symbolickým odkazem nebo cesta k němu vede přes "
+                                       "příliš mnoho odkazů");
+    case EEXIST:
+        return folder ? QStringLiteral("ve složce už je soubor téhož jména")
+                      : QStringLiteral("na místě souboru už je jiný soubor");
     case EFBIG:
         return QStringLiteral("soubor by byl větší, než systém dovoluje");
     default:

@@ -58,6 +58,17 @@ void Table::post()
     detail::WriteScope scope(d->bulkState());
     d->beginWrite();
     d->checkSound();
+    if (d->state == TableState::Edit) {
+        // Another copy may have changed the row since it was read: the
+        // fields the user left alone take its bytes as they are now.
+        const qint64 edited = d->current;
+        d->freshenRow(edited);
+        if (d->state == TableState::Edit) {
+            if (!d->file.isLive(edited))
+                d->deletedElsewhere(edited);
+            d->takeStoredFields(d->file.row(edited));
+        }
+    }
     // Every value the user did not change keeps its stored bytes, also
     // bytes that read as empty because they are no number: what can still
     // be made of them is not lost by a save of another field.
@@ -114,9 +125,10 @@ void Table::deleteRecord()
     detail::WriteScope scope(d->bulkState());
     d->beginWrite();
     d->checkSound();
-    if (d->current != r)
-        throw Error(QStringLiteral("Record not found in the table %1: another user deleted it.")
-                        .arg(d->file.nativePath()));
+    if (d->current == r)
+        d->freshenRow(r); // deleted with its bytes as another copy left them
+    if (d->current != r || !d->file.isLive(r))
+        d->deletedElsewhere(r);
     qint64 following = d->scan(r, true);
     if (following < 0)
         following = d->scan(r, false);

@@ -52,7 +52,6 @@ public:
     // --- the open table
     bool active = false;
     bool readOnly = false;
-    bool shared = false;     // others write the file too: refreshed before each write
     bool builtAside = false; // see Table::setBuiltAside
     // Rows, memos, the header and the indexes are brought up to date at the
     // end of a bulk append instead of after every row; rows and memos also
@@ -116,22 +115,30 @@ public:
     void closeFiles();
     // Enters or leaves the tables a rollback reads again.
     void joinOpenTables(bool open);
-    // Reads the files again (TableSharing.cpp).
+    // Files written by others too (TableSharing.cpp). Whether either file
+    // is no longer as this table last read or wrote it.
+    bool changedOnDisk() const { return file.changedOnDisk() || memo.changedOnDisk(); }
+    // Reads the files again; a row being edited keeps the fields the user
+    // changed and takes the others as the file holds them now.
     void reread();
-    void refreshBeforeWrite()
-    {
-        if (shared && file.changedOnDisk())
-            reread();
-    }
     // Every change of the files starts here, within the transaction a
     // WriteScope opened: the files take their write locks, what another
-    // copy left half done is put back, and a file another copy changed is
-    // read again before this one writes it.
-    void beginWrite()
-    {
-        detail::journaling::enlist(file.posixFile());
-        refreshBeforeWrite();
-    }
+    // copy left half done is put back, and files another copy changed
+    // (another program, another table of this one) are read again before
+    // this one writes them: its new rows go after the last row in the
+    // file, and the header it writes counts every row there. Rows waiting
+    // in memory (a bulk append) are never dropped for it: the lock taken
+    // before they were added is held until they are written.
+    void beginWrite();
+    // Under the write lock, before the row is changed: its bytes as the
+    // file holds them now. A row changed in place by another copy within
+    // one tick of the file's clock shows in nothing but its bytes: the
+    // files are then read again too.
+    void freshenRow(qint64 record);
+    // The row being edited takes the stored bytes of every field the user
+    // left alone; the fields they changed keep what they typed.
+    void takeStoredFields(const char *stored);
+    [[noreturn]] void deletedElsewhere(qint64 record) const;
     Transaction::Private *bulkState() const
     {
         return bulkTransaction ? bulkTransaction->state : nullptr;

@@ -3,6 +3,8 @@
 
 #include "TablePrivate.h"
 
+#include <cstring>
+
 namespace dbase {
 
 void TablePrivate::reread()
@@ -39,8 +41,10 @@ void TablePrivate::reread()
             current = first;
             emitStateChanged();
         }
-        if (state == TableState::Edit)
+        if (state == TableState::Edit) {
             current = keep;
+            takeStoredFields(file.row(current));
+        }
         file.setEditedRow(editRow(), state == TableState::Edit ? current : -1);
         return;
     }
@@ -50,28 +54,65 @@ void TablePrivate::reread()
         setCurrent(scan(-1, true), true, false);
 }
 
+void TablePrivate::beginWrite()
+{
+    detail::journaling::enlist(file.posixFile());
+    if (file.unflushedBytes() != 0 || file.inSections() || !changedOnDisk())
+        return;
+    reread();
+    // the file at the path may be another one now (put there by another
+    // program): it joins the change too
+    detail::journaling::enlist(file.posixFile());
+}
+
+void TablePrivate::freshenRow(qint64 record)
+{
+    if (!file.rereadRow(record))
+        return;
+    if (file.unflushedBytes() == 0 && !file.inSections()) {
+        reread();
+        return;
+    }
+    // rows waiting to be written stay: the changed row alone is taken as
+    // it is now, and what was known of it goes
+    indexes.markStale();
+    invalidateCount();
+}
+
+void TablePrivate::takeStoredFields(const char *stored)
+{
+    const std::size_t length = std::size_t(file.recordLength());
+    if (edit.bytes.size() != length || edit.original.size() != length)
+        return; // a new row, or a file of another layout now
+    for (const detail::Column &c : file.columns()) {
+        char *mine = c.in(edit.bytes.data());
+        const std::size_t width = std::size_t(c.width);
+        if (std::memcmp(mine, c.in(edit.original.data()), width) == 0)
+            std::memcpy(mine, c.in(stored), width);
+    }
+    edit.original.assign(stored, stored + length);
+}
+
+void TablePrivate::deletedElsewhere(qint64 record) const
+{
+    throw Error(QStringLiteral("Záznam %1 tabulky %2 mezitím smazala jiná kopie programu nebo "
+                               "jiný program. Změna nebyla uložena.")
+                    .arg(record + 1)
+                    .arg(file.nativePath()));
+}
+
 bool Table::changedOnDisk() const
 {
-    return d->active && d->file.changedOnDisk();
+    return d->active && d->changedOnDisk();
 }
 
 bool Table::refresh()
 {
     d->checkActive();
-    if (!d->file.changedOnDisk())
+    if (!d->changedOnDisk())
         return false;
     d->reread();
     return true;
-}
-
-void Table::setShared(bool on)
-{
-    d->shared = on;
-}
-
-bool Table::isShared() const
-{
-    return d->shared;
 }
 
 bool Table::writeFlagInPlace(Field &field, bool value)
@@ -84,12 +125,21 @@ bool Table::writeFlagInPlace(Field &field, bool value)
     if (&field.table() != this || field.m_column < 0 || field.dataType() != FieldType::Logical)
         throw Error(QStringLiteral("Field '%1' is not a logical field of the table %2.")
                         .arg(field.fieldName(), d->file.nativePath()));
-    if (field.asBoolean() == value)
-        return false;
+    if (d->readOnly && field.asBoolean() == value)
+        return false; // nothing to write, and nothing could be
     d->checkWritable();
+    const qint64 record = d->current;
     detail::WriteScope scope(d->bulkState());
-    detail::journaling::enlist(d->file.posixFile());
+    d->beginWrite();
     d->checkSound();
+    // the flag as the file holds it now, another copy's write included
+    d->freshenRow(record);
+    if (d->current != record || !d->file.isLive(record))
+        d->deletedElsewhere(record);
+    if (field.asBoolean() == value) {
+        scope.commit(); // nothing written: nothing to take back
+        return false;
+    }
     d->file.writeByte(d->current, 1 + d->file.column(field.m_column).offset, value ? 'T' : 'F');
     scope.commit();
     // a flag is seldom a key: only an index on it is built again

@@ -43,6 +43,24 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     if (Joined *joined = find(file))
         return *joined;
     const QString shown = native(file.path());
+    const QFileInfo info(file.path());
+    // Only what a later start plays back may change: a file under another
+    // name would keep its change after a kill.
+    if (!isTableFileName(info.fileName()))
+        throw Error(QStringLiteral("Soubor %1 není tabulkou (.dbf) ani souborem jejích poznámek "
+                                   "(.dbt), a tak by jeho změnu po přerušení nešlo vzít zpět. "
+                                   "Změna nebyla uložena.")
+                        .arg(shown));
+    // One journal per real folder, however the path spells it; a change
+    // over two folders would need two journals, and could not be removed
+    // in one step.
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = info.absolutePath();
+    if (!m_journals.empty() && m_journals.front()->folder != folder)
+        throw Error(QStringLiteral("Tabulky ve složkách %1 a %2 nelze změnit najednou. "
+                                   "Změna nebyla uložena.")
+                        .arg(native(m_journals.front()->folder), native(folder)));
     // A description of its own holds the write lock: one a forked process
     // shares would keep the lock after that process ended.
     const int fd = ::open(QFile::encodeName(file.path()).constData(), O_RDWR | O_CLOEXEC);
@@ -52,8 +70,16 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
                         .arg(shown, detail::systemReason(errno)));
     if (opened.st_dev != file.device() || opened.st_ino != file.inode()) {
         ::close(fd);
-        throw Error(QStringLiteral("Soubor %1 mezitím nahradil jiný. Změna nebyla uložena; "
+        throw Error(QStringLiteral("Soubor %1 byl mezitím nahrazen jiným. Změna nebyla uložena; "
                                    "otevřete tabulku znovu.")
+                        .arg(shown));
+    }
+    // Held until the transaction ends, though the table may close sooner:
+    // no copy puts the file aside while a journal of this one names it.
+    if (!lockWaiting(fd, F_RDLCK, tablelocks::kInUse, 1)) {
+        ::close(fd);
+        throw Error(QStringLiteral("Tabulku %1 právě nahrazuje jiná spuštěná kopie programu. "
+                                   "Změna nebyla uložena; zkuste to prosím za chvíli znovu.")
                         .arg(shown));
     }
     auto joined = std::make_unique<Joined>();
@@ -63,12 +89,10 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     joined->path = file.path();
     if (!lockWaiting(fd, F_WRLCK, tablelocks::kWriting, 1)) {
         ::close(fd);
-        throw Error(QStringLiteral("Tabulku %1 právě mění jiná kopie programu. Změna nebyla "
-                                   "uložena; zkuste to prosím za chvíli znovu.")
+        throw Error(QStringLiteral("Tabulku %1 právě mění jiná spuštěná kopie programu. Změna "
+                                   "nebyla uložena; zkuste to prosím za chvíli znovu.")
                         .arg(shown));
     }
-    const QFileInfo info(file.path());
-    const QString folder = info.absolutePath();
     // What a copy that ended half-way left is put back before this one
     // reads or writes the file.
     const QStringList problems = settleFolder(folder, info.fileName(), false);
@@ -182,6 +206,8 @@ void Transaction::Private::journalFailure(const QString &path, int error, fileca
 
 void Transaction::Private::writeJournals()
 {
+    // A failure names the folder: the journal's hidden name tells the user
+    // nothing, and the folder is where the space or the right is missing.
     for (const auto &owned : m_journals) {
         Journal &journal = *owned;
         if (journal.pending.isEmpty())
@@ -208,14 +234,14 @@ void Transaction::Private::writeJournals()
                 const QString draft = journal.path + kDraftSuffix;
                 if (const int refused =
                         filecalls::before(filecalls::Call::Create, draft, filecalls::Place::File))
-                    journalFailure(draft, refused);
+                    journalFailure(journal.folder, refused, filecalls::Place::Folder);
                 journal.fd = ::open(QFile::encodeName(draft).constData(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (journal.fd < 0 && errno != EEXIST)
-                    journalFailure(draft, errno);
+                    journalFailure(journal.folder, errno, filecalls::Place::Folder);
             }
             if (journal.fd < 0)
-                journalFailure(journal.path, EEXIST);
+                journalFailure(journal.folder, EEXIST, filecalls::Place::Folder);
             ::fchmod(journal.fd, mode);
             struct stat st;
             ::fstat(journal.fd, &st);
@@ -223,19 +249,19 @@ void Transaction::Private::writeJournals()
             journal.inode = st.st_ino;
             setOwnJournal(journal.device, journal.inode, true);
             if (!lockRange(journal.fd, F_WRLCK, 0, 0) && heldElsewhere(errno))
-                journalFailure(journal.path, errno);
+                journalFailure(journal.folder, errno, filecalls::Place::Folder);
         }
         const QString writing = journal.named ? journal.path : journal.path + kDraftSuffix;
         if (int error = seamWrite(journal.fd, writing, journal.written, journal.pending.constData(),
                                   std::size_t(journal.pending.size())))
-            journalFailure(writing, error);
+            journalFailure(journal.folder, error, filecalls::Place::Folder);
         journal.written += std::uint64_t(journal.pending.size());
         journal.pending.clear();
         if (int error = seamSync(journal.fd, writing))
-            journalFailure(writing, error);
+            journalFailure(journal.folder, error, filecalls::Place::Folder);
         if (!journal.named) {
             if (int error = seamRename(writing, journal.path))
-                journalFailure(writing, error);
+                journalFailure(journal.folder, error, filecalls::Place::Folder);
             journal.named = true;
             if (int error = seamSyncFolder(journal.folder))
                 journalFailure(journal.folder, error, filecalls::Place::Folder);
@@ -372,6 +398,7 @@ void Transaction::Private::release()
     for (const auto &joined : m_files) {
         if (joined->fd >= 0) {
             unlockRange(joined->fd, tablelocks::kWriting, 1);
+            unlockRange(joined->fd, tablelocks::kInUse, 1);
             ::close(joined->fd);
             joined->fd = -1;
         }

@@ -136,8 +136,8 @@ bool detail::journaling::shareInUse(const PosixFile &file)
     if (!file.isOpen())
         return true;
     if (!lockWaiting(file.descriptor(), F_RDLCK, tablelocks::kInUse, 1))
-        throw Error(QStringLiteral("Tabulku %1 právě nahrazuje jiná kopie programu. Zkuste to "
-                                   "prosím za chvíli znovu.")
+        throw Error(QStringLiteral("Tabulku %1 právě nahrazuje jiná spuštěná kopie programu. "
+                                   "Zkuste to prosím za chvíli znovu.")
                         .arg(native(file.path())));
     struct stat st;
     return ::stat(QFile::encodeName(file.path()).constData(), &st) != 0 ||

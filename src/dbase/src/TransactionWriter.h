@@ -5,10 +5,14 @@
 // Its states, and what holds in each (after the manner of SQLite's pager):
 // - Open: nothing joined. No lock, no journal.
 // - Joined: files joined, none written. Each joined file holds the write
-//   lock (kWriting) on a description of its own, abandoned journals naming
-//   it are played back, and its old length and first bytes wait in
-//   'pending'; no journal is on the disk yet, and no table byte changed.
-// - Writing: at least one table byte changed. A journal per folder is on
+//   lock (kWriting) and the in-use lock shared (kInUse) on a description of
+//   its own, both until the transaction ends, though its table may close
+//   sooner; abandoned journals naming it are played back, and its old
+//   length and first bytes wait in 'pending'; no journal is on the disk
+//   yet, and no table byte changed. Every joined file is a table file
+//   (the reader plays back no other name) of one real folder, which has
+//   the one journal.
+// - Writing: at least one table byte changed. The folder's journal is on
 //   the disk under its own name, locked by this process and synced, and it
 //   holds the old bytes of every region written so far, synced before the
 //   write that changes them, and the old length of every file written,

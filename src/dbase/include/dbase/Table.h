@@ -179,19 +179,23 @@ public:
     // The code page the open file's text is stored in (1250, 852, 1252...).
     int codePage() const;
 
-    // A file that other programs, or other tables of this one, write too.
-    // changedOnDisk(): whether the file is no longer as this table last
-    // read or wrote it (its record count, size or time differ, or another
-    // table of this program wrote it). refresh(): reads the rows again when
-    // it changed, keeping the current row while it is still shown (else the
-    // first row) and a pending edit; says whether it read. With shared on,
-    // every post and delete refreshes first, so that a new row goes after
-    // the file's current last row and the header counts the other writers'
-    // rows too. Several tables on one file are then several cursors on it.
+    // Files that other programs (another copy of this one), or other
+    // tables of this one, write too. changedOnDisk(): whether the table's
+    // files are no longer as this table last read or wrote them (the
+    // header's record count or lengths, a file's size or time, the memo
+    // file's next free block differ, or another table of this program
+    // wrote them). refresh(): reads the rows again when they changed,
+    // keeping the current row while it is still shown (else the first row)
+    // and a pending edit; says whether it read. Every change (post,
+    // delete, a flag written in place, a bulk append, a batch move) looks
+    // again under the files' write lock and reads them again first, so
+    // that a new row goes after the file's current last row, the header
+    // counts the other writers' rows too, and a changed row is the row as
+    // the file holds it then: an edited row keeps the fields the user
+    // changed and takes the others from the file. Several tables on one
+    // file are thus several cursors on it.
     bool changedOnDisk() const;
     bool refresh();
-    void setShared(bool on);
-    bool isShared() const;
 
     // Writes a logical field of the current row into the file in place:
     // the one byte "T" or "F", only where the field does not read as the
