@@ -97,6 +97,12 @@ QByteArray newHeader(QByteArray *salt)
     return header + checksum({}, header.constData(), std::size_t(header.size()));
 }
 
+QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
+                      const QString &name)
+{
+    return encodeRecord(salt, kFileRecord, numbered(index, oldLength) + name.toUtf8());
+}
+
 QByteArray identifiedFileRecord(const QByteArray &salt, std::uint32_t index,
                                 std::uint64_t oldLength, const FileIdentity &identity,
                                 const QString &name)

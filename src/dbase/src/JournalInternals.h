@@ -56,6 +56,9 @@ QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size)
 bool isTableFileName(const QString &name);
 // The journal's first bytes: its magic, a new random salt and their sum.
 QByteArray newHeader(QByteArray *salt);
+// A file record as earlier versions wrote it, by name alone.
+QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
+                      const QString &name);
 // What tells the file when it joins a change.
 struct FileIdentity
 {
