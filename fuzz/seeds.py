@@ -148,6 +148,15 @@ def file_record(index, length, name):
     return b'F', struct.pack('<IQ', index, length) + name.encode('utf-8')
 
 
+def identified_file_record(index, length, device, inode, modified, on_folder_device, name):
+    return b'G', (struct.pack('<IQQQqB', index, length, device, inode, modified,
+                              on_folder_device) + name.encode('utf-8'))
+
+
+def bounds_record(index, least, most):
+    return b'L', struct.pack('<IQQ', index, least, most)
+
+
 def bytes_record(index, offset, data):
     return b'B', struct.pack('<IQ', index, offset) + data
 
@@ -162,6 +171,13 @@ def journals():
     write('journal', 'outside-the-folder', journal([file_record(0, 10, '../x.dbf')]))
     write('journal', 'past-the-old-end', journal([file_record(0, 8, 'a.dbf'),
                                                   bytes_record(0, 4, b'12345')]))
+    write('journal', 'identified', journal([
+        identified_file_record(0, 64, 2049, 131077, 1765843200, 1, 'VideoS.dbf'),
+        bytes_record(0, 0, b'\x03' + b'y' * 3 + struct.pack('<IHH', 1, 33, 31) + b'y' * 20),
+        bounds_record(0, 40, 95),
+        identified_file_record(1, 512, 2049, 131078, 1765843200, 0, 'VideoS.dbt'),
+        bytes_record(1, 0, struct.pack('<I', 1) + b'\0' * 16 + struct.pack('<H', 512)),
+        bounds_record(1, 512, 1536)]))
 
 
 if __name__ == '__main__':

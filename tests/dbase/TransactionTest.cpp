@@ -420,19 +420,26 @@ TEST_F(LeftJournalTest, AJournalNotWholeIsRemovedAndOneWithATornTailPlaysItsWhol
     // records before it guard goes back
     const detail::JournalImage whole = detail::readJournal(left.journal);
     ASSERT_EQ(whole.state, detail::JournalImage::State::Valid);
-    ASSERT_FALSE(whole.regions.empty());
     QByteArray flipped = left.journal;
     flipped[flipped.size() - 3] = char(flipped.at(flipped.size() - 3) ^ 0x55);
     for (const QByteArray &torn : {flipped, left.journal.chopped(3)}) {
         const detail::JournalImage shorter = detail::readJournal(torn);
         EXPECT_EQ(shorter.state, detail::JournalImage::State::Valid);
-        EXPECT_EQ(shorter.regions.size() + 1, whole.regions.size());
+        ASSERT_EQ(shorter.records + 1, whole.records);
         // No table write followed the torn record: the bytes it guards are
-        // still old, the rest as the kill left them.
+        // still old, and a file it let grow is no longer than before; the
+        // rest as the kill left them.
         QMap<QString, QByteArray> tables = left.tables;
-        const detail::JournalImage::Region &last = whole.regions.back();
-        QByteArray &file = tables[whole.files.at(last.file).name];
-        file.replace(qsizetype(last.offset), last.bytes.size(), last.bytes);
+        if (shorter.regions.size() < whole.regions.size()) {
+            const detail::JournalImage::Region &last = whole.regions.back();
+            QByteArray &file = tables[whole.files.at(last.file).name];
+            file.replace(qsizetype(last.offset), last.bytes.size(), last.bytes);
+        }
+        for (std::size_t i = 0; i < shorter.files.size(); ++i) {
+            QByteArray &file = tables[shorter.files.at(i).name];
+            file.truncate(qsizetype(
+                std::min<std::uint64_t>(std::uint64_t(file.size()), shorter.files.at(i).most)));
+        }
         for (auto it = tables.cbegin(); it != tables.cend(); ++it)
             writeFile(it.key(), it.value());
         writeFile(left.name, torn);
@@ -582,6 +589,23 @@ TEST_F(LeftJournalTest, APowerCutInAPlaybackLeavesWhatTheNextStartTakesBackWhole
     const Left left = leftAtTheCommit();
     ASSERT_FALSE(left.journal.isEmpty());
     const powercut::Tree cutShort = powercut::ReadTree(folder());
+    // The files the cut left, kept by their number in the replay: each state
+    // is laid out into them, as the journal knows them by their identity.
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    int number = 0;
+    for (auto it = cutShort.cbegin(); it != cutShort.cend(); ++it, ++number) {
+        if (!it->folder) {
+            ASSERT_EQ(::link(QFile::encodeName(QDir(folder()).filePath(it.key())).constData(),
+                             QFile::encodeName(QDir(run.path()).filePath(QString::number(number)))
+                                 .constData()),
+                      0);
+        }
+    }
+    const auto sameFile = [&](int id) {
+        const QString path = QDir(run.path()).filePath(QString::number(id));
+        return QFileInfo::exists(path) ? path : QString();
+    };
     filecalls::startTrace(true);
     EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty());
     const std::vector<filecalls::Traced> calls = filecalls::endTrace();
@@ -596,7 +620,7 @@ TEST_F(LeftJournalTest, APowerCutInAPlaybackLeavesWhatTheNextStartTakesBackWhole
         SCOPED_TRACE(state.kind + ": " + state.how);
         ++states;
         QTemporaryDir cut;
-        ASSERT_TRUE(cut.isValid() && powercut::WriteTree(cut.path(), state.tree));
+        ASSERT_TRUE(cut.isValid() && powercut::WriteTree(cut.path(), state.tree, sameFile));
         EXPECT_TRUE(RollBackAbandonedJournals(cut.path()).isEmpty());
         powercut::Tree settled = powercut::ReadTree(cut.path());
         for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 // What a power cut can leave of a folder that a run changed, built from the
@@ -60,7 +61,14 @@ struct Node
 {
     bool folder = false;
     QByteArray bytes;
-    bool operator==(const Node &) const = default;
+    // Which file of the run it is (the replay's number of it), where the
+    // replay knows: a journal tells the files it was written for by their
+    // identity, and a state is laid out into those same files.
+    int id = -1;
+    bool operator==(const Node &other) const
+    {
+        return folder == other.folder && bytes == other.bytes;
+    }
 };
 using Tree = QMap<QString, Node>;
 
@@ -85,8 +93,11 @@ inline Tree ReadTree(const QString &root)
     return tree;
 }
 
-// Lays the tree out below root, an empty folder.
-inline bool WriteTree(const QString &root, const Tree &tree)
+// Lays the tree out below root, an empty folder. A file 'sameFile' gives a
+// path for (by its id) is laid out as that same file, linked into place and
+// written over, as the disk a cut leaves still holds it.
+inline bool WriteTree(const QString &root, const Tree &tree,
+                      const std::function<QString(int)> &sameFile = {})
 {
     const QDir top(root);
     for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
@@ -95,6 +106,10 @@ inline bool WriteTree(const QString &root, const Tree &tree)
                 return false;
             continue;
         }
+        const QString same = sameFile && it->id >= 0 ? sameFile(it->id) : QString();
+        if (!same.isEmpty() && ::link(QFile::encodeName(same).constData(),
+                                      QFile::encodeName(top.filePath(it.key())).constData()) != 0)
+            return false;
         QFile file(top.filePath(it.key()));
         if (!file.open(QIODevice::WriteOnly) || file.write(it->bytes) != it->bytes.size())
             return false;
@@ -236,8 +251,11 @@ public:
                     break;
                 }
             }
-            if (reachable)
-                tree.insert(it.key(), m_nodes[std::size_t(*it)]);
+            if (reachable) {
+                Node node = m_nodes[std::size_t(*it)];
+                node.id = *it;
+                tree.insert(it.key(), node);
+            }
         }
         return tree;
     }

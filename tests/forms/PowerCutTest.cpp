@@ -200,10 +200,11 @@ protected:
     // Settles the cut state as a start alone on it would; what is wrong
     // with it then, or an empty string.
     std::string Judge(const CutState &state, const QMap<QString, TableFiles> &before,
-                      const QMap<QString, TableFiles> &after)
+                      const QMap<QString, TableFiles> &after,
+                      const std::function<QString(int)> &sameFile)
     {
         QTemporaryDir cut;
-        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree, sameFile))
             return "the state cannot be laid out";
         TAppPath::SetPathForTesting(cut.path());
         const QStringList problems = CleanUpAfterInterruptedRuns();
@@ -230,11 +231,11 @@ protected:
 
     // The calls of the start's cleaning up of a cut state, replayed on it;
     // an empty replay when they cannot be.
-    powercut::Replay CutStart(const CutState &state)
+    powercut::Replay CutStart(const CutState &state, const std::function<QString(int)> &sameFile)
     {
         powercut::Replay replay;
         QTemporaryDir cut;
-        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree))
+        if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree, sameFile))
             return replay;
         TAppPath::SetPathForTesting(cut.path());
         dbase::filecalls::startTrace(true);
@@ -375,6 +376,20 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
     ASSERT_TRUE(oldFolder.isValid());
     const Tree before = powercut::ReadTree(folder.path());
     ASSERT_TRUE(powercut::WriteTree(oldFolder.path(), before));
+    // The run's files, linked aside by the replay's numbers of them: a cut
+    // state is laid out into the very files the run wrote, as a power cut
+    // leaves them, and a journal goes back only into those.
+    QTemporaryDir runFiles;
+    ASSERT_TRUE(runFiles.isValid());
+    int number = 0;
+    for (auto it = before.cbegin(); it != before.cend(); ++it, ++number) {
+        if (!it->folder) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(QDir(folder.path()).filePath(it.key())).constData(),
+                       QFile::encodeName(runFiles.filePath(QString::number(number))).constData()),
+                0);
+        }
+    }
 
     const std::vector<dbase::filecalls::Traced> calls = TraceOf(command);
     ASSERT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
@@ -406,11 +421,24 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         std::string example;
     };
     std::map<std::string, Found> kinds;
+    // and the files the run made, where it left them
+    for (auto it = replay.replayed().cbegin(); it != replay.replayed().cend(); ++it) {
+        if (!it->folder && it->id >= number) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(QDir(folder.path()).filePath(it.key())).constData(),
+                       QFile::encodeName(runFiles.filePath(QString::number(it->id))).constData()),
+                0);
+        }
+    }
+    const auto sameFile = [&](int id) {
+        const QString path = runFiles.filePath(QString::number(id));
+        return QFileInfo::exists(path) ? path : QString();
+    };
     const std::size_t steps = replay.steps().size();
     replay.cuts([&](const CutState &state) {
         Found &found = kinds[state.kind];
         ++found.states;
-        const std::string wrong = Judge(state, oldTables, newTables);
+        const std::string wrong = Judge(state, oldTables, newTables, sameFile);
         if (!wrong.empty() && found.wrong++ == 0)
             found.example = "\n  cut " + state.how + wrong;
         // A second cut inside the start that settles a state a kill could
@@ -419,14 +447,26 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         if (state.kind != "every call up to the cut")
             return;
         Found &inStart = kinds["a cut inside the next start"];
-        CutStart(state).cuts([&](const CutState &second) {
+        // The start's replay numbers the state's nodes in their order; the
+        // files among them are the run's own.
+        const QList<powercut::Node> nodes = state.tree.values();
+        const auto sameInStart = [&](int id) {
+            return id < nodes.size() ? sameFile(nodes.at(id).id) : QString();
+        };
+        CutStart(state, sameFile).cuts([&](const CutState &second) {
             ++inStart.states;
-            const std::string wrongAfter = Judge(second, oldTables, newTables);
+            const std::string wrongAfter = Judge(second, oldTables, newTables, sameInStart);
             if (!wrongAfter.empty() && inStart.wrong++ == 0)
                 inStart.example =
                     "\n  cut " + state.how + "\n  and in the start " + second.how + wrongAfter;
         });
     });
+    // The run's folder as the command left it, its files written over by
+    // the states
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!it->folder)
+            powercut::WriteTree(folder.path(), {{it.key(), *it}});
+    }
     // The command's calls come with the first failure, to read the
     // examples by.
     std::string listed = "\nthe command's calls:";

@@ -6,8 +6,11 @@
 // never changed.
 //
 // A file record names a table file of the journal's folder and its old
-// length; a bytes record holds old bytes of a file named before it, which
-// lie within that old length.
+// length, and tells the file by its device, inode and time of change (the
+// file records of earlier versions do not, and are still read); a bounds
+// record gives the shortest and the longest the change may leave a file
+// named before it; a bytes record holds old bytes of such a file, which lie
+// within that old length.
 
 #include "JournalInternals.h"
 
@@ -17,6 +20,8 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace dbase::detail {
 
@@ -48,6 +53,18 @@ std::uint64_t readLe64(const char *bytes)
 {
     return std::uint64_t(readLe32(bytes)) | (std::uint64_t(readLe32(bytes + 4)) << 32);
 }
+
+QByteArray le64(std::uint64_t number)
+{
+    QByteArray bytes(8, Qt::Uninitialized);
+    writeLe32(bytes.data(), std::uint32_t(number));
+    writeLe32(bytes.data() + 4, std::uint32_t(number >> 32));
+    return bytes;
+}
+
+// The identity between the numbered head and the name: device, inode,
+// time of change and whether the file was on its folder's device.
+constexpr std::uint32_t kIdentitySize = 8 + 8 + 8 + 1;
 
 } // namespace
 
@@ -86,6 +103,22 @@ QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t
     return encodeRecord(salt, kFileRecord, numbered(index, oldLength) + name.toUtf8());
 }
 
+QByteArray identifiedFileRecord(const QByteArray &salt, std::uint32_t index,
+                                std::uint64_t oldLength, const FileIdentity &identity,
+                                const QString &name)
+{
+    return encodeRecord(salt, kIdentifiedFileRecord,
+                        numbered(index, oldLength) + le64(identity.device) + le64(identity.inode) +
+                            le64(std::uint64_t(identity.modified)) +
+                            QByteArray(1, identity.onFolderDevice ? '\1' : '\0') + name.toUtf8());
+}
+
+QByteArray boundsRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t least,
+                        std::uint64_t most)
+{
+    return encodeRecord(salt, kBoundsRecord, numbered(index, least) + le64(most));
+}
+
 QByteArray bytesRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t offset,
                        const QByteArray &bytes)
 {
@@ -117,13 +150,35 @@ JournalImage readJournal(const QByteArray &bytes)
             QByteArrayView(payload + size, kSumSize))
             break; // torn, or bytes of something else
         at += 5 + qsizetype(size) + kSumSize;
-        const bool known = (kind == kFileRecord || kind == kBytesRecord) && size >= 12;
+        ++image.records;
+        const bool identified = kind == kIdentifiedFileRecord;
+        const bool known = ((kind == kFileRecord || kind == kBytesRecord) && size >= 12) ||
+                           (identified && size >= 12 + kIdentitySize) ||
+                           (kind == kBoundsRecord && size == 20);
         const std::uint32_t index = known ? readLe32(payload) : 0;
         const std::uint64_t number = known ? readLe64(payload + 4) : 0;
-        if (known && kind == kFileRecord && index == image.files.size()) {
-            const QString name = QString::fromUtf8(payload + 12, qsizetype(size) - 12);
-            if (isTableFileName(name)) {
-                image.files.push_back({name, number});
+        if (known && (kind == kFileRecord || identified) && index == image.files.size()) {
+            const std::uint32_t skip = identified ? 12 + kIdentitySize : 12;
+            JournalImage::File file;
+            file.name = QString::fromUtf8(payload + skip, qsizetype(size - skip));
+            file.oldLength = file.least = file.most = number;
+            if (identified) {
+                file.identified = true;
+                file.device = readLe64(payload + 12);
+                file.inode = readLe64(payload + 20);
+                file.modified = std::int64_t(readLe64(payload + 28));
+                file.onFolderDevice = payload[36] == 1;
+            }
+            if (isTableFileName(file.name) && (!identified || std::uint8_t(payload[36]) <= 1)) {
+                image.files.push_back(file);
+                continue;
+            }
+        } else if (known && kind == kBoundsRecord && index < image.files.size()) {
+            JournalImage::File &file = image.files[index];
+            const std::uint64_t most = readLe64(payload + 12);
+            if (number <= file.oldLength && most >= file.oldLength) {
+                file.least = std::min(file.least, number);
+                file.most = std::max(file.most, most);
                 continue;
             }
         } else if (known && kind == kBytesRecord && index < image.files.size() &&

@@ -32,6 +32,11 @@ inline constexpr int kSumSize = 8;
 inline constexpr int kHeaderSize = 16 + kSaltSize + kSumSize;
 inline constexpr char kFileRecord = 'F';
 inline constexpr char kBytesRecord = 'B';
+// A file record that also tells the file by its device, inode and time of
+// change, and the bounds of its length the change has reached; a journal
+// of an earlier version has neither.
+inline constexpr char kIdentifiedFileRecord = 'G';
+inline constexpr char kBoundsRecord = 'L';
 // The bytes at the start of every file joined go into the journal at once:
 // the headers a change rewrites (a table's row count, a memo file's next
 // block) then need no sync of the journal of their own.
@@ -40,6 +45,9 @@ inline constexpr std::uint64_t kHeadBytes = 512;
 inline constexpr qint64 kMostJournalBytes = qint64(256) << 20;
 inline const QString kDraftSuffix = QStringLiteral(".novy");
 inline const QString kDamagedSuffix = QStringLiteral(".poskozeny");
+// A journal of a file replaced since (a backup put in its place) is kept
+// under this name, never played back into the file now there.
+inline const QString kReplacedSuffix = QStringLiteral(".jina-verze");
 
 QString native(const QString &path);
 QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size);
@@ -48,8 +56,23 @@ QByteArray checksum(const QByteArray &salt, const char *bytes, std::size_t size)
 bool isTableFileName(const QString &name);
 // The journal's first bytes: its magic, a new random salt and their sum.
 QByteArray newHeader(QByteArray *salt);
+// A file record as earlier versions wrote it, by name alone.
 QByteArray fileRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t oldLength,
                       const QString &name);
+// What tells the file when it joins a change.
+struct FileIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool onFolderDevice = false;
+    std::int64_t modified = 0;
+};
+QByteArray identifiedFileRecord(const QByteArray &salt, std::uint32_t index,
+                                std::uint64_t oldLength, const FileIdentity &identity,
+                                const QString &name);
+// The shortest and the longest the change may leave the file from here on.
+QByteArray boundsRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t least,
+                        std::uint64_t most);
 QByteArray bytesRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t offset,
                        const QByteArray &bytes);
 

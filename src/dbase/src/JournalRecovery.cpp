@@ -5,6 +5,7 @@
 
 #include "JournalInternals.h"
 
+#include "LittleEndian.h"
 #include "SystemReason.h"
 #include "dbase/FileCalls.h"
 #include "dbase/Transaction.h"
@@ -17,10 +18,12 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <mutex>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -33,6 +36,9 @@ namespace detail::journal {
 
 namespace {
 
+// not in every kernel's headers
+constexpr decltype(statfs::f_type) kExfatMagic = 0x2011BAB0;
+
 struct OwnJournals
 {
     std::mutex lock;
@@ -44,24 +50,132 @@ OwnJournals &ownJournals()
     return own;
 }
 
-// Puts a journal's old bytes and lengths back into its folder's files and
-// syncs them; the reason of the first failure, else an empty string.
-QString playBack(const JournalImage &image, const QString &folder)
+// The file's old first bytes, as the journal holds them.
+QByteArray oldHead(const JournalImage &image, std::size_t file)
 {
+    for (const JournalImage::Region &region : image.regions) {
+        if (region.file == file && region.offset == 0)
+            return region.bytes;
+    }
+    return {};
+}
+
+// Whether the file now at a journal's name can be the one its change
+// wrote, or was put there since (a backup copied over it, or moved in):
+// the same file, its time of change not earlier than when it joined, and
+// its length and header within what the change could have left.
+bool isTheOneWritten(const JournalImage &image, std::size_t i, int fd, const struct stat &st,
+                     dev_t journalDevice)
+{
+    const JournalImage::File &file = image.files[i];
+    if (!file.identified)
+        return true; // an earlier version's journal: by name alone, as it was written
+    // A device's number may change from one boot to the next: one on the
+    // journal's own device is told by that.
+    if (file.onFolderDevice ? st.st_dev != journalDevice : std::uint64_t(st.st_dev) != file.device)
+        return false;
+    // FAT file systems number a file anew at each mount
+    struct statfs fs;
+    const bool keepsInodes =
+        ::fstatfs(fd, &fs) != 0 || (fs.f_type != MSDOS_SUPER_MAGIC && fs.f_type != kExfatMagic);
+    if (keepsInodes && std::uint64_t(st.st_ino) != file.inode)
+        return false;
+    // whole seconds: a time kept finer in memory than on the disk comes
+    // back rounded down
+    if (std::int64_t(st.st_mtim.tv_sec) < file.modified)
+        return false;
+    const std::uint64_t length = std::uint64_t(st.st_size);
+    if (length < file.least || length > file.most)
+        return false;
+    // The header counts no less than the change could have left: a table
+    // the rows it had and the rows its shortest length holds (appends only
+    // add to the count, a cut back goes to the rows counted); a memo file
+    // its next free block, which only moves past the texts the file holds.
+    const QByteArray old = oldHead(image, i);
+    char now[22];
+    const bool table = file.name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
+    const std::size_t wanted = table ? 12 : 22;
+    if (std::size_t(old.size()) < wanted)
+        return true; // too short to hold a header: the length said what there is
+    if (::pread(fd, now, wanted, 0) != ssize_t(wanted))
+        return length < wanted;
+    if (table) {
+        const std::uint64_t headerLength = readLe16(old.constData() + 8);
+        const std::uint64_t rowLength = readLe16(old.constData() + 10);
+        const auto rowsIn = [&](std::uint64_t bytes) {
+            return bytes <= headerLength ? 0 : (bytes - headerLength) / rowLength;
+        };
+        if (rowLength == 0)
+            return true;
+        const std::uint64_t least = std::min<std::uint64_t>(
+            readLe32(old.constData() + 4), std::min(rowsIn(file.oldLength), rowsIn(file.least)));
+        return readLe32(now + 4) >= least;
+    }
+    // The block size of either memo format no smaller than the real one.
+    const std::uint64_t block = std::max<std::uint64_t>(512, readLe16(old.constData() + 20));
+    const std::uint64_t least =
+        std::min<std::uint64_t>(readLe32(old.constData()), file.least / block);
+    return readLe32(now) >= least;
+}
+
+// The table a file of the journal belongs to, by its .dbf's name.
+QString tableOf(const JournalImage &image, const QString &name)
+{
+    const QString table = name.chopped(4) + QStringLiteral(".dbf");
+    for (const JournalImage::File &file : image.files) {
+        if (file.name.compare(table, Qt::CaseInsensitive) == 0)
+            return file.name;
+    }
+    return name.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive) ? table : name;
+}
+
+// Puts a journal's old bytes and lengths back into its folder's files and
+// syncs them; the reason of the first failure, else an empty string. When
+// a file now at a name the journal gives is not the one its change wrote,
+// nothing is written and 'replaced' lists the tables of such files.
+QString playBack(const JournalImage &image, const QString &folder, dev_t journalDevice,
+                 QStringList *replaced)
+{
+    std::vector<int> fds;
+    const auto closeAll = [&] {
+        for (const int fd : fds) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    for (std::size_t i = 0; i < image.files.size(); ++i) {
+        const QString path = QDir(folder).filePath(image.files[i].name);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            const int reason = errno;
+            closeAll();
+            return QStringLiteral("soubor %1 nelze otevřít: %2")
+                .arg(native(path), detail::systemReason(reason));
+        }
+        fds.push_back(fd);
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            closeAll();
+            return QStringLiteral("%1 není obyčejný soubor").arg(native(path));
+        }
+        if (!isTheOneWritten(image, i, fd, st, journalDevice)) {
+            const QString table =
+                native(QDir(folder).filePath(tableOf(image, image.files[i].name)));
+            if (!replaced->contains(table))
+                *replaced << table;
+        }
+    }
+    if (!replaced->isEmpty()) {
+        closeAll();
+        return {};
+    }
     for (std::size_t i = 0; i < image.files.size(); ++i) {
         const JournalImage::File &file = image.files[i];
         const QString path = QDir(folder).filePath(file.name);
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return QStringLiteral("soubor %1 nelze otevřít: %2")
-                .arg(native(path), detail::systemReason(errno));
-        struct stat st;
-        int error = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 0 : -1;
-        if (error < 0) {
-            ::close(fd);
-            return QStringLiteral("%1 není obyčejný soubor").arg(native(path));
-        }
+        const int fd = fds[i];
+        fds[i] = -1;
+        int error = 0;
         for (auto it = image.regions.rbegin(); it != image.regions.rend() && !error; ++it) {
             if (it->file == i)
                 error = seamWrite(fd, path, it->offset, it->bytes.constData(),
@@ -72,9 +186,11 @@ QString playBack(const JournalImage &image, const QString &folder)
         if (!error)
             error = seamSync(fd, path);
         ::close(fd);
-        if (error)
+        if (error) {
+            closeAll();
             return QStringLiteral("do souboru %1 nelze zapisovat: %2")
                 .arg(native(path), detail::systemReason(error));
+        }
         if (rolledBackListener())
             rolledBackListener()(QFileInfo(path).canonicalFilePath());
     }
@@ -255,8 +371,26 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
             ::close(fd);
             continue;
         }
+        QStringList replaced;
         if (image.state == JournalImage::State::Valid)
-            failure = playBack(image, folder);
+            failure = playBack(image, folder, st.st_dev, &replaced);
+        if (!replaced.isEmpty()) {
+            // A backup put in place since: the journal's old bytes belong
+            // to the version it replaced, and would spoil this one. The
+            // journal is kept aside for whoever looks into it; a look for
+            // another table's sake leaves it to be reported with its own.
+            if (concerns(image)) {
+                problems << QStringLiteral("Tabulka %1 byla nahrazena jinou verzí (například ze "
+                                           "zálohy): deník %2 zůstal po přerušeném ukládání její "
+                                           "jiné verze, a tak se do ní nic nevrací. Deník zůstává "
+                                           "vedle s příponou %3; zkontrolujte, zda tabulka "
+                                           "obsahuje, co má.")
+                                .arg(replaced.join(QStringLiteral(", ")), shown, kReplacedSuffix);
+                seamRename(path, path + kReplacedSuffix);
+            }
+            ::close(fd);
+            continue;
+        }
         if (failure.isEmpty()) {
             // The files are whole and synced; the journal's removal ends
             // it, and is synced before anything counts on it.

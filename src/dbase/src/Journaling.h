@@ -79,6 +79,16 @@ struct JournalImage
     {
         QString name;
         std::uint64_t oldLength = 0;
+        // What told the file when it joined the change; the journals of
+        // earlier versions have none and are played back by name alone.
+        bool identified = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool onFolderDevice = false; // the device its journal's folder is on
+        std::int64_t modified = 0;   // whole seconds
+        // The shortest and the longest the change could have left it.
+        std::uint64_t least = 0;
+        std::uint64_t most = 0;
     };
     struct Region
     {
@@ -92,6 +102,7 @@ struct JournalImage
         Valid,
     };
     State state = State::NotWhole;
+    std::size_t records = 0; // whole records read
     std::vector<File> files;
     std::vector<Region> regions;
 };

@@ -105,7 +105,16 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
                                              .arg(shown, detail::systemReason(reason))
                                        : problems.join(QLatin1Char('\n')));
     }
-    joined->oldLength = std::uint64_t(st.st_size);
+    joined->oldLength = joined->least = joined->most = std::uint64_t(st.st_size);
+    // What tells this file from one put at its name later (a backup copied
+    // over it or moved in): the journal goes back only into this one.
+    FileIdentity identity;
+    identity.device = std::uint64_t(st.st_dev);
+    identity.inode = std::uint64_t(st.st_ino);
+    identity.modified = std::int64_t(st.st_mtim.tv_sec);
+    struct stat place;
+    identity.onFolderDevice =
+        ::stat(QFile::encodeName(folder).constData(), &place) == 0 && place.st_dev == st.st_dev;
     journalFor(folder);
     for (std::size_t i = 0; i < m_journals.size(); ++i) {
         if (m_journals[i]->folder == folder)
@@ -116,7 +125,8 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     for (const auto &other : m_files)
         index += other->journal == joined->journal ? 1 : 0;
     joined->index = index;
-    journal.pending += fileRecord(journal.salt, index, joined->oldLength, info.fileName());
+    journal.pending +=
+        identifiedFileRecord(journal.salt, index, joined->oldLength, identity, info.fileName());
     m_files.push_back(std::move(joined));
     Joined &added = *m_files.back();
     cover(added, 0, std::min(kHeadBytes, added.oldLength));
@@ -168,6 +178,21 @@ void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint6
         joined.covered[begin] = gapEnd;
         begin = gapEnd;
     }
+}
+
+void Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
+{
+    // Before the file is cut shorter or written longer than the journal
+    // allows: only a file within these bounds is played back into.
+    if (least >= joined.least && most <= joined.most)
+        return;
+    joined.least = std::min(joined.least, least);
+    // grown by doubling, so that a long run of appends syncs the journal
+    // only a few times for it
+    if (most > joined.most)
+        joined.most = std::max(most, joined.most + (joined.most - joined.oldLength));
+    Journal &journal = *m_journals[joined.journal];
+    journal.pending += boundsRecord(journal.salt, joined.index, joined.least, joined.most);
 }
 
 void Transaction::Private::journalFailure(const QString &path, int error, filecalls::Place place)
@@ -253,6 +278,7 @@ void Transaction::Private::beforeWrite(const detail::PosixFile &file, std::uint6
         throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
     Joined &joined = join(file);
     joined.dirty = joined.touched = true;
+    bound(joined, joined.least, end);
     cover(joined, begin, end);
     writeJournals();
 }
@@ -269,6 +295,7 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
         Joined &joined = join(file);
         joined.dirty = joined.touched = true;
         cover(joined, size, joined.oldLength);
+        bound(joined, size, size);
         writeJournals();
     } catch (const Error &) {
         errno = EIO;

@@ -15,7 +15,9 @@
 // - Writing: at least one table byte changed. The folder's journal is on
 //   the disk under its own name, locked by this process and synced, and it
 //   holds the old bytes of every region written so far, synced before the
-//   write that changes them, and the old length of every file written.
+//   write that changes them, and the old length of every file written,
+//   what identifies it, and bounds its length keeps within (synced before
+//   a write past them or a cut below them).
 // - Committed: every written file synced, then the journal removed (that
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
@@ -82,6 +84,10 @@ private:
         std::size_t journal = 0;
         std::uint32_t index = 0;
         std::uint64_t oldLength = 0;
+        // The shortest and the longest the change may leave the file, as
+        // its journal has them.
+        std::uint64_t least = 0;
+        std::uint64_t most = 0;
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
         bool dirty = false;                             // written since its last sync
         bool touched = false;                           // written in this transaction
@@ -91,6 +97,7 @@ private:
     Joined &join(const detail::PosixFile &file);
     Journal &journalFor(const QString &folder);
     void cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
+    void bound(Joined &joined, std::uint64_t least, std::uint64_t most);
     void writeJournals();
     [[noreturn]] void journalFailure(const QString &path, int error,
                                      filecalls::Place place = filecalls::Place::File);

@@ -1,0 +1,314 @@
+// A journal a cut save left goes back only into the files that save wrote.
+// A backup put in their place since (copied over them, keeping the file, or
+// moved in, bringing another) gets nothing written: the journal is kept
+// aside and the start names the table. The files the save left, its own
+// cut-backs among them, get their old bytes back as before.
+#include "TestTables.h"
+
+#include "Journaling.h"
+#include "dbase/FileCalls.h"
+#include "dbase/Transaction.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dbase::test {
+namespace {
+
+const QString kTable = QStringLiteral("VideoS.dbf");
+const QString kMemo = QStringLiteral("VideoS.dbt");
+const QString kAside = QStringLiteral(".jina-verze");
+
+using Files = QMap<QString, QByteArray>;
+
+class JournalIdentityTest : public TableTest
+{
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        detail::setLockWaitForTesting(0);
+        auto table = make(kTable, {FieldDef::text(QStringLiteral("ID"), 10),
+                                   FieldDef::memo(QStringLiteral("NOTE"))});
+        // an older backup with fewer cassettes, the tables before the save,
+        // and a backup with more of them (kept from before some went)
+        addRows(*table, rows(1, 3));
+        table->close();
+        smaller = tables();
+        table->open();
+        addRows(*table, rows(4, 6));
+        table->close();
+        before = tables();
+        table->open();
+        addRows(*table, rows(7, 12));
+        table->close();
+        larger = tables();
+        restore(before);
+    }
+    void TearDown() override
+    {
+        filecalls::disarm();
+        detail::setLockWaitForTesting(3000);
+    }
+
+    static QVector<QStringList> rows(int first, int last)
+    {
+        QVector<QStringList> added;
+        for (int i = first; i <= last; ++i)
+            added.append({QString::number(i), QStringLiteral("kazeta %1").arg(i)});
+        return added;
+    }
+    Files tables() const { return {{kTable, readFile(kTable)}, {kMemo, readFile(kMemo)}}; }
+    // Written into the files at the names, which stay the same files.
+    void restore(const Files &files) const
+    {
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            writeFile(it.key(), it.value());
+    }
+    QStringList journals() const
+    {
+        QStringList found;
+        for (const QString &name :
+             QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (IsRollbackJournalName(name))
+                found << name;
+        }
+        return found;
+    }
+
+    // Saves a new cassette in a child killed just before its n-th file
+    // call; whether the save finished.
+    bool saveKilledAt(long n)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            filecalls::arm(n, filecalls::Fault::Kill);
+            try {
+                auto table = openTable(kTable);
+                table->append();
+                table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
+                table->fieldByName(QStringLiteral("NOTE")).setAsString(QString(600, QChar(u'ž')));
+                table->post();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The save cut as late as it leaves a journal: the tables written
+    // whole, the journal not yet gone.
+    struct Cut
+    {
+        QString name;
+        QByteArray journal;
+        Files tables;
+    };
+    Cut lastCut()
+    {
+        Cut cut;
+        for (long n = 1; n < 500; ++n) {
+            const bool finished = saveKilledAt(n);
+            const QStringList left = journals();
+            if (!left.isEmpty() && tables() != before)
+                cut = {left.first(), readFile(left.first()), tables()};
+            // the journal and any draft of one go, as a start takes them
+            for (const QString &name : QDir(folder()).entryList(
+                     {QStringLiteral(".zurnal-*")}, QDir::Files | QDir::Hidden | QDir::System))
+                QFile::remove(path(name));
+            restore(before);
+            if (finished)
+                break;
+        }
+        return cut;
+    }
+
+    Files smaller, before, larger;
+};
+
+// The journal as an earlier version wrote it: its file records tell no
+// file, and it has no bounds.
+QByteArray asEarlierVersion(const QByteArray &journal)
+{
+    const QByteArray salt = journal.mid(16, 8);
+    QByteArray out = journal.left(32);
+    for (qsizetype at = 32; at + 13 <= journal.size();) {
+        const char kind = journal.at(at);
+        std::uint32_t size = 0;
+        std::memcpy(&size, journal.constData() + at + 1, 4);
+        QByteArray payload = journal.mid(at + 5, size);
+        at += 5 + qsizetype(size) + 8;
+        if (kind == 'L')
+            continue;
+        if (kind == 'G')
+            payload = payload.left(12) + payload.mid(12 + 25);
+        QByteArray record = QByteArray(1, kind == 'G' ? 'F' : kind);
+        const auto length = std::uint32_t(payload.size());
+        record += QByteArray(reinterpret_cast<const char *>(&length), 4) + payload;
+        out += record + QCryptographicHash::hash(salt + record, QCryptographicHash::Md5).left(8);
+    }
+    return out;
+}
+
+TEST_F(JournalIdentityTest, ABackupPutInPlaceAfterACutSaveGetsNothingAndTheJournalIsKeptAside)
+{
+    const Cut cut = lastCut();
+    ASSERT_FALSE(cut.journal.isEmpty());
+    ASSERT_NE(cut.tables, before);
+
+    // a backup as long as the files the save left, another cassette in
+    // its first row: copied over them keeping its old time (cp -p), or
+    // moved in
+    Files sameLength = cut.tables;
+    QByteArray &dbf = sameLength[kTable];
+    dbf[(std::uint8_t(dbf.at(8)) | std::uint8_t(dbf.at(9)) << 8) + 1] = 'X';
+
+    // an older table, or memo file, as long as the one the save left: the
+    // rest bytes past what its header counts, copied over with the other
+    // file the save left
+    const auto padded = [&](const QString &name, char fill) {
+        Files files = cut.tables;
+        files[name] = smaller.value(name);
+        files[name] += QByteArray(cut.tables.value(name).size() - files[name].size(), fill);
+        return files;
+    };
+    const Files olderTable = padded(kTable, ' ');
+    const Files olderMemo = padded(kMemo, '\0');
+
+    struct Case
+    {
+        const char *how;
+        bool moved; // moved in (another file) rather than copied over (the same file)
+        const Files *backup;
+        int rows;
+        bool oldTime = false;
+    };
+    const Case cases[] = {
+        {"an older backup copied over", false, &smaller, 3},
+        {"a larger backup copied over", false, &larger, 12},
+        {"an older backup moved in", true, &smaller, 3},
+        {"a larger backup moved in", true, &larger, 12},
+        {"a backup of the same length copied over with its time", false, &sameLength, 7, true},
+        {"a backup of the same length moved in", true, &sameLength, 7},
+        {"an older table as long as the new one copied over", false, &olderTable, 3},
+        {"an older memo file as long as the new one copied over", false, &olderMemo, 7},
+    };
+    // the files the save wrote, linked aside: each case starts with them
+    // at their names
+    const auto saved = [&](const QString &name) {
+        return QFile::encodeName(path(QStringLiteral("ulozeny-") + name));
+    };
+    for (const QString &name : {kTable, kMemo})
+        ASSERT_EQ(::link(QFile::encodeName(path(name)).constData(), saved(name).constData()), 0);
+    for (const Case &c : cases) {
+        for (const QString &name : {kTable, kMemo}) {
+            ::unlink(QFile::encodeName(path(name)).constData());
+            ASSERT_EQ(::link(saved(name).constData(), QFile::encodeName(path(name)).constData()),
+                      0);
+        }
+        restore(cut.tables);
+        writeFile(cut.name, cut.journal);
+        for (auto it = c.backup->cbegin(); it != c.backup->cend(); ++it) {
+            if (c.moved) {
+                writeFile(QStringLiteral("zaloha.tmp"), it.value());
+                ASSERT_TRUE(::rename(QFile::encodeName(path(QStringLiteral("zaloha.tmp"))),
+                                     QFile::encodeName(path(it.key()))) == 0);
+            } else {
+                writeFile(it.key(), it.value());
+            }
+            if (c.oldTime) {
+                const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 86400, 0}};
+                ASSERT_EQ(
+                    ::utimensat(AT_FDCWD, QFile::encodeName(path(it.key())).constData(), times, 0),
+                    0);
+            }
+        }
+
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_EQ(tables(), *c.backup) << c.how;
+        EXPECT_TRUE(journals().isEmpty()) << c.how;
+        EXPECT_EQ(readFile(cut.name + kAside), cut.journal) << c.how;
+        EXPECT_EQ(problems.size(), 1) << c.how;
+        const QString said = problems.join(QLatin1Char('\n'));
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path(kTable))))
+            << c.how << ": " << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("přerušeném ukládání její jiné verze")))
+            << c.how << ": " << said.toStdString();
+
+        // nothing more at the next start, and the backup opens as it is
+        EXPECT_TRUE(RollBackAbandonedJournals(folder()).isEmpty()) << c.how;
+        auto table = openTable(kTable);
+        EXPECT_EQ(table->recordCount(), c.rows) << c.how;
+        table->close();
+        EXPECT_EQ(tables(), *c.backup) << c.how;
+        QFile::remove(path(cut.name + kAside));
+    }
+}
+
+TEST_F(JournalIdentityTest, TheFilesTheCutSaveLeftGetTheirOldBytesBackFromEitherVersionsJournal)
+{
+    const Cut cut = lastCut();
+    ASSERT_FALSE(cut.journal.isEmpty());
+    const QByteArray earlier = asEarlierVersion(cut.journal);
+    ASSERT_EQ(detail::readJournal(earlier).state, detail::JournalImage::State::Valid);
+    ASSERT_FALSE(detail::readJournal(earlier).files.front().identified);
+    for (const QByteArray &journal : {cut.journal, earlier}) {
+        restore(cut.tables);
+        writeFile(cut.name, journal);
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(tables(), before);
+        EXPECT_TRUE(journals().isEmpty());
+    }
+    // and the table a start did not settle, at its opening
+    restore(cut.tables);
+    writeFile(cut.name, cut.journal);
+    auto table = openTable(kTable);
+    EXPECT_EQ(table->recordCount(), 6);
+    EXPECT_EQ(tables(), before);
+}
+
+TEST_F(JournalIdentityTest, ASaveKilledAfterItCutTheTableBackIsPlayedBackWhole)
+{
+    // What an earlier append left past the counted rows goes before the
+    // new row comes: a journal left after that finds its table shorter
+    // than it was, and still the one the save wrote.
+    QByteArray uncounted = before.value(kTable);
+    uncounted.chop(1);
+    uncounted += QByteArray(300, 'x');
+    writeFile(kTable, uncounted);
+    before = tables();
+    ASSERT_TRUE(saveKilledAt(1000000)); // no kill: the save whole
+    const Files saved = tables();
+    restore(before);
+    int playedBack = 0;
+    for (long n = 1; n < 500; ++n) {
+        const bool finished = saveKilledAt(n);
+        const bool left = !journals().isEmpty();
+        const bool shorter = readFile(kTable).size() < uncounted.size();
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_TRUE(problems.isEmpty())
+            << "killed at call " << n << ": " << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(tables() == before || tables() == saved) << "killed at call " << n;
+        EXPECT_TRUE(journals().isEmpty()) << "killed at call " << n;
+        if (finished)
+            break;
+        playedBack += left && shorter && tables() == before ? 1 : 0;
+        restore(before);
+    }
+    EXPECT_GT(playedBack, 0);
+}
+
+} // namespace
+} // namespace dbase::test
