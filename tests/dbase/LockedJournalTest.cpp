@@ -3,10 +3,12 @@
 // standing at its name, and found again for settling as gone, damaged,
 // held by its running writer, or locked.
 #include "dbase/LockedJournal.h"
+#include "../core/PausedChild.h"
 #include "dbase/FileCalls.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -169,6 +172,41 @@ TEST_F(LockedJournalTest, SettlingTellsGoneDamagedRunningAndLocked)
         EXPECT_EQ(got, c.lock == Then::Held ? lj::Lock::Held : lj::Lock::Locked);
         EXPECT_EQ(lj::stillAtPath(opened.fd, path(c.name)), lj::AtPath::Same);
     }
+}
+
+// A journal this user may not open for writing cannot be locked for
+// settling: another user's, whether this one may read it or not. One of
+// this user's own that it may not even read is none of another's. Run as
+// root, the look is a child's that drops to another user.
+TEST_F(LockedJournalTest, AJournalThisUserMayNotWriteIsAnotherUsers)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+    for (QString up = QFileInfo(m_dir.path()).path(); up != QLatin1String("/");
+         up = QFileInfo(up).path()) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(up).constData(), &st), 0);
+        if (::geteuid() == 0 && !(st.st_mode & S_IXOTH))
+            GTEST_SKIP() << qPrintable(up) << " is closed to other users";
+    }
+    writeFile("citelny", "x");
+    writeFile("necitelny", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("citelny")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("necitelny")).constData(), 0400), 0);
+    const bool asAnother = ::geteuid() == 0;
+    PausedChild other([&] {
+        if (asAnother &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 'u';
+        const lj::Opened readable = lj::openForSettling(path("citelny"), 64);
+        if (readable.found != lj::Found::Foreign || readable.fd < 0)
+            return 'r';
+        const lj::Opened unreadable = lj::openForSettling(path("necitelny"), 64);
+        if (unreadable.fd >= 0 || unreadable.error != EACCES)
+            return 'e';
+        return unreadable.found == (asAnother ? lj::Found::Foreign : lj::Found::Damaged) ? 'y'
+                                                                                         : 'n';
+    });
+    EXPECT_EQ(other.Answer(), 'y');
 }
 
 // A journal removed or replaced between its opening and its lock is not
