@@ -1,6 +1,7 @@
 #include "core/FileLock.h"
 
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,8 @@ bool IsAtPath(int fd, const QString &path)
 void SetCallForTesting(Call replacement)
 {
     call = replacement ? replacement : &SystemCall;
+    // The journals' locks too: a file system without locks takes none.
+    dbase::lockedjournal::setLockCallForTesting(replacement);
 }
 
 } // namespace filelock

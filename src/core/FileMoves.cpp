@@ -1,7 +1,7 @@
 #include "core/FileMoves.h"
 
-#include "core/FileLock.h"
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,17 +105,7 @@ int Rename(const QString &from, const QString &to)
 
 int RenameNoReplace(const QString &from, const QString &to)
 {
-    if (const int refused = dbase::filecalls::beforeRename(from, to))
-        return refused;
-    if (::renameat2(AT_FDCWD, Name(from).constData(), AT_FDCWD, Name(to).constData(),
-                    RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag: a hard link cannot replace either.
-    if (::link(Name(from).constData(), Name(to).constData()) != 0)
-        return errno;
-    return ::unlink(Name(from).constData()) == 0 ? 0 : errno;
+    return dbase::lockedjournal::renameNoReplace(from, to);
 }
 
 int Remove(const QString &path)
@@ -156,35 +146,7 @@ int WriteNew(const QString &path, const QByteArray &bytes, int *keepOpen,
 
 int WriteNewLocked(const QString &path, const QByteArray &bytes, int *fd, mode_t mode)
 {
-    *fd = -1;
-    if (const int refused = dbase::filecalls::before(Call::Create, path, Place::File))
-        return refused;
-    int made = -1;
-    do
-        made = ::open(Name(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
-    while (made < 0 && errno == EINTR);
-    if (made < 0)
-        return errno;
-    int error = 0;
-    if (!filelock::Lock(made, path, filelock::Kind::Exclusive))
-        error = errno ? errno : ENOLCK;
-    std::size_t size = std::size_t(bytes.size());
-    if (error == 0)
-        error = dbase::filecalls::beforeWrite(path, 0, size, Traced(bytes));
-    if (error == 0)
-        error = WriteAll(made, bytes);
-    if (error == 0 && ::fchmod(made, mode) != 0)
-        error = errno;
-    if (error == 0)
-        error = SyncOpen(made, path);
-    if (error == 0) {
-        *fd = made;
-        return 0;
-    }
-    ::close(made);
-    Remove(path);
-    return error;
+    return dbase::lockedjournal::writeDraft(path, bytes, mode, fd);
 }
 
 int Replace(const QString &path, const QByteArray &bytes, std::optional<mode_t> mode)

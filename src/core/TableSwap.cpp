@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "dbase/Error.h"
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 #include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
@@ -560,16 +561,12 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     OpenFile lock;
     int fd = -1;
     int error = filemoves::Sync(m_data); // the journal's folder
-    if (error == 0)
-        error = filemoves::WriteNewLocked(draftPath, journal.encode(), &fd,
-                                          filemoves::SharedMode(m_data));
-    lock.reset(fd);
     // A journal by that name is never replaced, not even one that could
     // only have come from elsewhere.
     if (error == 0)
-        error = filemoves::RenameNoReplace(draftPath, journalPath);
-    if (error == 0)
-        error = filemoves::Sync(aside.path());
+        error = dbase::lockedjournal::make(draftPath, journalPath, journal.encode(),
+                                           filemoves::SharedMode(m_data), &fd);
+    lock.reset(fd);
     if (error) {
         Say(failure, folderRefusal(error));
         return false;
@@ -701,35 +698,37 @@ public:
     State take(int waitMs)
     {
         const QDeadlineTimer deadline(waitMs);
-        const QByteArray name = QFile::encodeName(m_path);
         for (;;) {
             // Only an exclusive lock keeps a second settler out: a journal
-            // that cannot be opened for writing is not settled here. Neither
-            // a pipe nor a link is waited on or followed.
-            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-            if (fd < 0) {
-                const int error = errno;
-                struct stat st;
-                if (error == ENOENT)
-                    return State::Gone;
-                if ((error == EACCES || error == EPERM) && ::lstat(name.constData(), &st) == 0 &&
-                    S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+            // that cannot be opened for writing is not settled here.
+            const dbase::lockedjournal::Opened opened =
+                dbase::lockedjournal::openForSettling(m_path, kMaxJournalSize);
+            m_lock.reset(opened.fd);
+            switch (opened.found) {
+            case dbase::lockedjournal::Found::Gone:
+                return State::Gone;
+            case dbase::lockedjournal::Found::Foreign:
+                if (opened.st.st_uid != ::geteuid())
                     return State::Foreign;
                 return State::Damaged;
-            }
-            m_lock.reset(fd);
-            struct stat held, now;
-            if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
+            case dbase::lockedjournal::Found::Damaged:
                 return State::Damaged;
+            case dbase::lockedjournal::Found::Open:
+                break;
+            }
             Step(SettleStep::BeforeLock);
-            if (filelock::Lock(fd, m_path, filelock::Kind::Exclusive)) {
+            if (dbase::lockedjournal::lockWhole(m_lock.fd(), m_path) ==
+                dbase::lockedjournal::Lock::Locked) {
                 // The writer may have removed it, or another copy settled
                 // it, between the opening and the lock.
-                if (::lstat(name.constData(), &now) != 0)
+                switch (dbase::lockedjournal::stillAtPath(m_lock.fd(), m_path)) {
+                case dbase::lockedjournal::AtPath::Gone:
                     return State::Gone;
-                if (held.st_dev == now.st_dev && held.st_ino == now.st_ino)
-                    return read(fd);
-                continue;
+                case dbase::lockedjournal::AtPath::Same:
+                    return read(m_lock.fd());
+                case dbase::lockedjournal::AtPath::Replaced:
+                    continue;
+                }
             }
             m_lock.reset();
             if (deadline.hasExpired())

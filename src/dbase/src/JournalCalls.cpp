@@ -6,6 +6,7 @@
 
 #include "PosixFile.h"
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 
 #include <QFile>
 
@@ -65,21 +66,9 @@ int seamSyncFolder(const QString &folder)
 
 int seamRename(const QString &from, const QString &to)
 {
-    if (const int refused = filecalls::beforeRename(from, to))
-        return refused;
     // Never over a file that stands at the new name: a journal of another
     // copy there would be lost, and its change with it.
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag: a hard link cannot replace either.
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno;
-    return ::unlink(source.constData()) == 0 ? 0 : errno;
+    return lockedjournal::renameNoReplace(from, to);
 }
 
 int seamRemove(const QString &path)

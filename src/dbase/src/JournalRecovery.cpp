@@ -8,6 +8,7 @@
 #include "LittleEndian.h"
 #include "SystemReason.h"
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 #include "dbase/Transaction.h"
 
 #include <QDir>
@@ -270,21 +271,17 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
         if (!IsRollbackJournalName(name))
             continue;
         const QString shown = native(path);
-        int fd = ::open(QFile::encodeName(path).constData(),
-                        O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        bool writable = fd >= 0;
-        if (fd < 0 && errno == EACCES) {
-            fd = ::open(QFile::encodeName(path).constData(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        }
+        const lockedjournal::Opened opened =
+            lockedjournal::openForSettling(path, kMostJournalBytes);
+        const int fd = opened.fd;
+        struct stat st = opened.st;
         if (fd < 0) {
-            if (errno != ENOENT && forName.isEmpty())
+            if (opened.found != lockedjournal::Found::Gone && forName.isEmpty())
                 problems << QStringLiteral("Deník změny tabulek %1 nelze otevřít: %2.")
-                                .arg(shown, detail::systemReason(errno));
+                                .arg(shown, detail::systemReason(opened.error));
             continue;
         }
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMostJournalBytes) {
+        if (opened.found == lockedjournal::Found::Damaged) {
             ::close(fd);
             if (forName.isEmpty())
                 problems << QStringLiteral(
@@ -297,7 +294,7 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
             ::close(fd);
             continue;
         }
-        if (!writable) {
+        if (opened.found == lockedjournal::Found::Foreign) {
             // Played back only under a lock no one else can share: a
             // journal this user may not lock for writing is left to one
             // who may.
@@ -312,20 +309,20 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
                                 .arg(shown, ownerName(st.st_uid));
             continue;
         }
-        const short type = F_WRLCK;
-        const bool locked = lockRange(fd, type, 0, 0);
-        if (!locked && !heldElsewhere(errno) && !forName.isEmpty()) {
+        const lockedjournal::Lock got =
+            lockedjournal::lockWhole(fd, path, lockedjournal::TraceLock::No);
+        if (got == lockedjournal::Lock::Unsupported && !forName.isEmpty()) {
             // A file system without such locks cannot tell a running
             // writer from a gone one: only a start alone plays back.
             ::close(fd);
             continue;
         }
-        if (!locked && heldElsewhere(errno)) {
+        if (got == lockedjournal::Lock::Held) {
             // A copy is changing tables now. Its change is short: one that
             // names the file asked for is waited for.
             const bool wanted =
                 !forName.isEmpty() && concerns(detail::readJournal(readAll(fd, st.st_size)));
-            if (!wanted || !lockWaiting(fd, type, 0, 0)) {
+            if (!wanted || !lockWaiting(fd, F_WRLCK, 0, 0)) {
                 if (wanted)
                     problems << QStringLiteral("Tabulku %1 právě mění jiná spuštěná kopie "
                                                "programu. Zkuste to prosím za chvíli znovu.")
@@ -336,9 +333,7 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
         }
         // Locked: the writer is gone, or it finished and the journal went
         // meanwhile.
-        struct stat now;
-        if (::lstat(QFile::encodeName(path).constData(), &now) != 0 || now.st_ino != st.st_ino ||
-            now.st_dev != st.st_dev) {
+        if (lockedjournal::stillAtPath(fd, path) != lockedjournal::AtPath::Same) {
             ::close(fd);
             continue;
         }

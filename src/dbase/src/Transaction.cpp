@@ -10,6 +10,7 @@
 #include "PosixFile.h"
 #include "SystemReason.h"
 #include "dbase/Error.h"
+#include "dbase/LockedJournal.h"
 #include "dbase/TableLocks.h"
 
 #include <QDir>
@@ -231,25 +232,21 @@ void Transaction::Private::writeJournals()
                 for (int i = 0; i < 6; ++i)
                     name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
                 journal.path = QDir(journal.folder).filePath(name);
-                const QString draft = journal.path + kDraftSuffix;
-                if (const int refused =
-                        filecalls::before(filecalls::Call::Create, draft, filecalls::Place::File))
-                    journalFailure(journal.folder, refused, filecalls::Place::Folder);
-                journal.fd = ::open(QFile::encodeName(draft).constData(),
-                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                if (journal.fd < 0 && errno != EEXIST)
-                    journalFailure(journal.folder, errno, filecalls::Place::Folder);
+                // Where the file system keeps no locks, no copy can lock
+                // it either, and the journal still guards the change.
+                const int error = lockedjournal::createDraft(
+                    journal.path + kDraftSuffix, mode, &journal.fd,
+                    lockedjournal::WithoutLocks::Allow, lockedjournal::TraceLock::No);
+                if (error && error != EEXIST)
+                    journalFailure(journal.folder, error, filecalls::Place::Folder);
             }
             if (journal.fd < 0)
                 journalFailure(journal.folder, EEXIST, filecalls::Place::Folder);
-            ::fchmod(journal.fd, mode);
             struct stat st;
             ::fstat(journal.fd, &st);
             journal.device = st.st_dev;
             journal.inode = st.st_ino;
             setOwnJournal(journal.device, journal.inode, true);
-            if (!lockRange(journal.fd, F_WRLCK, 0, 0) && heldElsewhere(errno))
-                journalFailure(journal.folder, errno, filecalls::Place::Folder);
         }
         const QString writing = journal.named ? journal.path : journal.path + kDraftSuffix;
         if (int error = seamWrite(journal.fd, writing, journal.written, journal.pending.constData(),
