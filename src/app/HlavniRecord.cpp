@@ -9,9 +9,11 @@
 #include "core/CommandStates.h"
 #include "core/IniFile.h"
 #include "core/StartMarks.h"
+#include "dbase/Error.h"
 #include "dbase/Table.h"
 #include "records/Databaze1.h"
 #include "report/Output.h"
+#include "shell/ErrorBoundary.h"
 #include "shell/Forms.h"
 #include "shell/MenuKeys.h"
 #include "shell/Shapes.h"
@@ -439,10 +441,17 @@ bool THlavniDialog::FormClose()
             return false;
         }
 
-    // Beside other copies, the marks of their catalogues stay.
-    ClearOpenMarks();
-    IniFile ini = IniFile::product();
-    ini.writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 0);
-    ini.writeString(QStringLiteral("Kontrola"), QStringLiteral("Tipy"), QStringLiteral("0"));
+    // Beside other copies, the marks of their catalogues stay. A copy that
+    // keeps the settings changing never keeps this one from ending: what
+    // could not be stored is said, and the marks left count for nothing
+    // once this copy's tables are closed.
+    try {
+        ClearOpenMarks();
+        IniFile ini = IniFile::product();
+        ini.writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 0);
+        ini.writeString(QStringLiteral("Kontrola"), QStringLiteral("Tipy"), QStringLiteral("0"));
+    } catch (const dbase::Error &failure) {
+        errorboundary::ShowFailure(failure.message());
+    }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "core/IniFile.h"
 #include "dbase/DataSource.h"
+#include "dbase/Error.h"
 #include "dbase/Table.h"
 #include "records/Databaze1Layout.h"
 #include "shell/DialogRule.h"
@@ -356,8 +357,13 @@ void TDatabaze1Dialog::Minimise()
 
 void TDatabaze1Dialog::Release()
 {
-    IniFile::product().writeString(OtevreniSection.toString(), m_catalogue.iniKey.toString(),
-                                   QStringLiteral("0"));
+    try {
+        IniFile::product().writeString(OtevreniSection.toString(), m_catalogue.iniKey.toString(),
+                                       QStringLiteral("0"));
+    } catch (const dbase::Error &) {
+        // Another copy keeps the settings changing: the mark stays, and it
+        // counts for nothing once the table below no longer holds its file.
+    }
     if (dbase::Table *table = Table())
         table->close();
     // A blank card left pending is not stored.

@@ -226,5 +226,44 @@ TEST_F(LockedJournalTest, TheFileAtThePathIsCheckedAgainAfterTheLock)
     EXPECT_EQ(lj::stillAtPath(opened.fd, path("denik")), lj::AtPath::Replaced);
 }
 
+// A file system without a rename that replaces nothing, with or without
+// hard links: the name is still given only where nothing stands at it.
+TEST_F(LockedJournalTest, NamesWithoutTheRenameFlagAndWithoutLinksButNeverOverAFile)
+{
+    const auto noFlag = [](const char *, const char *) -> int {
+        errno = EINVAL;
+        return -1;
+    };
+    const auto noLinks = [](const char *, const char *) -> int {
+        errno = EPERM;
+        return -1;
+    };
+    struct Case
+    {
+        const char *what;
+        lj::LinkCalls calls;
+    };
+    const Case cases[] = {
+        {"the system's", {}},
+        {"links only", {+noFlag, nullptr}},
+        {"neither", {+noFlag, +noLinks}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        lj::setLinkCallsForTesting(c.calls);
+        writeFile("novy", "nový");
+        EXPECT_EQ(lj::renameNoReplace(path("novy"), path("denik")), 0);
+        EXPECT_EQ(readFile("denik"), "nový");
+        EXPECT_FALSE(QFile::exists(path("novy")));
+        writeFile("novy", "další");
+        EXPECT_EQ(lj::renameNoReplace(path("novy"), path("denik")), EEXIST);
+        EXPECT_EQ(readFile("denik"), "nový");
+        EXPECT_EQ(readFile("novy"), "další");
+        QFile::remove(path("novy"));
+        QFile::remove(path("denik"));
+    }
+    lj::setLinkCallsForTesting({});
+}
+
 } // namespace
 } // namespace dbase::test

@@ -562,6 +562,40 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// Another copy that keeps the settings changing keeps no window of this
+// one open: a record window closes with its mark left, which counts for
+// nothing without its table, and the program ends, saying what it could
+// not store.
+TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsKeepsNoWindowOpen)
+{
+    TDatabaze1Dialog *window = Open(2);
+    ASSERT_TRUE(window);
+    const int other = ::open(
+        QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock"))).constData(),
+        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    dbase::detail::setLockWaitForTesting(0);
+    window->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(RecordWindow(2));
+    EXPECT_FALSE(CatalogueTable(*FindCatalogue(2))->isActive());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(IniKey(2), 1);
+    EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(2));
+
+    EXPECT_TRUE(main->close());
+    dbase::detail::setLockWaitForTesting(3000);
+    ::close(other);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(
+        failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))
+        << failures.first().toStdString();
+}
+
 TEST_F(OpenCatalogueTest, ToolsMenuFollowsTheActiveWindow)
 {
     main->NastrojeClick();

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbase::lockedjournal {
@@ -25,6 +27,19 @@ int systemLockCall(int fd, int command, struct flock *lock)
 }
 
 std::atomic<LockCall> g_lockCall = &systemLockCall;
+
+int systemRenameNoReplace(const char *from, const char *to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int systemLink(const char *from, const char *to)
+{
+    return ::link(from, to);
+}
+
+std::atomic<int (*)(const char *, const char *)> g_renameNoReplace = &systemRenameNoReplace;
+std::atomic<int (*)(const char *, const char *)> g_link = &systemLink;
 
 QByteArray name(const QString &path)
 {
@@ -74,6 +89,12 @@ void setLockCallForTesting(LockCall call)
     g_lockCall = call ? call : &systemLockCall;
 }
 
+void setLinkCallsForTesting(LinkCalls calls)
+{
+    g_renameNoReplace = calls.renameNoReplace ? calls.renameNoReplace : &systemRenameNoReplace;
+    g_link = calls.link ? calls.link : &systemLink;
+}
+
 int createDraft(const QString &draft, mode_t mode, int *fd, WithoutLocks withoutLocks,
                 TraceLock trace)
 {
@@ -105,15 +126,25 @@ int renameNoReplace(const QString &from, const QString &to)
         return refused;
     const QByteArray source = name(from);
     const QByteArray target = name(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
+    if (g_renameNoReplace.load()(source.constData(), target.constData()) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // A file system without the flag: a hard link cannot replace either.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (g_link.load()(source.constData(), target.constData()) == 0)
+        return ::unlink(source.constData()) == 0 ? 0 : errno;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
-    return ::unlink(source.constData()) == 0 ? 0 : errno;
+    // Nor links (shared folders of virtual machines, some FUSE mounts): a
+    // plain rename once nothing stands at the name. Only the moment between
+    // the look and the rename is left open there, and the copies' locks
+    // keep each other out of it.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 int syncFolder(const QString &folder)

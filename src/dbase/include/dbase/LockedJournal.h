@@ -52,6 +52,16 @@ Lock lockWhole(int fd, const QString &path, TraceLock trace = TraceLock::Yes);
 using LockCall = int (*)(int fd, int command, struct flock *lock);
 void setLockCallForTesting(LockCall call);
 
+// The file system's answer to a rename that may replace nothing and to a
+// hard link, for renameNoReplace: a test puts in one that answers as a file
+// system without them does; nullptr puts back the system's.
+struct LinkCalls
+{
+    int (*renameNoReplace)(const char *from, const char *to) = nullptr;
+    int (*link)(const char *from, const char *to) = nullptr;
+};
+void setLinkCallsForTesting(LinkCalls calls);
+
 // ------------------------------------------------------------ making
 
 // What a draft whose lock the file system cannot keep comes to: refused
