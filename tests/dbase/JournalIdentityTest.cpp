@@ -5,6 +5,7 @@
 // cut-backs among them, get their old bytes back as before.
 #include "TestTables.h"
 
+#include "JournalInternals.h"
 #include "Journaling.h"
 #include "dbase/FileCalls.h"
 #include "dbase/Transaction.h"
@@ -308,6 +309,74 @@ TEST_F(JournalIdentityTest, ASaveKilledAfterItCutTheTableBackIsPlayedBackWhole)
         restore(before);
     }
     EXPECT_GT(playedBack, 0);
+}
+
+TEST_F(JournalIdentityTest, ASaveKilledOverFilesWithATimeAheadOfTheClockIsPlayedBack)
+{
+    // Files from a machine whose clock was ahead, or a clock set back
+    // since: the save's own writes give them an earlier time than they had.
+    const auto aheadOfTheClock = [&] {
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 86400, 0}};
+        for (const QString &name : {kTable, kMemo})
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0),
+                      0);
+    };
+    aheadOfTheClock();
+    ASSERT_TRUE(saveKilledAt(1000000)); // no kill: the save whole
+    const Files saved = tables();
+    restore(before);
+    int playedBack = 0;
+    for (long n = 1; n < 500; ++n) {
+        aheadOfTheClock();
+        const bool finished = saveKilledAt(n);
+        const bool changed = !journals().isEmpty() && tables() != before;
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_TRUE(problems.isEmpty())
+            << "killed at call " << n << ": " << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(tables() == before || tables() == saved) << "killed at call " << n;
+        EXPECT_TRUE(journals().isEmpty()) << "killed at call " << n;
+        if (finished)
+            break;
+        playedBack += changed && tables() == before ? 1 : 0;
+        restore(before);
+    }
+    EXPECT_GT(playedBack, 0);
+}
+
+TEST(JournalFileSystems, ANumberOrATimeTellsTheFileOnlyWhereTheFileSystemKeepsIt)
+{
+    struct Case
+    {
+        const char *what;
+        std::uint32_t type; // as statfs gives it
+        bool inode;
+        bool time;
+    };
+    const Case cases[] = {
+        {"ext2, ext3, ext4", 0xEF53, true, true},
+        {"XFS", 0x58465342, true, true},
+        {"Btrfs", 0x9123683E, true, true},
+        {"F2FS", 0xF2F52010, true, true},
+        {"tmpfs", 0x01021994, true, true},
+        {"NFS", 0x6969, true, true},
+        {"ZFS", 0x2FC12FC1, true, true},
+        {"NTFS (ntfs3)", 0x7366746E, true, true},
+        // numbered anew at each mount, times in local time
+        {"FAT", 0x4D44, false, false},
+        {"exFAT", 0x2011BAB0, false, false},
+        // numbered anew after a reboot or when the kernel forgets the file
+        {"CIFS", 0xFF534D42, false, true},
+        {"SMB2", 0xFE534D42, false, true},
+        {"FUSE (sshfs, gvfs, ntfs-3g)", 0x65735546, false, true},
+        {"VirtualBox shared folder", 0x786F4256, false, true},
+        {"overlayfs", 0x794C7630, false, true},
+        {"a file system statfs did not tell", 0, false, true},
+    };
+    for (const Case &c : cases) {
+        const detail::journal::KeptOnDisk kept = detail::journal::keptOnDisk(c.type);
+        EXPECT_EQ(kept.inode, c.inode) << c.what;
+        EXPECT_EQ(kept.time, c.time) << c.what;
+    }
 }
 
 } // namespace

@@ -30,14 +30,18 @@ int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *byt
     return refused;
 }
 
-int seamSync(int fd, const QString &path, bool data)
+int seamSync(int fd, const QString &path, bool onFile)
 {
-    const auto place = data ? filecalls::Place::File : filecalls::Place::Folder;
+    const auto place = onFile ? filecalls::Place::File : filecalls::Place::Folder;
     if (const int refused = filecalls::before(filecalls::Call::Sync, path, place))
         return refused;
+    // A full sync for files too: a file's time of change tells the file a
+    // journal wrote from one put at its name since, and where times reach
+    // the disk lazily (lazytime, f2fs's default) a sync of the data alone
+    // would leave an older time there than the next change records.
     int result = 0;
     do
-        result = data ? ::fdatasync(fd) : ::fsync(fd);
+        result = ::fsync(fd);
     while (result != 0 && errno == EINTR);
     return result == 0 ? 0 : errno;
 }

@@ -94,7 +94,7 @@ std::function<void(bool)> &waitNotifier();
 // The seam's file-changing calls, with their errno on failure.
 int seamWrite(int fd, const QString &path, std::uint64_t offset, const char *bytes,
               std::size_t size);
-int seamSync(int fd, const QString &path, bool data = true);
+int seamSync(int fd, const QString &path, bool onFile = true);
 int seamTruncate(int fd, const QString &path, std::uint64_t size);
 int seamSyncFolder(const QString &folder);
 // Never over a file at the new name (EEXIST then).
@@ -111,6 +111,16 @@ QByteArray readAll(int fd, qint64 size);
 bool isOwnJournal(dev_t device, ino_t inode);
 void setOwnJournal(dev_t device, ino_t inode, bool own);
 std::function<void(const QString &)> &rolledBackListener();
+// What a file system of the type statfs gives keeps of a file from one
+// mount to the next, and so what may tell the file a journal wrote from
+// one put at its name since: its number, and its time of change (FAT
+// keeps local time, which a new time zone or summer time moves back).
+struct KeptOnDisk
+{
+    bool inode = false;
+    bool time = false;
+};
+KeptOnDisk keptOnDisk(std::uint32_t fileSystemType);
 // Settles the abandoned journals of the folder. With 'forName', only the
 // journals naming that file count: one whose writer still runs is waited
 // for, and one that cannot be settled is reported; the others are left.

@@ -38,7 +38,9 @@ namespace detail::journal {
 namespace {
 
 // not in every kernel's headers
-constexpr decltype(statfs::f_type) kExfatMagic = 0x2011BAB0;
+constexpr std::uint32_t kExfatMagic = 0x2011BAB0;
+constexpr std::uint32_t kZfsMagic = 0x2FC12FC1;
+constexpr std::uint32_t kNtfs3Magic = 0x7366746E;
 
 struct OwnJournals
 {
@@ -75,15 +77,13 @@ bool isTheOneWritten(const JournalImage &image, std::size_t i, int fd, const str
     // journal's own device is told by that.
     if (file.onFolderDevice ? st.st_dev != journalDevice : std::uint64_t(st.st_dev) != file.device)
         return false;
-    // FAT file systems number a file anew at each mount
     struct statfs fs;
-    const bool keepsInodes =
-        ::fstatfs(fd, &fs) != 0 || (fs.f_type != MSDOS_SUPER_MAGIC && fs.f_type != kExfatMagic);
-    if (keepsInodes && std::uint64_t(st.st_ino) != file.inode)
+    const KeptOnDisk kept = keptOnDisk(::fstatfs(fd, &fs) == 0 ? std::uint32_t(fs.f_type) : 0);
+    if (kept.inode && std::uint64_t(st.st_ino) != file.inode)
         return false;
     // whole seconds: a time kept finer in memory than on the disk comes
     // back rounded down
-    if (std::int64_t(st.st_mtim.tv_sec) < file.modified)
+    if (kept.time && std::int64_t(st.st_mtim.tv_sec) < file.modified)
         return false;
     const std::uint64_t length = std::uint64_t(st.st_size);
     if (length < file.least || length > file.most)
@@ -238,6 +238,33 @@ void setOwnJournal(dev_t device, ino_t inode, bool own)
         journals.ids.insert({device, inode});
     else
         journals.ids.erase({device, inode});
+}
+
+KeptOnDisk keptOnDisk(std::uint32_t fileSystemType)
+{
+    switch (fileSystemType) {
+    // A file keeps its number for as long as it lives on these. Elsewhere
+    // a number may be new after a reboot or when the kernel forgot the
+    // file a while (network shares numbered by the client, FUSE, shared
+    // folders of virtual machines; overlays unless set up to keep them):
+    // the length, the header and the time tell the file there.
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case kZfsMagic:
+    case kNtfs3Magic:
+        return {true, true};
+    // FAT numbers a file anew at each mount, and its times move with the
+    // time zone
+    case MSDOS_SUPER_MAGIC:
+    case kExfatMagic:
+        return {false, false};
+    default:
+        return {false, true};
+    }
 }
 
 std::function<void(const QString &)> &rolledBackListener()

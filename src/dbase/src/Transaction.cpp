@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,7 +113,12 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     FileIdentity identity;
     identity.device = std::uint64_t(st.st_dev);
     identity.inode = std::uint64_t(st.st_ino);
-    identity.modified = std::int64_t(st.st_mtim.tv_sec);
+    // A time ahead of the clock (one set back since, a time from another
+    // machine) would be ahead of the time the change's own writes give:
+    // no later than now, a second less for the coarser clock the file
+    // system stamps by.
+    identity.modified =
+        std::min(std::int64_t(st.st_mtim.tv_sec), std::int64_t(::time(nullptr)) - 1);
     struct stat place;
     identity.onFolderDevice =
         ::stat(QFile::encodeName(folder).constData(), &place) == 0 && place.st_dev == st.st_dev;
