@@ -521,6 +521,94 @@ TEST_F(LoanFaultTest, AFailedSaveKeepsTheFocusedFieldForTheRetry)
     EXPECT_EQ(Flags(QStringLiteral("Adresar1.DBF"), 2), QByteArray("T"));
 }
 
+// The cassette being edited when its card is saved or deleted: the change
+// stores the cassette's values with its mark and goes on editing it. Taken
+// back because another copy is changing the address book, it leaves the
+// title and the note typed on the screen, unsaved; the retry stores them
+// with the card.
+TEST_F(LoanFaultTest, AChangeTakenBackKeepsTheEditedCassetteForTheRetry)
+{
+    WriteBook(QStringLiteral("Adresar1.DBF"), {{"Dvořák", "Jan", "Hlavní 1"}}, true);
+    TDatabaze1Dialog *window = Open(2); // flag X2, cassette 12 of Video1
+    ASSERT_TRUE(window);
+    window->MP5Click();
+    const auto whileTheBookIsBusy = [&](const std::function<void()> &click) {
+        // another copy's change of the book: its write lock, held by an
+        // open file description of its own; the change gives up at once
+        const int other =
+            ::open(QFile::encodeName(DataPath(QStringLiteral("Adresar1.DBF"))).constData(),
+                   O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = dbase::tablelocks::kWriting;
+        lock.l_len = 1;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+        dbase::detail::setLockWaitForTesting(0);
+        Run(click);
+        dbase::detail::setLockWaitForTesting(3000);
+        ::close(other);
+    };
+    const struct
+    {
+        const char *what;
+        QString title, note, mark;
+        std::function<void()> click;
+    } changes[] = {
+        {"save", QStringLiteral("Kolja"), QStringLiteral("Poznámka k filmu"),
+         QStringLiteral("Půjčeno"),
+         [&] {
+             EditCard(window);
+             Type(CardEdit(window, 2), QStringLiteral("Dvořák"));
+             Type(CardEdit(window, 1), QStringLiteral("Jan"));
+             Type(CardEdit(window, 3), QStringLiteral("Hlavní 1"));
+         }},
+        {"deletion", QStringLiteral("Obecná škola"), QStringLiteral("Druhá poznámka"), QString(),
+         [] {}},
+    };
+    QString storedTitle = QStringLiteral("Film kazety 12");
+    QString storedMark;
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.what);
+        change.click();
+        Type(window, "J1", change.title);
+        Type(window, "P1", change.note);
+        const auto act = [&] {
+            if (change.mark.isEmpty())
+                window->TD2Click();
+            else
+                window->TD4Click();
+        };
+        failures.clear();
+        whileTheBookIsBusy(act);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění")))
+            << failures.first().toStdString();
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(Text(window->Component(u"J1")), change.title);
+        EXPECT_EQ(Text(window->Component(u"P1")), change.note);
+        EXPECT_EQ(Stored("Video1", "FILM1").value(12), storedTitle);
+        EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), storedMark);
+
+        failures.clear();
+        Run(act);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(Text(window->Component(u"J1")), change.title);
+        EXPECT_EQ(Stored("Video1", "FILM1").value(12), change.title);
+        EXPECT_EQ(Stored("Video1", "POZNAMKA1").value(12), change.note);
+        EXPECT_EQ(Stored("Video1", "PUJCENO").value(12), change.mark);
+        EXPECT_EQ(Cards().size(), change.mark.isEmpty() ? 0 : 1);
+        storedTitle = change.title;
+        storedMark = change.mark;
+    }
+    Run([&] { window->MP6Click(); });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(Stored("Video1", "FILM1").value(12), QStringLiteral("Obecná škola"));
+    EXPECT_EQ(Stored("Video1", "POZNAMKA1").value(12), QStringLiteral("Druhá poznámka"));
+}
+
 // Random bytes over a card's row, as a crash or another program leaves
 // them: showing the card says the table is damaged, and no card is
 // edited, saved, deleted or started in it until a copy from the backup is

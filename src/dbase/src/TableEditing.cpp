@@ -55,6 +55,8 @@ void Table::post()
     d->checkEditing();
     d->emitUpdateRecord();
     d->checkWritable();
+    // a save within an outer change can still be taken back with it
+    const bool withinChange = Transaction::active();
     detail::WriteScope scope(d->bulkState());
     d->beginWrite();
     d->checkSound();
@@ -87,6 +89,11 @@ void Table::post()
     } else {
         d->storeChangedRow(d->current, record);
         scope.commit();
+        d->posted.row = withinChange ? d->current : -1;
+        if (withinChange) {
+            d->posted.bytes = d->edit.bytes;
+            std::swap(d->posted.memos, d->edit.memos);
+        }
         d->leaveEditing();
     }
     d->emitStateChanged();

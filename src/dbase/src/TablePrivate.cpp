@@ -56,7 +56,7 @@ void readAgain(const QString &canonicalPath)
         if (!named || !table->active)
             continue;
         try {
-            table->reread();
+            table->reread(true);
         } catch (const Error &) {
             // its next read reports what is wrong with the file
         }
@@ -151,6 +151,7 @@ void TablePrivate::closeFiles()
     edit.modified = false;
     edit.bytes.clear();
     edit.memos.release();
+    posted = {};
     values.releaseTexts();
     for (auto &field : fields)
         field->m_column = -1;

@@ -81,6 +81,16 @@ public:
     bool bof = true;
     bool eof = true;
     detail::EditBuffer edit;
+    // What this table's last save of an edited row within an outer change
+    // stored: the row, its bytes and the notes it wrote. An edit started
+    // anew from that row goes on with those values when the change is
+    // taken back (see reread()).
+    struct Posted
+    {
+        qint64 row = -1;
+        std::vector<char> bytes;
+        detail::EditBuffer::Memos memos;
+    } posted;
     Position beforeInsert;    // where cancelling a new row returns to
     qint64 visibleCount = -1; // rows passing the filter, -1 until counted
     // Where the row scan() last gave stands in the order it followed: the
@@ -119,8 +129,13 @@ public:
     // is no longer as this table last read or wrote it.
     bool changedOnDisk() const { return file.changedOnDisk() || memo.changedOnDisk(); }
     // Reads the files again; a row being edited keeps the fields the user
-    // changed and takes the others as the file holds them now.
-    void reread();
+    // changed and takes the others as the file holds them now. After a
+    // rollback ('rolledBack') an edit that goes on from this table's own
+    // save taken back keeps all it holds: the values it saved are its own.
+    void reread(bool rolledBack = false);
+    // Whether the edit went on from this table's save of the row, which
+    // the file no longer holds.
+    bool resumesPostedEdit(const char *stored) const;
     // Every change of the files starts here, within the transaction a
     // WriteScope opened: the files take their write locks, what another
     // copy left half done is put back, and files another copy changed

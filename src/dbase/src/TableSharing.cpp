@@ -7,7 +7,7 @@
 
 namespace dbase {
 
-void TablePrivate::reread()
+void TablePrivate::reread(bool rolledBack)
 {
     const qint64 keep = current;
     try {
@@ -43,7 +43,27 @@ void TablePrivate::reread()
         }
         if (state == TableState::Edit) {
             current = keep;
-            takeStoredFields(file.row(current));
+            const char *stored = file.row(current);
+            if (rolledBack && resumesPostedEdit(stored)) {
+                // The change that saved the edit's values (and went on
+                // editing the row) was taken back: no other copy wrote
+                // them, they are the user's, unsaved again. The notes saved
+                // with them are gone from the memo file: pending again.
+                const std::size_t length = edit.bytes.size();
+                for (const detail::Column &c : file.columns()) {
+                    if (c.type == 'M')
+                        std::memcpy(c.in(edit.bytes.data()), c.in(stored), std::size_t(c.width));
+                }
+                for (const detail::EditBuffer::PendingMemo &memo : posted.memos) {
+                    if (!edit.memos.find(memo.column))
+                        edit.memos.set(memo.column, memo.text, memo.bytes);
+                }
+                edit.original.assign(stored, stored + length);
+                edit.modified = true;
+                posted = {};
+            } else {
+                takeStoredFields(stored);
+            }
         }
         file.setEditedRow(editRow(), state == TableState::Edit ? current : -1);
         return;
@@ -91,6 +111,14 @@ void TablePrivate::takeStoredFields(const char *stored)
             std::memcpy(mine, c.in(stored), width);
     }
     edit.original.assign(stored, stored + length);
+}
+
+bool TablePrivate::resumesPostedEdit(const char *stored) const
+{
+    const std::size_t length = std::size_t(file.recordLength());
+    return posted.row == current && posted.bytes.size() == length &&
+           edit.original == posted.bytes && edit.bytes.size() == length &&
+           std::memcmp(stored, posted.bytes.data(), length) != 0;
 }
 
 void TablePrivate::deletedElsewhere(qint64 record) const
