@@ -62,6 +62,8 @@ void Table::post()
     // bytes that read as empty because they are no number: what can still
     // be made of them is not lost by a save of another field.
     char *record = d->editRow(); // memo pointers are filled in here
+    if (d->state == TableState::Edit && !d->edit.memos.empty())
+        d->file.expectStore(d->current); // written after the texts
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
         // the other programs' index stops matching before the row is in

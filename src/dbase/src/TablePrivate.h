@@ -129,7 +129,9 @@ public:
     // read again before this one writes it.
     void beginWrite()
     {
+        // the .dbt with its .dbf: both reach the journal in its first batch
         detail::journaling::enlist(file.posixFile());
+        detail::journaling::enlist(memo.posixFile());
         refreshBeforeWrite();
     }
     Transaction::Private *bulkState() const

@@ -96,6 +96,8 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     m_files.push_back(std::move(joined));
     Joined &added = *m_files.back();
     cover(added, 0, std::min(kHeadBytes, added.oldLength));
+    cover(added, added.oldLength - std::min(kTailBytes, added.oldLength), added.oldLength);
+    added.recordEnd = journal.written + std::uint64_t(journal.pending.size());
     return added;
 }
 
@@ -112,10 +114,11 @@ Transaction::Private::Journal &Transaction::Private::journalFor(const QString &f
     return *m_journals.back();
 }
 
-void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
+bool Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
 {
     end = std::min(end, joined.oldLength);
     Journal &journal = *m_journals[joined.journal];
+    const qsizetype before = journal.pending.size();
     while (begin < end) {
         // the first covered region that ends after 'begin'
         auto it = joined.covered.upper_bound(begin);
@@ -144,6 +147,13 @@ void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint6
         joined.covered[begin] = gapEnd;
         begin = gapEnd;
     }
+    return journal.pending.size() != before;
+}
+
+void Transaction::Private::journalBefore(const Joined &joined, bool covered)
+{
+    if (covered || m_journals[joined.journal]->written < joined.recordEnd)
+        writeJournals(joined.journal);
 }
 
 void Transaction::Private::journalFailure(const QString &path, int error, filecalls::Place place)
@@ -155,11 +165,11 @@ void Transaction::Private::journalFailure(const QString &path, int error, fileca
                     .arg(native(path), detail::systemReason(error, place)));
 }
 
-void Transaction::Private::writeJournals()
+void Transaction::Private::writeJournals(std::size_t only)
 {
     for (const auto &owned : m_journals) {
         Journal &journal = *owned;
-        if (journal.pending.isEmpty())
+        if (journal.pending.isEmpty() || owned != m_journals[only])
             continue;
         if (journal.fd < 0) {
             // Made under a draft name and locked before it carries its own:
@@ -227,8 +237,15 @@ void Transaction::Private::beforeWrite(const detail::PosixFile &file, std::uint6
         throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
     Joined &joined = join(file);
     joined.dirty = joined.touched = true;
-    cover(joined, begin, end);
-    writeJournals();
+    journalBefore(joined, cover(joined, begin, end));
+}
+
+void Transaction::Private::expect(const detail::PosixFile &file, std::uint64_t begin,
+                                  std::uint64_t end)
+{
+    if (file.isBuiltAside() || m_failed)
+        return;
+    cover(join(file), begin, end);
 }
 
 bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_t size)
@@ -242,8 +259,7 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
     try {
         Joined &joined = join(file);
         joined.dirty = joined.touched = true;
-        cover(joined, size, joined.oldLength);
-        writeJournals();
+        journalBefore(joined, cover(joined, size, joined.oldLength));
     } catch (const Error &) {
         errno = EIO;
         return false;
@@ -295,6 +311,8 @@ void Transaction::Private::rollback()
     QStringList rolledBack;
     bool whole = true;
     for (const auto &joined : m_files) {
+        if (!joined->touched)
+            continue; // joined ahead of a write that never came: nothing to put back
         int error = 0;
         for (auto it = m_regions.rbegin(); it != m_regions.rend() && !error; ++it) {
             if (it->first == joined->journal && it->second.file == joined->index)

@@ -12,6 +12,9 @@
 //   the disk under its own name, locked by this process and synced, and it
 //   holds the old bytes of every region written so far, synced before the
 //   write that changes them, and the old length of every file written.
+//   What no write needed yet (files joined since, regions expected) waits
+//   in 'pending' for the first write that does: the journal is synced once
+//   for each such batch, never for a write whose old bytes it holds.
 // - Committed: every written file synced, then the journal removed (that
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
@@ -49,6 +52,10 @@ public:
     Private &operator=(const Private &) = delete;
 
     void beforeWrite(const detail::PosixFile &file, std::uint64_t begin, std::uint64_t end);
+    // A region the change is to write later: its old bytes go into the
+    // journal with the next batch, so that its write needs no batch of its
+    // own.
+    void expect(const detail::PosixFile &file, std::uint64_t begin, std::uint64_t end);
     bool beforeCut(const detail::PosixFile &file, std::uint64_t size);
     void enlist(const detail::PosixFile &file) { join(file); }
     void commit();
@@ -79,15 +86,24 @@ private:
         std::uint32_t index = 0;
         std::uint64_t oldLength = 0;
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
-        bool dirty = false;                             // written since its last sync
-        bool touched = false;                           // written in this transaction
+        // where the journal holds its name, old length and first covered
+        // bytes once that much of the journal is written
+        std::uint64_t recordEnd = 0;
+        bool dirty = false;   // written since its last sync
+        bool touched = false; // written in this transaction
     };
 
     Joined *find(const detail::PosixFile &file);
     Joined &join(const detail::PosixFile &file);
     Journal &journalFor(const QString &folder);
-    void cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
-    void writeJournals();
+    // Whether old bytes not yet covered went into the journal's pending
+    // batch.
+    bool cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
+    // Writes and syncs the journal's pending batch when the write about to
+    // be made needs it: the file's record or old bytes it changes are
+    // not yet on the disk.
+    void journalBefore(const Joined &joined, bool covered);
+    void writeJournals(std::size_t only);
     [[noreturn]] void journalFailure(const QString &path, int error,
                                      filecalls::Place place = filecalls::Place::File);
     void release();
