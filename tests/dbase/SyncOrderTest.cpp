@@ -14,6 +14,7 @@
 #include "dbase/FileCalls.h"
 #include "dbase/Transaction.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
@@ -129,8 +130,11 @@ protected:
     void startTrace()
     {
         m_lengths.clear();
-        for (const QFileInfo &file : QDir(folder()).entryInfoList(QDir::Files))
+        // by their names, which no two files share in these tests
+        for (QDirIterator it(folder(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QFileInfo file = it.nextFileInfo();
             m_lengths[file.fileName()] = std::uint64_t(file.size());
+        }
         filecalls::startTrace(true);
     }
 
@@ -377,83 +381,122 @@ TEST_F(SyncOrderTest, ALongBulkAppendSyncsEachFileOnce)
 // and one of the folder after the journal goes. A table's .dbf and .dbt go
 // into the journal together, and so does a row an edit stores after its
 // note; a table that joins once another was written needs a batch of its
-// own.
+// own, and so does a row first changed after a table write. A journal of
+// another folder is written only for a file written there.
 TEST_F(SyncOrderTest, AChangePaysOneSyncPerJournalBatchPerFileWrittenAndForTheFolder)
 {
+    // Loans and cassettes with notes, an address book, and a table in
+    // another folder; each of 120 rows, the row changed far from both ends
+    // of its file.
+    struct Tables
+    {
+        std::unique_ptr<Table> loans, cassettes, book;
+        Table far;
+    };
     struct Case
     {
         const char *name;
-        std::function<void(Table &loans, Table &cassettes, Table &book)> run;
+        std::function<void(Tables &)> run;
         long syncs;
     };
-    const auto lend = [](Table &cassettes, int record, const char *mark) {
-        editCard(cassettes, record, "ID", QLatin1String(mark));
+    const auto lend = [](Tables &t, const char *mark) {
+        editCard(*t.cassettes, 60, "ID", QLatin1String(mark));
     };
     const Case cases[] = {
-        {"a new card", [](Table &l, Table &, Table &) { addCard(l, id(1), {}); }, 4},
-        {"a new card with a note", [](Table &l, Table &, Table &) { addCard(l, id(1), note(1)); },
-         5},
-        {"an edit", [](Table &l, Table &, Table &) { editCard(l, 60, "ID", id(2)); }, 4},
-        {"an edit of a note", [](Table &l, Table &, Table &) { editCard(l, 60, "NOTE", note(2)); },
-         5},
+        {"a new card", [](Tables &t) { addCard(*t.loans, id(1), {}); }, 4},
+        {"a new card with a note", [](Tables &t) { addCard(*t.loans, id(1), note(1)); }, 5},
+        {"an edit", [](Tables &t) { editCard(*t.loans, 60, "ID", id(2)); }, 4},
+        {"an edit of a note", [](Tables &t) { editCard(*t.loans, 60, "NOTE", note(2)); }, 5},
         {"a delete",
-         [](Table &l, Table &, Table &) {
-             l.gotoBookmark(60);
-             l.deleteRecord();
+         [](Tables &t) {
+             t.loans->gotoBookmark(60);
+             t.loans->deleteRecord();
          },
          4},
-        {"a card and its cassette's mark",
-         [&](Table &l, Table &c, Table &) {
+        {"a card deleted and another added with a note",
+         [](Tables &t) {
              Transaction change;
-             addCard(l, id(1), {});
-             lend(c, 60, "pujceno");
+             t.loans->gotoBookmark(60);
+             t.loans->deleteRecord();
+             addCard(*t.loans, id(1), note(1));
+             change.commit();
+         },
+         5},
+        {"two cards far apart edited in one transaction",
+         [](Tables &t) {
+             Transaction change;
+             editCard(*t.loans, 30, "ID", id(2));
+             editCard(*t.loans, 90, "ID", id(3));
+             change.commit();
+         },
+         5},
+        {"a card and its cassette's mark",
+         [&](Tables &t) {
+             Transaction change;
+             addCard(*t.loans, id(1), {});
+             lend(t, "pujceno");
              change.commit();
          },
          6},
         {"a card deleted and its cassette's mark cleared",
-         [&](Table &l, Table &c, Table &) {
+         [&](Tables &t) {
              Transaction change;
-             l.gotoBookmark(60);
-             l.deleteRecord();
-             lend(c, 60, "");
+             t.loans->gotoBookmark(60);
+             t.loans->deleteRecord();
+             lend(t, "");
              change.commit();
          },
          6},
         {"a card, its cassette's mark and an address book's flag",
-         [&](Table &l, Table &c, Table &b) {
+         [&](Tables &t) {
              Transaction change;
-             addCard(l, id(1), {});
-             lend(c, 60, "pujceno");
-             b.gotoBookmark(60);
-             b.writeFlagInPlace(b.fieldByName(QStringLiteral("X1")), true);
+             addCard(*t.loans, id(1), {});
+             lend(t, "pujceno");
+             t.book->gotoBookmark(60);
+             t.book->writeFlagInPlace(t.book->fieldByName(QStringLiteral("X1")), true);
              change.commit();
          },
          8},
+        {"a card saved unchanged and a row changed in another folder",
+         [](Tables &t) {
+             Transaction change;
+             editCard(*t.loans, 60, "ID", id(60));
+             editCard(t.far, 60, "ID", id(2));
+             change.commit();
+         },
+         4},
     };
+    QDir(folder()).mkdir(QStringLiteral("jinde"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        // each of 120 rows, the one changed far from both ends of its file
-        auto loans = make(QStringLiteral("loans.dbf"), layout());
-        auto cassettes = make(QStringLiteral("cassettes.dbf"), layout());
-        auto book = make(QStringLiteral("book.dbf"), {FieldDef::text(QStringLiteral("NAME"), 20),
-                                                      FieldDef::logical(QStringLiteral("X1"))});
+        Tables t;
+        t.loans = make(QStringLiteral("loans.dbf"), layout());
+        t.cassettes = make(QStringLiteral("cassettes.dbf"), layout());
+        t.book = make(QStringLiteral("book.dbf"), {FieldDef::text(QStringLiteral("NAME"), 20),
+                                                   FieldDef::logical(QStringLiteral("X1"))});
+        Table::create(path(QStringLiteral("jinde/far.dbf")), layout());
+        t.far.setDatabaseName(path(QStringLiteral("jinde")));
+        t.far.setTableName(QStringLiteral("far.dbf"));
+        t.far.open();
         for (int n = 0; n < 120; ++n) {
-            addCard(*loans, id(n), note(n));
-            addCard(*cassettes, id(n), {});
-            book->append();
-            book->field(0).setAsString(id(n));
-            book->post();
+            addCard(*t.loans, id(n), note(n));
+            addCard(*t.cassettes, id(n), {});
+            addCard(t.far, id(n), {});
+            t.book->append();
+            t.book->field(0).setAsString(id(n));
+            t.book->post();
         }
         startTrace();
-        c.run(*loans, *cassettes, *book);
+        c.run(t);
         const std::vector<Traced> trace = filecalls::endTrace();
         EXPECT_EQ(syncsIn(trace), c.syncs) << describe(trace);
         expectJournaledBeforeEveryTableWrite(trace);
-        loans.reset();
-        cassettes.reset();
-        book.reset();
-        for (const char *file :
-             {"loans.dbf", "loans.dbt", "cassettes.dbf", "cassettes.dbt", "book.dbf"})
+        t.loans.reset();
+        t.cassettes.reset();
+        t.book.reset();
+        t.far.close();
+        for (const char *file : {"loans.dbf", "loans.dbt", "cassettes.dbf", "cassettes.dbt",
+                                 "book.dbf", "jinde/far.dbf", "jinde/far.dbt"})
             QFile::remove(path(QLatin1String(file)));
     }
 }

@@ -6,12 +6,13 @@
 // - Open: nothing joined. No lock, no journal.
 // - Joined: files joined, none written. Each joined file holds the write
 //   lock (kWriting) on a description of its own, abandoned journals naming
-//   it are played back, and its old length and first bytes wait in
-//   'pending'; no journal is on the disk yet, and no table byte changed.
-// - Writing: at least one table byte changed. A journal per folder is on
-//   the disk under its own name, locked by this process and synced, and it
-//   holds the old bytes of every region written so far, synced before the
-//   write that changes them, and the old length of every file written.
+//   it are played back, and its old length and first and last bytes wait
+//   in 'pending'; no journal is on the disk yet, and no table byte changed.
+// - Writing: at least one table byte changed. A journal per folder written
+//   is on the disk under its own name, locked by this process and synced,
+//   and it holds the old bytes of every region written so far, synced
+//   before the write that changes them, and the old length of every file
+//   written.
 //   What no write needed yet (files joined since, regions expected) waits
 //   in 'pending' for the first write that does: the journal is synced once
 //   for each such batch, never for a write whose old bytes it holds.
@@ -19,10 +20,10 @@
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
 //   way out is a rollback.
-// A rollback from Joined or Writing writes every old byte and length back,
-// syncs each written file, and removes the journal only when all of that
-// succeeded; otherwise the journal stays for the next settling. Locks go
-// with release(), at the end of either.
+// A rollback from Joined or Writing writes every old byte and length of
+// each written file back, syncs it, and removes the journal only when all
+// of that succeeded; otherwise the journal stays for the next settling.
+// Locks go with release(), at the end of either.
 
 #include "JournalInternals.h"
 
@@ -103,6 +104,9 @@ private:
     // be made needs it: the file's record or old bytes it changes are
     // not yet on the disk.
     void journalBefore(const Joined &joined, bool covered);
+    // Writes and syncs the pending batch of that journal (by its index),
+    // made and named first where it is new; the other journals' batches
+    // wait for writes that need them.
     void writeJournals(std::size_t only);
     [[noreturn]] void journalFailure(const QString &path, int error,
                                      filecalls::Place place = filecalls::Place::File);
