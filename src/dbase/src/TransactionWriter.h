@@ -12,10 +12,10 @@
 //   is on the disk under its own name, locked by this process and synced,
 //   and it holds the old bytes of every region written so far, synced
 //   before the write that changes them, and the old length of every file
-//   written.
-//   What no write needed yet (files joined since, regions expected) waits
-//   in 'pending' for the first write that does: the journal is synced once
-//   for each such batch, never for a write whose old bytes it holds.
+//   written. What no write needed yet (files joined since, regions
+//   expected) waits in 'pending' for the first write that does: the
+//   journal is synced once for each such batch, never for a write whose
+//   old bytes it holds.
 // - Committed: every written file synced, then the journal removed (that
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
@@ -87,11 +87,11 @@ private:
         std::uint32_t index = 0;
         std::uint64_t oldLength = 0;
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
+        bool dirty = false;                             // written since its last sync
+        bool touched = false;                           // written in this transaction
         // where the journal holds its name, old length and first covered
         // bytes once that much of the journal is written
         std::uint64_t recordEnd = 0;
-        bool dirty = false;   // written since its last sync
-        bool touched = false; // written in this transaction
     };
 
     Joined *find(const detail::PosixFile &file);
