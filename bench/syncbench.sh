@@ -5,7 +5,7 @@
 # sync (one byte written and synced) timed in the same run, the
 # repetitions of all of them interleaved: first on a quiet disk, then with
 # a busy one beside it, a writer that keeps writing a file in the same
-# folder past the page cache and syncing it. The writer is bounded (a
+# folder and syncing it. The writer is bounded (a
 # number of rounds, each a bounded dd) and stopped when the run ends.
 #
 #   bench/syncbench.sh build-bench/bench/kazetovna_bench [repetitions]
@@ -39,11 +39,11 @@ trap stop EXIT
 echo "== a quiet disk"
 run
 
-echo "== a busy disk: 64 MB written past the page cache and synced, over and over, beside the catalogues"
+echo "== a busy disk: 64 MB written and synced, over and over, beside the catalogues"
 set -m # the writer in a process group of its own, stopped whole
 (
     for _ in $(seq 200); do
-        timeout 60 dd if=/dev/zero of="$busy" bs=1M count=64 oflag=direct conv=fsync status=none
+        timeout 60 dd if=/dev/zero of="$busy" bs=1M count=64 conv=fsync status=none
     done
 ) &
 writer=$!
