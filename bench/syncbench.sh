@@ -5,8 +5,8 @@
 # sync (one byte written and synced) timed in the same run, the
 # repetitions of all of them interleaved: first on a quiet disk, then with
 # a busy one beside it, a writer that keeps writing a file in the same
-# folder and syncing it. The writer is bounded (a
-# number of rounds, each a bounded dd) and stopped when the run ends.
+# folder and syncing it. The writer is bounded (it gives up after 20
+# minutes) and stopped when the run ends.
 #
 #   bench/syncbench.sh build-bench/bench/kazetovna_bench [repetitions]
 #
@@ -35,17 +35,14 @@ stop() {
     rm -f "$busy"
 }
 trap stop EXIT
+trap 'exit 1' INT TERM
 
 echo "== a quiet disk"
 run
 
 echo "== a busy disk: 64 MB written and synced, over and over, beside the catalogues"
 set -m # the writer in a process group of its own, stopped whole
-(
-    for _ in $(seq 200); do
-        timeout 60 dd if=/dev/zero of="$busy" bs=1M count=64 conv=fsync status=none
-    done
-) &
+timeout 1200 bash -c 'while :; do dd if=/dev/zero of="$0" bs=1M count=64 conv=fsync status=none; done' "$busy" &
 writer=$!
 set +m
 sleep 1
