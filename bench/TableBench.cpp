@@ -7,7 +7,8 @@
 // program does, each stored in cassette order and shuffled; build the
 // 70,000-row film table from values given as text, index it by title, and
 // walk it as a result tree does; save one cassette into the catalogue, and
-// one loan card with its cassette's mark, as the record window does. The
+// one loan card with its cassette's mark, as the record window does, and
+// delete it; edit and delete a cassette; edit 1,000 in one transaction. The
 // walks and the builds from the catalogue are also taken cold: the
 // catalogue's pages dropped from the page cache (written out, then advised
 // away) just before, as after a restart. Each workload stands beside its floor,
@@ -860,9 +861,11 @@ void CatalogueSave(benchmark::State &state)
 // the loan table beside the catalogues (open shared and indexed by cassette
 // as the program keeps it, holding the cards of every ninth cassette), and
 // the cassette's row of the catalogue of 10,000 marked as lent, the two as
-// one change. The cassette is found untimed: the window stands on it.
+// one change. The cassette is found untimed: the window stands on it. In
+// deletion:1 the card, saved untimed, is deleted and the mark cleared.
 void LoanCardSave(benchmark::State &state)
 {
+    const bool deletion = state.range(0) != 0;
     Fixture &f = fixture();
     Table catalogue;
     openCopyOfCatalogue(catalogue, f, QStringLiteral("VideoL"));
@@ -916,15 +919,115 @@ void LoanCardSave(benchmark::State &state)
         const int cassette = cassettes[next++];
         state.PauseTiming();
         catalogue.findKey(QString::number(cassette));
+        if (deletion) {
+            // a card saved untimed, then deleted with the mark timed
+            Transaction change;
+            loans.append();
+            fillCard(cassette);
+            loans.post();
+            catalogue.edit();
+            lent.setAsString(QStringLiteral("Půjčeno"));
+            catalogue.post();
+            change.commit();
+        }
         state.ResumeTiming();
         syncs.start();
         Transaction change;
-        loans.append();
-        fillCard(cassette);
-        loans.post();
+        if (deletion) {
+            loans.deleteRecord();
+        } else {
+            loans.append();
+            fillCard(cassette);
+            loans.post();
+        }
         catalogue.edit();
-        lent.setAsString(QStringLiteral("Půjčeno"));
+        lent.setAsString(deletion ? QString() : QStringLiteral("Půjčeno"));
         catalogue.post();
+        change.commit();
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// One cassette of the open catalogue of 10,000 edited as the record window
+// saves it: its first title changed; the cassette, one of every 41st in
+// turn, is found untimed (the window stands on it).
+void CatalogueEdit(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table table;
+    openCopyOfCatalogue(table, f, QStringLiteral("VideoE"));
+    Field &title = table.fieldByName(QStringLiteral("FILM1"));
+    int n = 0;
+    SyncCounter syncs;
+    for (auto _ : state) {
+        ++n;
+        state.PauseTiming();
+        table.findKey(QString::number(1 + (n * 41) % Cassettes));
+        state.ResumeTiming();
+        syncs.start();
+        table.edit();
+        title.setAsString(QStringLiteral("Pelíšky %1").arg(n));
+        table.post();
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// One cassette of the open catalogue of 10,000 deleted, each iteration
+// another one, found untimed.
+void CatalogueDelete(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table table;
+    openCopyOfCatalogue(table, f, QStringLiteral("VideoD"));
+    int n = 0;
+    SyncCounter syncs;
+    for (auto _ : state) {
+        if (n == Cassettes) {
+            state.SkipWithError("every cassette is deleted");
+            break;
+        }
+        ++n;
+        state.PauseTiming();
+        const bool found = table.findKey(QString::number(1 + (n * 41) % Cassettes));
+        state.ResumeTiming();
+        if (!found) {
+            state.SkipWithError("the cassette is not there");
+            break;
+        }
+        syncs.start();
+        table.deleteRecord();
+        syncs.stop();
+    }
+    syncs.report(state);
+}
+
+// 1,000 cassettes of the catalogue of 10,000, scattered over it, edited in
+// one transaction: a change no command of the program makes, which pays a
+// sync of the journal for each row it first changes.
+void CatalogueManyEdits(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Table table;
+    openCopyOfCatalogue(table, f, QStringLiteral("VideoM"));
+    Field &title = table.fieldByName(QStringLiteral("FILM1"));
+    std::vector<Bookmark> rows(1000);
+    std::mt19937 random(44);
+    for (Bookmark &row : rows)
+        row = Bookmark(random() % Cassettes);
+    int n = 0;
+    SyncCounter syncs;
+    for (auto _ : state) {
+        ++n;
+        syncs.start();
+        Transaction change;
+        for (const Bookmark row : rows) {
+            table.gotoBookmark(row);
+            table.edit();
+            title.setAsString(QStringLiteral("Pelíšky %1").arg(n));
+            table.post();
+        }
         change.commit();
         syncs.stop();
     }
@@ -1068,9 +1171,10 @@ public:
     {
         if (m_syncs.empty())
             return;
+        const double floor = median("SyncFloor");
         std::printf("\nSyncs (ms; one byte written and synced %.3f ms; the film table's bytes "
-                    "written %.2f ms, and synced %.2f ms):\n",
-                    median("SyncFloor"), median("AuxiliaryWriteFloor/synced:0"),
+                    "written %.2f ms, and synced %.2f ms; floor: as many syncs of one byte):\n",
+                    floor, median("AuxiliaryWriteFloor/synced:0"),
                     median("AuxiliaryWriteFloor/synced:1"));
         for (const auto &[run, counts] : m_syncs) {
             std::vector<double> times;
@@ -1078,8 +1182,9 @@ public:
                 times.push_back(time);
             const double time = median(run);
             const double syncing = middle(times);
-            std::printf("  %-62s %9.3f, %5.0f syncs taking %9.3f (%4.1f%%)\n", run.c_str(), time,
-                        counts.front().first, syncing, time > 0 ? 100 * syncing / time : 0.0);
+            std::printf("  %-62s %9.3f, %5.0f syncs taking %9.3f (%4.1f%%), floor %9.3f\n",
+                        run.c_str(), time, counts.front().first, syncing,
+                        time > 0 ? 100 * syncing / time : 0.0, counts.front().first * floor);
         }
     }
 
@@ -1148,7 +1253,10 @@ BENCHMARK(AuxiliaryWalk)->Arg(0)->Arg(1)->ArgName("index")->Unit(benchmark::kMil
 BENCHMARK(CataloguePositioning)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 BENCHMARK(SyncFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(CatalogueSave)->Arg(0)->Arg(1)->ArgName("note")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoanCardSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoanCardSave)->Arg(0)->Arg(1)->ArgName("deletion")->Unit(benchmark::kMillisecond);
+BENCHMARK(CatalogueManyEdits)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -46,6 +46,9 @@ struct Command
     const char *name;
     std::function<void(PowerCutTest &)> arrange; // what comes before, untraced
     std::function<void(PowerCutTest &)> run;
+    // One change of the engine over all its tables: they are all old or
+    // all new, not some of each.
+    bool oneChange = false;
 };
 
 void PrintTo(const Command &command, std::ostream *out)
@@ -201,7 +204,7 @@ protected:
     // with it then, or an empty string.
     std::string Judge(const CutState &state, const QMap<QString, TableFiles> &before,
                       const QMap<QString, TableFiles> &after,
-                      const std::function<QString(int)> &sameFile)
+                      const std::function<QString(int)> &sameFile, bool oneChange)
     {
         QTemporaryDir cut;
         if (!cut.isValid() || !powercut::WriteTree(cut.path(), state.tree, sameFile))
@@ -215,13 +218,19 @@ protected:
         const QMap<QString, TableFiles> now = Tables(cut.path());
         QStringList bases = now.keys() + before.keys() + after.keys();
         bases.removeDuplicates();
+        QStringList old, made;
         for (const QString &base : bases) {
             const TableFiles found = now.value(base);
+            if (before.value(base) != after.value(base))
+                (found == before.value(base) ? old : made) << base;
             if (found != before.value(base) && found != after.value(base) &&
                 !(base == QLatin1String("videoi") && found == kNotCurrent))
                 wrong += "\n    " + base.toStdString() + " neither old nor new:" +
                          Explain(found, before.value(base), after.value(base));
         }
+        if (oneChange && !old.isEmpty() && !made.isEmpty())
+            wrong += "\n    old " + old.join(QLatin1Char(' ')).toStdString() + " beside new " +
+                     made.join(QLatin1Char(' ')).toStdString();
         if (!left.isEmpty())
             wrong += "\n    left in Data: " + left.join(QLatin1Char(' ')).toStdString();
         if (!wrong.empty() && !problems.isEmpty())
@@ -275,6 +284,34 @@ public:
     {
         Run([this] { window->MP6Click(); });
     }
+    // A loan card typed for the first cassette, not yet saved.
+    void TypeLoanCard(const QString &street)
+    {
+        OpenFirst()->RxLabel1Click();
+        window->TD3Click();
+        Type(window, "DBEdit2", QStringLiteral("Dvořák"));
+        Type(window, "DBEdit1", QStringLiteral("Antonín"));
+        Type(window, "DBEdit3", street);
+    }
+    // The borrower in an address book beside the catalogues: saving or
+    // deleting the card changes the loan table, the catalogue and the book.
+    void TypeLoanCardOfABookedBorrower()
+    {
+        WriteBook(
+            QStringLiteral("Adresar1.DBF"),
+            {{QStringLiteral("Dvořák"), QStringLiteral("Antonín"), QStringLiteral("Hlavní 1")},
+             {QStringLiteral("Černý"), QStringLiteral("Jiří"), QStringLiteral("Polní")}},
+            false);
+        TypeLoanCard(QStringLiteral("Hlavní 1"));
+    }
+    // Runs the click, which is to change the address book too.
+    void ChangingTheBook(const std::function<void()> &click)
+    {
+        const QByteArray before = ReadFile(QStringLiteral("Adresar1.DBF"));
+        Run(click);
+        Expect(ReadFile(QStringLiteral("Adresar1.DBF")) != before,
+               QStringLiteral("the borrower's flag in the address book did not change"));
+    }
     // The auxiliary film table built from a catalogue, as the film list
     // builds it.
     void BuildFilmTable(const QString &catalogue)
@@ -302,33 +339,44 @@ const IniChange kCreated{QStringLiteral("Volitelne"), QStringLiteral("Data2"),
 // table: the record window's, and the database tools' as their forms call
 // them.
 const Command kCommands[] = {
-    {"RecordSave", [](PowerCutTest &t) { t.NewCassette(); }, [](PowerCutTest &t) { t.Save(); }},
+    {"RecordSave", [](PowerCutTest &t) { t.NewCassette(); }, [](PowerCutTest &t) { t.Save(); },
+     true},
     {"RecordSaveWithANote",
      [](PowerCutTest &t) {
          t.NewCassette();
          PowerCutTest::Type(t.window, "P1", QStringLiteral("Poznámka k filmu"));
      },
-     [](PowerCutTest &t) { t.Save(); }},
+     [](PowerCutTest &t) { t.Save(); }, true},
     {"Edit",
      [](PowerCutTest &t) {
          t.OpenFirst()->MP5Click();
          PowerCutTest::Type(t.window, "J1", QStringLiteral("Jiný název"));
      },
-     [](PowerCutTest &t) { t.Save(); }},
+     [](PowerCutTest &t) { t.Save(); }, true},
     {"Delete", [](PowerCutTest &t) { t.OpenFirst(); },
      [](PowerCutTest &t) {
          t.window->MP4Click();
          QTest::mouseClick(t.odstranit->OfficeButton1, Qt::LeftButton);
-     }},
-    {"LoanCardSave",
-     [](PowerCutTest &t) {
-         t.OpenFirst()->RxLabel1Click();
-         t.window->TD3Click();
-         PowerCutTest::Type(t.window, "DBEdit2", QStringLiteral("Dvořák"));
-         PowerCutTest::Type(t.window, "DBEdit1", QStringLiteral("Antonín"));
-         PowerCutTest::Type(t.window, "DBEdit3", QStringLiteral("Žitná 1"));
      },
-     [](PowerCutTest &t) { PowerCutTest::Run([&t] { t.window->TD4Click(); }); }},
+     true},
+    // the row is journaled with the note's .dbt, before either is written
+    {"EditWithANote",
+     [](PowerCutTest &t) {
+         t.OpenFirst()->MP5Click();
+         PowerCutTest::Type(t.window, "P1", QStringLiteral("Jiná poznámka"));
+     },
+     [](PowerCutTest &t) { t.Save(); }, true},
+    {"LoanCardSave", [](PowerCutTest &t) { t.TypeLoanCard(QStringLiteral("Žitná 1")); },
+     [](PowerCutTest &t) { PowerCutTest::Run([&t] { t.window->TD4Click(); }); }, true},
+    // three tables, each joining the change once another was written
+    {"LoanCardSaveOverThreeTables", [](PowerCutTest &t) { t.TypeLoanCardOfABookedBorrower(); },
+     [](PowerCutTest &t) { t.ChangingTheBook([&t] { t.window->TD4Click(); }); }, true},
+    {"LoanCardDeleteOverThreeTables",
+     [](PowerCutTest &t) {
+         t.TypeLoanCardOfABookedBorrower();
+         PowerCutTest::Run([&t] { t.window->TD4Click(); });
+     },
+     [](PowerCutTest &t) { t.ChangingTheBook([&t] { t.window->TD2Click(); }); }, true},
     {"Clear",
      {},
      [](PowerCutTest &t) {
@@ -438,7 +486,7 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
     replay.cuts([&](const CutState &state) {
         Found &found = kinds[state.kind];
         ++found.states;
-        const std::string wrong = Judge(state, oldTables, newTables, sameFile);
+        const std::string wrong = Judge(state, oldTables, newTables, sameFile, command.oneChange);
         if (!wrong.empty() && found.wrong++ == 0)
             found.example = "\n  cut " + state.how + wrong;
         // A second cut inside the start that settles a state a kill could
@@ -455,7 +503,8 @@ TEST_P(PowerCutTest, EveryTableIsOldOrNewAfterTheNextStart)
         };
         CutStart(state, sameFile).cuts([&](const CutState &second) {
             ++inStart.states;
-            const std::string wrongAfter = Judge(second, oldTables, newTables, sameInStart);
+            const std::string wrongAfter =
+                Judge(second, oldTables, newTables, sameInStart, command.oneChange);
             if (!wrongAfter.empty() && inStart.wrong++ == 0)
                 inStart.example =
                     "\n  cut " + state.how + "\n  and in the start " + second.how + wrongAfter;

@@ -41,6 +41,10 @@ inline constexpr char kBoundsRecord = 'L';
 // the headers a change rewrites (a table's row count, a memo file's next
 // block) then need no sync of the journal of their own.
 inline constexpr std::uint64_t kHeadBytes = 512;
+// And the last bytes, where an append begins (a table's end mark, a memo
+// file's last block): a file joined ahead of its write is appended to
+// without a batch of the journal of its own.
+inline constexpr std::uint64_t kTailBytes = 512;
 // A journal larger than this is not one of ours.
 inline constexpr qint64 kMostJournalBytes = qint64(256) << 20;
 inline const QString kDraftSuffix = QStringLiteral(".novy");

@@ -23,6 +23,16 @@ namespace journaling {
 // go into the journal, synced, unless it holds them already. Throws Error
 // when the journal cannot take them; the write must then not be made.
 void beforeWrite(const PosixFile &file, std::size_t offset, std::size_t size);
+// A region the change is to write after others: its old bytes go into the
+// journal with the first write that syncs it, not in a batch of their own.
+// Nothing without a transaction. Throws Error as enlist() does.
+void expect(const PosixFile &file, std::size_t offset, std::size_t size);
+// Whether the thread's transaction guards the file's writes: a power cut
+// before it commits brings back the file's old bytes and length from its
+// journal, so the order in which its writes reach the disk matters not,
+// and syncs that only order them are left out. False without a
+// transaction, and for a file built aside.
+bool guarded(const PosixFile &file);
 // Before the file is cut to 'size' bytes; false, with errno set, when the
 // journal cannot take the bytes that go.
 bool beforeCut(const PosixFile &file, std::size_t size);

@@ -2,6 +2,7 @@
 
 #include "CzechWords.h"
 #include "FileNames.h"
+#include "Journaling.h"
 #include "LittleEndian.h"
 #include "dbase/Error.h"
 
@@ -160,7 +161,10 @@ void MemoFile::writeAt(std::size_t offset, const char *bytes, std::size_t size)
 
 void MemoFile::sync()
 {
-    if (!m_inMemory)
+    // Within a transaction the journal gives a cut file its old header and
+    // length back: the order of the writes matters not, and the
+    // transaction syncs the file once as it commits.
+    if (!m_inMemory && !journaling::guarded(m_file))
         m_file.sync();
 }
 

@@ -39,6 +39,7 @@ public:
     void setBuiltAside(bool aside) { m_file.setBuiltAside(aside); }
     int readOnlyReason() const { return m_file.readOnlyReason(); }
     const QString &path() const { return m_path; }
+    const PosixFile &posixFile() const { return m_file; }
 
     // The stored text starting at 'block' (code page bytes, CR LF line
     // ends, without the end mark), valid until the next read, append or
@@ -64,7 +65,8 @@ public:
     // appends, so that the texts already added are not copied as it grows.
     void reserve(std::size_t bytes);
     // Writes what append() added and the header's next free block, each
-    // synced to the disk before what is written after it.
+    // synced to the disk before what is written after it (outside a
+    // transaction, whose journal makes the order matter not).
     void flush();
     // Writes what append() added and no more: for texts of rows that are
     // not counted before the next flush(), which syncs them all at once.

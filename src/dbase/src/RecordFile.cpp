@@ -699,7 +699,14 @@ void RecordFile::syncBeforeCount()
     // A header that reached the disk before the rows it counts would count
     // rows a power cut took away: the file would end short of its count,
     // and every reader refuse it whole.
-    if (!m_inMemory)
+    orderingSync();
+}
+
+void RecordFile::orderingSync()
+{
+    // Within a transaction the journal gives a cut file its old header and
+    // length back, whatever order its writes reached the disk in.
+    if (!m_inMemory && !journaling::guarded(m_file))
         m_file.sync();
 }
 
@@ -711,8 +718,7 @@ void RecordFile::syncBeforeMarks()
     // could leave such a reader a row the header does not count. A failure
     // here comes after the count is written: the rows stay, as deleted
     // rows, and the file is not cut back under them.
-    if (!m_inMemory)
-        m_file.sync();
+    orderingSync();
 }
 
 void RecordFile::writeHeader(std::uint32_t count)
@@ -736,8 +742,7 @@ void RecordFile::dropIndexClaim()
     // A changed key that reached the disk before the cleared claim would
     // leave the other programs trusting their index after a power cut. The
     // claim is cleared once, so this costs one sync per table at most.
-    if (!m_inMemory)
-        m_file.sync();
+    orderingSync();
     m_header.indexClaim = false;
 }
 
@@ -808,6 +813,19 @@ void RecordFile::reread()
     const bool write = m_file.isWritable();
     close();
     open(path, write);
+}
+
+void RecordFile::expectStore(qint64 record) const
+{
+    if (!m_inMemory && std::size_t(record) < m_flushed)
+        journaling::expect(m_file, rowOffset(std::size_t(record)),
+                           std::size_t(m_header.recordLength));
+}
+
+void RecordFile::expectAppend() const
+{
+    if (!m_inMemory && m_count == m_flushed)
+        journaling::expect(m_file, rowOffset(m_flushed), std::size_t(m_header.recordLength) + 1);
 }
 
 void RecordFile::writeByte(qint64 record, int offset, char byte)

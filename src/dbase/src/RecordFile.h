@@ -165,6 +165,11 @@ public:
     // Replaces a row, its delete mark included: in the file first, so that
     // a row that could not be written is not shown as stored.
     void store(qint64 record, const char *bytes);
+    // The row is to be stored once other files of the change are written
+    // (a note's text first): its old bytes join the journal's first batch.
+    void expectStore(qint64 record) const;
+    // A row about to be appended, with the end mark after it.
+    void expectAppend() const;
     // Adds a row in memory; flush() writes it.
     void append(const char *bytes);
     // Takes back the last append() when its flush failed; a row the header
@@ -206,10 +211,11 @@ public:
     // header with today's date and the row count. New rows are written so
     // that no reader sees one the header does not count, not even after a
     // power cut: hidden as deleted rows until it counts them, synced before
-    // it does. The rows of one flush share their syncs, whatever their
-    // number. A failed write cuts the file back to the rows it counts and
-    // its end mark; a failure once they are counted leaves them as deleted
-    // rows.
+    // it does (outside a transaction: within one, the journal brings the
+    // old header and length back). The rows of one flush share their
+    // syncs, whatever their number. A failed write cuts the file back to
+    // the rows it counts and its end mark; a failure once they are counted
+    // leaves them as deleted rows.
     void flush();
     // Clears the header's claim of a production index, which the other
     // programs' index files stop matching once keys change.
@@ -256,6 +262,9 @@ private:
     // their end mark before the count, the count before the rows' marks.
     void syncBeforeCount();
     void syncBeforeMarks();
+    // A sync that only orders the file's writes: left out where the
+    // transaction's journal guards the file.
+    void orderingSync();
     // Writes the own marks of rows written hidden and counted now, read
     // back from the file.
     void showRows(std::uint32_t first, std::uint32_t end);

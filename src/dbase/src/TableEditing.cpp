@@ -75,6 +75,13 @@ void Table::post()
     // bytes that read as empty because they are no number: what can still
     // be made of them is not lost by a save of another field.
     char *record = d->editRow(); // memo pointers are filled in here
+    if (!d->edit.memos.empty()) {
+        // written after the texts: the journal takes it with them
+        if (d->state == TableState::Edit)
+            d->file.expectStore(d->current);
+        else
+            d->file.expectAppend();
+    }
     d->writeMemos(record);
     if (d->state == TableState::Insert) {
         // the other programs' index stops matching before the row is in

@@ -76,13 +76,16 @@ void TablePrivate::reread(bool rolledBack)
 
 void TablePrivate::beginWrite()
 {
+    // the .dbt with its .dbf: both reach the journal in its first batch
     detail::journaling::enlist(file.posixFile());
+    detail::journaling::enlist(memo.posixFile());
     if (file.unflushedBytes() != 0 || file.inSections() || !changedOnDisk())
         return;
     reread();
-    // the file at the path may be another one now (put there by another
-    // program): it joins the change too
+    // the files at the path may be other ones now (put there by another
+    // program): they join the change too
     detail::journaling::enlist(file.posixFile());
+    detail::journaling::enlist(memo.posixFile());
 }
 
 void TablePrivate::freshenRow(qint64 record)

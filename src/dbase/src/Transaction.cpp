@@ -137,6 +137,8 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     m_files.push_back(std::move(joined));
     Joined &added = *m_files.back();
     cover(added, 0, std::min(kHeadBytes, added.oldLength));
+    cover(added, added.oldLength - std::min(kTailBytes, added.oldLength), added.oldLength);
+    added.recordEnd = journal.written + std::uint64_t(journal.pending.size());
     return added;
 }
 
@@ -153,10 +155,11 @@ Transaction::Private::Journal &Transaction::Private::journalFor(const QString &f
     return *m_journals.back();
 }
 
-void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
+bool Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
 {
     end = std::min(end, joined.oldLength);
     Journal &journal = *m_journals[joined.journal];
+    const qsizetype before = journal.pending.size();
     while (begin < end) {
         // the first covered region that ends after 'begin'
         auto it = joined.covered.upper_bound(begin);
@@ -185,14 +188,21 @@ void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint6
         joined.covered[begin] = gapEnd;
         begin = gapEnd;
     }
+    return journal.pending.size() != before;
 }
 
-void Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
+void Transaction::Private::journalBefore(const Joined &joined, bool added)
+{
+    if (added || m_journals[joined.journal]->written < joined.recordEnd)
+        writeJournals(joined.journal);
+}
+
+bool Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
 {
     // Before the file is cut shorter or written longer than the journal
     // allows: only a file within these bounds is played back into.
     if (least >= joined.least && most <= joined.most)
-        return;
+        return false;
     joined.least = std::min(joined.least, least);
     // grown by doubling, so that a long run of appends syncs the journal
     // only a few times for it
@@ -200,6 +210,7 @@ void Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint6
         joined.most = std::max(most, joined.most + (joined.most - joined.oldLength));
     Journal &journal = *m_journals[joined.journal];
     journal.pending += boundsRecord(journal.salt, joined.index, joined.least, joined.most);
+    return true;
 }
 
 void Transaction::Private::journalFailure(const QString &path, int error, filecalls::Place place)
@@ -211,13 +222,13 @@ void Transaction::Private::journalFailure(const QString &path, int error, fileca
                     .arg(native(path), detail::systemReason(error, place)));
 }
 
-void Transaction::Private::writeJournals()
+void Transaction::Private::writeJournals(std::size_t only)
 {
     // A failure names the folder: the journal's hidden name tells the user
     // nothing, and the folder is where the space or the right is missing.
     for (const auto &owned : m_journals) {
         Journal &journal = *owned;
-        if (journal.pending.isEmpty())
+        if (journal.pending.isEmpty() || owned != m_journals[only])
             continue;
         if (journal.fd < 0) {
             // Made under a draft name and locked before it carries its own:
@@ -281,9 +292,19 @@ void Transaction::Private::beforeWrite(const detail::PosixFile &file, std::uint6
         throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
     Joined &joined = join(file);
     joined.dirty = joined.touched = true;
+    const bool bounded = bound(joined, joined.least, end);
+    const bool covered = cover(joined, begin, end);
+    journalBefore(joined, bounded || covered);
+}
+
+void Transaction::Private::expect(const detail::PosixFile &file, std::uint64_t begin,
+                                  std::uint64_t end)
+{
+    if (file.isBuiltAside() || m_failed)
+        return;
+    Joined &joined = join(file);
     bound(joined, joined.least, end);
     cover(joined, begin, end);
-    writeJournals();
 }
 
 bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_t size)
@@ -297,9 +318,9 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
     try {
         Joined &joined = join(file);
         joined.dirty = joined.touched = true;
-        cover(joined, size, joined.oldLength);
-        bound(joined, size, size);
-        writeJournals();
+        const bool covered = cover(joined, size, joined.oldLength);
+        const bool bounded = bound(joined, size, size);
+        journalBefore(joined, covered || bounded);
     } catch (const Error &) {
         errno = EIO;
         return false;
@@ -351,6 +372,8 @@ void Transaction::Private::rollback()
     QStringList rolledBack;
     bool whole = true;
     for (const auto &joined : m_files) {
+        if (!joined->touched)
+            continue; // joined ahead of a write that never came: nothing to put back
         int error = 0;
         for (auto it = m_regions.rbegin(); it != m_regions.rend() && !error; ++it) {
             if (it->first == joined->journal && it->second.file == joined->index)
@@ -366,8 +389,11 @@ void Transaction::Private::rollback()
             error = seamSync(joined->fd, joined->path);
         if (error)
             whole = false;
-        else
-            rolledBack << joined->path;
+        // Read again either way: what the tables hold of the change (a
+        // note's text not yet written) must not reach the file later as if
+        // it were a change of its own. A file not put back is settled from
+        // the journal that stays, before it is read.
+        rolledBack << joined->path;
     }
     for (const auto &journal : m_journals) {
         if (journal->fd < 0)

@@ -120,6 +120,17 @@ void detail::journaling::beforeWrite(const PosixFile &file, std::size_t offset, 
         t_current->beforeWrite(file, offset, std::uint64_t(offset) + size);
 }
 
+void detail::journaling::expect(const PosixFile &file, std::size_t offset, std::size_t size)
+{
+    if (t_current && file.isOpen() && file.isWritable())
+        t_current->expect(file, offset, std::uint64_t(offset) + size);
+}
+
+bool detail::journaling::guarded(const PosixFile &file)
+{
+    return t_current && !file.isBuiltAside();
+}
+
 bool detail::journaling::beforeCut(const PosixFile &file, std::size_t size)
 {
     return !t_current || t_current->beforeCut(file, size);
