@@ -207,22 +207,7 @@ mode_t SharedMode(const QString &folder)
 
 int Sync(const QString &path)
 {
-    const Place place = IsFolder(path) ? Place::Folder : Place::File;
-    if (const int refused = dbase::filecalls::before(Call::Sync, path, place))
-        return refused;
-    int fd = -1;
-    do
-        fd = ::open(Name(path).constData(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    // A folder that cannot be synced on its own (some file systems) is
-    // synced with its files.
-    if (error == EINVAL || error == EBADF)
-        error = 0;
-    ::close(fd);
-    return error;
+    return dbase::lockedjournal::syncPath(path, IsFolder(path) ? Place::Folder : Place::File);
 }
 
 bool IsReplaceTemporary(const QString &fileName, const QString &of)

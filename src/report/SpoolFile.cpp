@@ -1,6 +1,7 @@
 #include "SpoolFile.h"
 
 #include "dbase/FileCalls.h"
+#include "dbase/LockedJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,22 +144,7 @@ void removeLeftovers(const QString &folder, const QString &own)
 // Makes the folder's entries reach the disk: 0, or the errno value.
 int syncFolder(const QString &folder)
 {
-    if (const int refused = dbase::filecalls::before(dbase::filecalls::Call::Sync, folder,
-                                                     dbase::filecalls::Place::Folder))
-        return refused;
-    int fd = -1;
-    do
-        fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    // A folder that cannot be synced on its own (some file systems) is
-    // synced with its files.
-    if (error == EINVAL || error == EBADF)
-        error = 0;
-    ::close(fd);
-    return error;
+    return dbase::lockedjournal::syncFolder(folder);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AnotherCopysLock.h"
 #include "PausedChild.h"
 #include "TempProgramFolder.h"
 
@@ -319,18 +320,8 @@ TEST_F(StartMarksTest, AnotherCopyChangingTheSettingsIsToldWithoutStoppingTheSta
 {
     writeFile("Kazetovna2000.ini", iniWith({"1", "0", "1", "0"}));
     const QByteArray before = readFile("Kazetovna2000.ini");
-    const int other = ::open(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    dbase::detail::setLockWaitForTesting(0);
-    const auto restore = qScopeGuard([&] {
-        dbase::detail::setLockWaitForTesting(3000);
-        ::close(other);
-    });
+    const AnotherCopysLock other(path(".Kazetovna2000.ini.lock"));
+    ASSERT_TRUE(other.held());
     const QString busy = QStringLiteral("právě mění jiná spuštěná kopie programu");
 
     const QStringList problems = CleanUpAfterInterruptedRuns();

@@ -1,3 +1,4 @@
+#include "AnotherCopysLock.h"
 #include "LaidOutFolder.h"
 #include "PausedChild.h"
 
@@ -210,18 +211,11 @@ TEST_F(TableFilesTest, AReplacementWhoseIniChangeMustWaitIsTakenBackWithTheReaso
     {
         // Another copy's change of the settings: its lock, held by an open
         // file description of its own.
-        const int other = ::open(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(),
-                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(other, 0);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-        dbase::detail::setLockWaitForTesting(0);
+        AnotherCopysLock other(path(".Kazetovna2000.ini.lock"));
+        ASSERT_TRUE(other.held());
         QString why;
         const bool done = CopyTableTemplate("VideoS", &why, &change);
-        dbase::detail::setLockWaitForTesting(3000);
-        ::close(other);
+        other.release();
         EXPECT_FALSE(done);
         EXPECT_TRUE(why.contains("právě mění jiná spuštěná kopie programu")) << qPrintable(why);
     }

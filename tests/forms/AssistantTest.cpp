@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "../core/AnotherCopysLock.h"
 #include "Journaling.h"
 
 #include "app/Kopie.h"
@@ -170,18 +171,10 @@ TEST_F(SecondCopyTest, ConfirmingEndsTheCopyWhileAnotherCopyChangesTheSettings)
     TKopieDialog warning;
     QSignalSpy ended(&assistant, &TPomocnikDialog::closed);
     ShowSecondCopyWarning(&assistant, &warning);
-    const int other =
-        ::open(QFile::encodeName(folder.filePath(QStringLiteral(".QP4000.ini.lock"))).constData(),
-               O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    dbase::detail::setLockWaitForTesting(0);
+    AnotherCopysLock other(folder.filePath(QStringLiteral(".QP4000.ini.lock")));
+    ASSERT_TRUE(other.held());
     QTest::mouseClick(warning.OfficeButton2, Qt::LeftButton);
-    dbase::detail::setLockWaitForTesting(3000);
-    ::close(other);
+    other.release();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(assistant.isVisible());
     ASSERT_EQ(failures.size(), 1);

@@ -1,6 +1,7 @@
 // Opening a catalogue through the open-database dialog, the record window's
 // life in the main window, and the main menu's window and tools commands,
 // driven on the real forms.
+#include "../core/AnotherCopysLock.h"
 #include "RecordsFixture.h"
 
 #include "Journaling.h"
@@ -527,20 +528,9 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry
     }();
     ShowOpenDialog();
     {
-        // That copy's lock, held by an open file description of its own.
-        const int other =
-            ::open(QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")))
-                       .constData(),
-                   O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(other, 0);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-        dbase::detail::setLockWaitForTesting(0);
+        const AnotherCopysLock other(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")));
+        ASSERT_TRUE(other.held());
         QTest::mouseClick(otevreni->Entry(2), Qt::LeftButton);
-        dbase::detail::setLockWaitForTesting(3000);
-        ::close(other);
     }
     EXPECT_FALSE(RecordWindow(2));
     ASSERT_EQ(failures.size(), 1);
@@ -570,15 +560,8 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsKeepsNoWindowOpen)
 {
     TDatabaze1Dialog *window = Open(2);
     ASSERT_TRUE(window);
-    const int other = ::open(
-        QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock"))).constData(),
-        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    dbase::detail::setLockWaitForTesting(0);
+    AnotherCopysLock other(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")));
+    ASSERT_TRUE(other.held());
     window->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(RecordWindow(2));
@@ -588,8 +571,7 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsKeepsNoWindowOpen)
     EXPECT_FALSE(CatalogueRegistry::Instance().IsOpen(2));
 
     EXPECT_TRUE(main->close());
-    dbase::detail::setLockWaitForTesting(3000);
-    ::close(other);
+    other.release();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(
         failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))

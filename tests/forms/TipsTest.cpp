@@ -1,5 +1,6 @@
 #include "HelpFixture.h"
 
+#include "../core/AnotherCopysLock.h"
 #include "Journaling.h"
 
 #include "app/Tipy.h"
@@ -220,18 +221,10 @@ TEST_F(TipsTest, AnotherCopyChangingTheSettingsStopsNotTheChainAtClosing)
         QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
         return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
     }();
-    const int other = ::open(
-        QFile::encodeName(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock"))).constData(),
-        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(other, 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-    dbase::detail::setLockWaitForTesting(0);
+    AnotherCopysLock other(folder.filePath(QStringLiteral(".Kazetovna2000.ini.lock")));
+    ASSERT_TRUE(other.held());
     QTest::keyClick(Tips()->Button1, Qt::Key_Escape);
-    dbase::detail::setLockWaitForTesting(3000);
-    ::close(other);
+    other.release();
     EXPECT_FALSE(Tips()->isVisible());
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie")))

@@ -147,13 +147,13 @@ int renameNoReplace(const QString &from, const QString &to)
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-int syncFolder(const QString &folder)
+int syncPath(const QString &path, Place place)
 {
-    if (const int refused = filecalls::before(Call::Sync, folder, Place::Folder))
+    if (const int refused = filecalls::before(Call::Sync, path, place))
         return refused;
     int fd = -1;
     do
-        fd = ::open(name(folder).constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(name(path).constData(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
@@ -164,6 +164,11 @@ int syncFolder(const QString &folder)
         error = 0;
     ::close(fd);
     return error;
+}
+
+int syncFolder(const QString &folder)
+{
+    return syncPath(folder, Place::Folder);
 }
 
 int writeDraft(const QString &draft, const QByteArray &bytes, mode_t mode, int *fd)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbase/FileCalls.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -76,8 +78,11 @@ int createDraft(const QString &draft, mode_t mode, int *fd,
 // Renames, refused (EEXIST) when anything stands at 'to': a journal of
 // another copy there would be lost, and its change with it.
 int renameNoReplace(const QString &from, const QString &to);
-// Syncs a folder's entries to the disk; a folder the file system cannot
-// sync on its own counts as synced.
+// Syncs the file or folder at the path, through the file seam: 0, or the
+// errno value; a folder the file system cannot sync on its own counts as
+// synced.
+int syncPath(const QString &path, filecalls::Place place);
+// Syncs a folder's entries to the disk, as syncPath.
 int syncFolder(const QString &folder);
 
 // The draft created and locked, written whole with the bytes and synced;
