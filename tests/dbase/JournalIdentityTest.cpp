@@ -85,9 +85,9 @@ protected:
         return found;
     }
 
-    // Saves a new cassette in a child killed just before its n-th file
-    // call; whether the save finished.
-    bool saveKilledAt(long n)
+    // Saves a new cassette, with a note or without, in a child killed just
+    // before its n-th file call; whether the save finished.
+    bool saveKilledAt(long n, bool withNote = true)
     {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -96,7 +96,9 @@ protected:
                 auto table = openTable(kTable);
                 table->append();
                 table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
-                table->fieldByName(QStringLiteral("NOTE")).setAsString(QString(600, QChar(u'ž')));
+                if (withNote)
+                    table->fieldByName(QStringLiteral("NOTE"))
+                        .setAsString(QString(600, QChar(u'ž')));
                 table->post();
             } catch (...) {
                 ::_exit(2);
@@ -116,11 +118,11 @@ protected:
         QByteArray journal;
         Files tables;
     };
-    Cut lastCut()
+    Cut lastCut(bool withNote = true)
     {
         Cut cut;
         for (long n = 1; n < 500; ++n) {
-            const bool finished = saveKilledAt(n);
+            const bool finished = saveKilledAt(n, withNote);
             const QStringList left = journals();
             if (!left.isEmpty() && tables() != before)
                 cut = {left.first(), readFile(left.first()), tables()};
@@ -278,6 +280,26 @@ TEST_F(JournalIdentityTest, TheFilesTheCutSaveLeftGetTheirOldBytesBackFromEither
     auto table = openTable(kTable);
     EXPECT_EQ(table->recordCount(), 6);
     EXPECT_EQ(tables(), before);
+}
+
+// A cassette without a note never writes the memo file its save joined
+// with the table: another program may add a note to it after the crash,
+// and the table still gets its old bytes back, the memo file kept as that
+// program left it.
+TEST_F(JournalIdentityTest, AFileTheCutSaveNeverWroteIsLeftAsItIsNow)
+{
+    const Cut cut = lastCut(false);
+    ASSERT_FALSE(cut.journal.isEmpty());
+    ASSERT_EQ(cut.tables.value(kMemo), before.value(kMemo));
+    restore(cut.tables);
+    writeFile(cut.name, cut.journal);
+    const QByteArray noted = before.value(kMemo) + QByteArray(512, 'n');
+    writeFile(kMemo, noted);
+    const QStringList problems = RollBackAbandonedJournals(folder());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(readFile(kTable), before.value(kTable));
+    EXPECT_EQ(readFile(kMemo), noted);
+    EXPECT_TRUE(journals().isEmpty());
 }
 
 TEST_F(JournalIdentityTest, ASaveKilledAfterItCutTheTableBackIsPlayedBackWhole)

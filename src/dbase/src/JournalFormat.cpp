@@ -179,6 +179,7 @@ JournalImage readJournal(const QByteArray &bytes)
             if (number <= file.oldLength && most >= file.oldLength) {
                 file.least = std::min(file.least, number);
                 file.most = std::max(file.most, most);
+                file.bounded = true;
                 continue;
             }
         } else if (known && kind == kBytesRecord && index < image.files.size() &&

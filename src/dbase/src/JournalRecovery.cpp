@@ -130,6 +130,15 @@ QString tableOf(const JournalImage &image, const QString &name)
     return name.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive) ? table : name;
 }
 
+// Whether the change may have written the file: a file it only joined
+// (a table's memo file, with the table) is left as it is, checked for
+// nothing, as another program may have changed it since. Journals of
+// earlier versions tell no such thing.
+bool wasWritten(const JournalImage::File &file)
+{
+    return !file.identified || file.bounded;
+}
+
 // Puts a journal's old bytes and lengths back into its folder's files and
 // syncs them; the reason of the first failure, else an empty string. When
 // a file now at a name the journal gives is not the one its change wrote,
@@ -145,6 +154,10 @@ QString playBack(const JournalImage &image, const QString &folder, dev_t journal
         }
     };
     for (std::size_t i = 0; i < image.files.size(); ++i) {
+        if (!wasWritten(image.files[i])) {
+            fds.push_back(-1);
+            continue;
+        }
         const QString path = QDir(folder).filePath(image.files[i].name);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -173,6 +186,8 @@ QString playBack(const JournalImage &image, const QString &folder, dev_t journal
     }
     for (std::size_t i = 0; i < image.files.size(); ++i) {
         const JournalImage::File &file = image.files[i];
+        if (!wasWritten(file))
+            continue;
         const QString path = QDir(folder).filePath(file.name);
         const int fd = fds[i];
         fds[i] = -1;

@@ -99,6 +99,9 @@ struct JournalImage
         // The shortest and the longest the change could have left it.
         std::uint64_t least = 0;
         std::uint64_t most = 0;
+        // A bounds record names it: its change wrote it. An identified file
+        // that none names was never written.
+        bool bounded = false;
     };
     struct Region
     {

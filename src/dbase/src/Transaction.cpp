@@ -200,9 +200,13 @@ void Transaction::Private::journalBefore(const Joined &joined, bool added)
 bool Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
 {
     // Before the file is cut shorter or written longer than the journal
-    // allows: only a file within these bounds is played back into.
-    if (least >= joined.least && most <= joined.most)
+    // allows: only a file within these bounds is played back into. The
+    // first write of a file records them in any case: a file the journal
+    // bounds nowhere was never written, and its playback leaves it as it
+    // is, whatever another program did to it since.
+    if (joined.bounded && least >= joined.least && most <= joined.most)
         return false;
+    joined.bounded = true;
     joined.least = std::min(joined.least, least);
     // grown by doubling, so that a long run of appends syncs the journal
     // only a few times for it

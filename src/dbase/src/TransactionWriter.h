@@ -98,6 +98,9 @@ private:
         std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
         bool dirty = false;                             // written since its last sync
         bool touched = false;                           // written in this transaction
+        // A bounds record of it is in the journal: the playback's sign that
+        // the change wrote it, given before its first write.
+        bool bounded = false;
         // where the journal holds its name, old length and first covered
         // bytes once that much of the journal is written
         std::uint64_t recordEnd = 0;
