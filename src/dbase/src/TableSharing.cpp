@@ -126,8 +126,8 @@ bool TablePrivate::resumesPostedEdit(const char *stored) const
 
 void TablePrivate::deletedElsewhere(qint64 record) const
 {
-    throw Error(QStringLiteral("Záznam %1 tabulky %2 mezitím smazala jiná kopie programu nebo "
-                               "jiný program. Změna nebyla uložena.")
+    throw Error(QStringLiteral("Záznam %1 tabulky %2 mezitím smazala jiná spuštěná kopie "
+                               "programu nebo jiný program. Změna nebyla uložena.")
                     .arg(record + 1)
                     .arg(file.nativePath()));
 }
