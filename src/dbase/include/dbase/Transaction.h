@@ -17,14 +17,15 @@ namespace dbase {
 // when one is open, and in one of their own otherwise.
 //
 // What it costs: a sync of the journal (and of its folder, when the journal
-// is new) each time a write first changes old bytes the journal does not
-// hold yet once a table file has been written; a sync of each table file
-// written; and a sync of the folder after the journal goes. A table's
-// .dbf and .dbt, the first and last bytes of every file joined, and the
-// row an edit stores after its notes go into the journal in one batch. A
-// change that goes on to write many regions scattered over its files,
-// each first touched after a table write (many rows edited one after the
-// other in one transaction), pays a sync of the journal for each of them.
+// is new) each time a write first needs old bytes, or bounds of a file's
+// length, that the journal does not hold yet once a table file has been
+// written; a sync of each table file written; and a sync of the folder
+// after the journal goes. A table's .dbf and .dbt, the first and last
+// bytes of every file joined, and the row a new row or an edit stores
+// after its notes go into the journal in one batch. A change that goes on
+// to write many regions scattered over its files, each first touched after
+// a table write (many rows edited one after the other in one transaction),
+// pays a sync of the journal for each of them.
 //
 // A transaction not committed when it goes is rolled back: every file it
 // wrote gets its old bytes and length back, and the tables that had those
