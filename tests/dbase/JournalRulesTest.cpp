@@ -4,6 +4,7 @@
 // and journals land and fail in words a user can act on.
 #include "TestTables.h"
 
+#include "../core/AnotherCopysLock.h"
 #include "../core/PausedChild.h"
 #include "JournalInternals.h"
 #include "SystemReason.h"
@@ -83,12 +84,7 @@ char swapTakesInUse(const QString &table)
 {
     PausedChild other([&] {
         const int fd = ::open(QFile::encodeName(table).constData(), O_RDWR | O_CLOEXEC);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = tablelocks::kInUse;
-        lock.l_len = 1;
-        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'y' : 'n';
+        return TakeLock(fd, tablelocks::kInUse, 1) ? 'y' : 'n';
     });
     return other.Answer();
 }

@@ -1,5 +1,6 @@
 #include "LoanCardFixture.h"
 
+#include "../core/AnotherCopysLock.h"
 #include "Journaling.h"
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
@@ -483,22 +484,11 @@ TEST_F(LoanFaultTest, AFailedSaveKeepsTheFocusedFieldForTheRetry)
     Type(window, "DBEdit1", QStringLiteral("Jan"));
     Type(window, "DBEdit3", QStringLiteral("Hlavní 1")); // the focus stays here
     {
-        // Another copy's change of the book: its write lock, held by an
-        // open file description of its own; the save gives up at once.
-        const int other =
-            ::open(QFile::encodeName(DataPath(QStringLiteral("Adresar1.DBF"))).constData(),
-                   O_RDWR | O_CLOEXEC);
-        ASSERT_GE(other, 0);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = dbase::tablelocks::kWriting;
-        lock.l_len = 1;
-        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-        dbase::detail::setLockWaitForTesting(0);
+        // Another copy's change of the book: the save gives up at once.
+        const AnotherCopysLock other(DataPath(QStringLiteral("Adresar1.DBF")),
+                                     dbase::tablelocks::kWriting, 1);
+        ASSERT_TRUE(other.held());
         Run([&] { window->TD4Click(); });
-        dbase::detail::setLockWaitForTesting(3000);
-        ::close(other);
     }
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures.first().contains(QStringLiteral("právě mění")))
@@ -533,22 +523,11 @@ TEST_F(LoanFaultTest, AChangeTakenBackKeepsTheEditedCassetteForTheRetry)
     ASSERT_TRUE(window);
     window->MP5Click();
     const auto whileTheBookIsBusy = [&](const std::function<void()> &click) {
-        // another copy's change of the book: its write lock, held by an
-        // open file description of its own; the change gives up at once
-        const int other =
-            ::open(QFile::encodeName(DataPath(QStringLiteral("Adresar1.DBF"))).constData(),
-                   O_RDWR | O_CLOEXEC);
-        ASSERT_GE(other, 0);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = dbase::tablelocks::kWriting;
-        lock.l_len = 1;
-        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
-        dbase::detail::setLockWaitForTesting(0);
+        // another copy's change of the book: the change gives up at once
+        const AnotherCopysLock other(DataPath(QStringLiteral("Adresar1.DBF")),
+                                     dbase::tablelocks::kWriting, 1);
+        ASSERT_TRUE(other.held());
         Run(click);
-        dbase::detail::setLockWaitForTesting(3000);
-        ::close(other);
     };
     const struct
     {
