@@ -206,13 +206,14 @@ public:
             const int fd =
                 ::open(QFile::encodeName(path).constData(),
                        (written ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0 && !written && errno == ENOENT) {
-                leave(table);
+            const int reason = errno;
+            if (fd < 0 && !written && reason == ENOENT) {
+                leave(table); // the file it left as it was is gone
                 continue;
             }
             if (fd < 0)
                 return QStringLiteral("soubor %1 nelze otevřít: %2")
-                    .arg(native(path), detail::systemReason(errno));
+                    .arg(native(path), detail::systemReason(reason));
             m_fds[i] = fd;
             struct stat st;
             if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
