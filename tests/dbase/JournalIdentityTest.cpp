@@ -2,7 +2,9 @@
 // A backup put in their place since (copied over them, keeping the file, or
 // moved in, bringing another) gets nothing written: the journal is kept
 // aside and the start names the table. The files the save left, its own
-// cut-backs among them, get their old bytes back as before.
+// cut-backs among them, get their old bytes back as before, also where
+// the folder was copied or moved with its journal. A table goes back with
+// both its files or not at all; the other tables of the save go back.
 #include "TestTables.h"
 
 #include "JournalInternals.h"
