@@ -2,7 +2,9 @@
 // A backup put in their place since (copied over them, keeping the file, or
 // moved in, bringing another) gets nothing written: the journal is kept
 // aside and the start names the table. The files the save left, its own
-// cut-backs among them, get their old bytes back as before.
+// cut-backs among them, get their old bytes back as before, also where
+// the folder was copied or moved with its journal. A table goes back with
+// both its files or not at all; the other tables of the save go back.
 #include "TestTables.h"
 
 #include "JournalInternals.h"
@@ -13,10 +15,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +62,7 @@ protected:
     void TearDown() override
     {
         filecalls::disarm();
+        detail::setFileSystemForTesting(std::nullopt);
         detail::setLockWaitForTesting(3000);
     }
 
@@ -137,8 +143,76 @@ protected:
         return cut;
     }
 
+    // Runs the change in a child killed just before its n-th file call;
+    // whether it finished.
+    static bool killedAt(long n, const std::function<void()> &change)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            filecalls::arm(n, filecalls::Fault::Kill);
+            try {
+                change();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    Files read(const QStringList &names, const QString &in) const
+    {
+        Files files;
+        for (const QString &name : names) {
+            QFile file(QDir(in).filePath(name));
+            files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+        return files;
+    }
+    // Each cut of the change that leaves a journal and changed files goes
+    // to 'check'; the folder is then put back as the change found it.
+    void forEachCut(const QStringList &names, const std::function<void()> &change,
+                    const std::function<void(const Cut &)> &check)
+    {
+        const Files start = read(names, folder());
+        for (long n = 1; n < 1000; ++n) {
+            const bool finished = killedAt(n, change);
+            const QStringList left = journals();
+            if (!left.isEmpty() && read(names, folder()) != start)
+                check({left.first(), readFile(left.first()), read(names, folder())});
+            for (const QString &name : QDir(folder()).entryList(
+                     {QStringLiteral(".zurnal-*")}, QDir::Files | QDir::Hidden | QDir::System))
+                QFile::remove(path(name));
+            restore(start);
+            if (finished)
+                break;
+        }
+    }
+    // Puts another file at the name (a new inode), its time moved by
+    // 'shift' seconds from the one the file there had.
+    void replaceFile(const QString &name, const QByteArray &bytes, std::int64_t shift) const
+    {
+        struct stat was;
+        ASSERT_EQ(::stat(QFile::encodeName(path(name)).constData(), &was), 0);
+        writeFile(QStringLiteral("nahrada.tmp"), bytes);
+        const timespec times[2] = {{0, UTIME_OMIT}, {was.st_mtim.tv_sec + shift, 0}};
+        const QByteArray aside = QFile::encodeName(path(QStringLiteral("nahrada.tmp")));
+        ASSERT_EQ(::utimensat(AT_FDCWD, aside.constData(), times, 0), 0);
+        ASSERT_EQ(::rename(aside.constData(), QFile::encodeName(path(name)).constData()), 0);
+    }
+
     Files smaller, before, larger;
 };
+
+// Runs a shell command line, the paths quoted; whether it succeeded.
+bool shell(QString line, const QStringList &paths)
+{
+    for (int i = 0; i < paths.size(); ++i)
+        line.replace(QLatin1Char('%') + QString::number(i + 1),
+                     QLatin1Char('\'') + paths[i] + QLatin1Char('\''));
+    return QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line}) == 0;
+}
 
 // The journal as an earlier version wrote it: its file records tell no
 // file, and it has no bounds.
@@ -152,7 +226,7 @@ QByteArray asEarlierVersion(const QByteArray &journal)
         std::memcpy(&size, journal.constData() + at + 1, 4);
         QByteArray payload = journal.mid(at + 5, size);
         at += 5 + qsizetype(size) + 8;
-        if (kind == 'L')
+        if (kind == 'L' || kind == 'D')
             continue;
         if (kind == 'G')
             payload = payload.left(12) + payload.mid(12 + 25);
@@ -283,23 +357,33 @@ TEST_F(JournalIdentityTest, TheFilesTheCutSaveLeftGetTheirOldBytesBackFromEither
 }
 
 // A cassette without a note never writes the memo file its save joined
-// with the table: another program may add a note to it after the crash,
-// and the table still gets its old bytes back, the memo file kept as that
-// program left it.
-TEST_F(JournalIdentityTest, AFileTheCutSaveNeverWroteIsLeftAsItIsNow)
+// with the table: the table goes back with it while the memo file is as
+// the save found it. Another program's note added since makes the pair
+// one the journal never knew: the table is left whole as it stands.
+TEST_F(JournalIdentityTest, AFileTheCutSaveNeverWroteKeepsItsTableAsItStandsOnceChanged)
 {
     const Cut cut = lastCut(false);
     ASSERT_FALSE(cut.journal.isEmpty());
     ASSERT_EQ(cut.tables.value(kMemo), before.value(kMemo));
     restore(cut.tables);
     writeFile(cut.name, cut.journal);
+    QStringList problems = RollBackAbandonedJournals(folder());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(journals().isEmpty());
+
+    restore(cut.tables);
+    writeFile(cut.name, cut.journal);
     const QByteArray noted = before.value(kMemo) + QByteArray(512, 'n');
     writeFile(kMemo, noted);
-    const QStringList problems = RollBackAbandonedJournals(folder());
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(readFile(kTable), before.value(kTable));
+    problems = RollBackAbandonedJournals(folder());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.front().contains(QDir::toNativeSeparators(path(kTable))))
+        << problems.front().toStdString();
+    EXPECT_EQ(readFile(kTable), cut.tables.value(kTable));
     EXPECT_EQ(readFile(kMemo), noted);
     EXPECT_TRUE(journals().isEmpty());
+    EXPECT_EQ(readFile(cut.name + kAside), cut.journal);
 }
 
 TEST_F(JournalIdentityTest, ASaveKilledAfterItCutTheTableBackIsPlayedBackWhole)
@@ -363,6 +447,230 @@ TEST_F(JournalIdentityTest, ASaveKilledOverFilesWithATimeAheadOfTheClockIsPlayed
         restore(before);
     }
     EXPECT_GT(playedBack, 0);
+}
+
+// A folder copied or moved as a whole after a cut save (to another disk,
+// or a backup of it as it was at the crash put back) has new inodes: its
+// journal came with the tables it names, and goes back into them there.
+TEST_F(JournalIdentityTest, AFolderCopiedOrMovedWithItsJournalAfterACutSaveGoesBack)
+{
+    QTemporaryDir scratch;
+    // another file system where /dev/shm is one (a tmpfs beside /tmp on disk)
+    QTemporaryDir away(QStringLiteral("/dev/shm/kazetovna-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid() && away.isValid());
+    struct Case
+    {
+        const char *how;
+        const char *line; // from %1 to %2, through %3 where it needs a stop
+        bool away;
+    };
+    const Case cases[] = {
+        {"cp -a", "cp -a %1 %2", false},
+        {"cp -r", "cp -r %1 %2", false},
+        {"tar", "mkdir %2 && tar -C %1 -cf - . | tar -C %2 -xpf -", false},
+        {"moved to another file system", "cp -a %1 %3 && mv %3 %2", true},
+    };
+    int cuts = 0;
+    forEachCut(
+        {kTable, kMemo},
+        [&] {
+            auto table = openTable(kTable);
+            table->append();
+            table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
+            table->fieldByName(QStringLiteral("NOTE")).setAsString(QString(600, QChar(u'ž')));
+            table->post();
+        },
+        [&](const Cut &) {
+            ++cuts;
+            for (const Case &c : cases) {
+                const QString copy =
+                    QDir(c.away ? away.path() : scratch.path()).filePath(QStringLiteral("Data"));
+                const QString stop = QDir(scratch.path()).filePath(QStringLiteral("cestou"));
+                ASSERT_TRUE(shell(QString::fromLatin1(c.line), {folder(), copy, stop})) << c.how;
+                const QStringList problems = RollBackAbandonedJournals(copy);
+                EXPECT_TRUE(problems.isEmpty())
+                    << c.how << ": " << problems.join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(read({kTable, kMemo}, copy), before) << c.how;
+                EXPECT_TRUE(QDir(copy)
+                                .entryList({QStringLiteral(".zurnal-*")},
+                                           QDir::Files | QDir::Hidden | QDir::System)
+                                .isEmpty())
+                    << c.how;
+                QDir(copy).removeRecursively();
+            }
+        });
+    EXPECT_GT(cuts, 0);
+}
+
+// Where the file system numbers files anew (FAT at each mount, network
+// shares and FUSE when the kernel forgets a file) a journal goes back into
+// files with new numbers, told by what they hold, and by their time where
+// the file system keeps it; a backup put in place is still told.
+TEST_F(JournalIdentityTest, WhereTheFileSystemNumbersFilesAnewWhatTheyHoldTellsThem)
+{
+    const Cut cut = lastCut();
+    ASSERT_FALSE(cut.journal.isEmpty());
+    constexpr std::uint32_t kFat = 0x4D44;
+    constexpr std::uint32_t kCifs = 0xFF534D42;
+    constexpr std::uint32_t kFuse = 0x65735546;
+    struct Case
+    {
+        const char *what;
+        std::uint32_t type;
+        const Files *now;   // put at the names as new files
+        std::int64_t shift; // their time moved by this
+        bool back;
+    };
+    const Case cases[] = {
+        {"FAT after a new mount, an hour back with summer time", kFat, &cut.tables, -3600, true},
+        {"CIFS after the kernel forgot the files", kCifs, &cut.tables, 0, true},
+        {"FUSE after the kernel forgot the files", kFuse, &cut.tables, 0, true},
+        {"FAT, an older backup moved in", kFat, &smaller, 0, false},
+        {"FUSE, a larger backup moved in", kFuse, &larger, 0, false},
+        {"CIFS, the files as the save left them with a time before it", kCifs, &cut.tables,
+         -2 * 86400, false},
+    };
+    for (const Case &c : cases) {
+        detail::setFileSystemForTesting(c.type);
+        restore(cut.tables);
+        writeFile(cut.name, cut.journal);
+        for (auto it = c.now->cbegin(); it != c.now->cend(); ++it)
+            replaceFile(it.key(), it.value(), c.shift);
+        const QStringList problems = RollBackAbandonedJournals(folder());
+        EXPECT_EQ(problems.isEmpty(), c.back)
+            << c.what << ": " << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(tables(), c.back ? before : *c.now) << c.what;
+        EXPECT_TRUE(journals().isEmpty()) << c.what;
+        EXPECT_EQ(QFile::exists(path(cut.name + kAside)), !c.back) << c.what;
+        QFile::remove(path(cut.name + kAside));
+    }
+}
+
+// A loan card's save over the loans, the cassette and an address book is
+// cut, and the cassettes put back from a backup: the loans and the address
+// book go back, the cassettes stay as restored, the message names both.
+TEST_F(JournalIdentityTest, ATableRestoredAfterACutSaveOverSeveralStaysAndTheOthersGoBack)
+{
+    const QString loans = QStringLiteral("Pujcovna.dbf");
+    const QString people = QStringLiteral("Adresar.dbf");
+    make(loans,
+         {FieldDef::text(QStringLiteral("ID"), 10), FieldDef::text(QStringLiteral("KAZETA"), 10)})
+        ->close();
+    {
+        auto book = make(people, {FieldDef::text(QStringLiteral("JMENO"), 20),
+                                  FieldDef::logical(QStringLiteral("DLUZI"))});
+        addRows(*book, {{QStringLiteral("Novák"), QStringLiteral("F")}});
+    }
+    const QStringList names = {kTable, kMemo, loans, people};
+    const Files start = read(names, folder());
+    int cuts = 0;
+    forEachCut(
+        names,
+        [&] {
+            auto cards = openTable(loans);
+            auto cassettes = openTable(kTable);
+            auto book = openTable(people);
+            Transaction transaction;
+            cards->append();
+            cards->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("p1"));
+            cards->fieldByName(QStringLiteral("KAZETA")).setAsString(QStringLiteral("1"));
+            cards->post();
+            cassettes->first();
+            cassettes->edit();
+            cassettes->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("1 půjčená"));
+            cassettes->post();
+            book->first();
+            book->edit();
+            book->fieldByName(QStringLiteral("DLUZI")).setAsString(QStringLiteral("T"));
+            book->post();
+            transaction.commit();
+        },
+        [&](const Cut &cut) {
+            replaceFile(kTable, smaller.value(kTable), 0);
+            replaceFile(kMemo, smaller.value(kMemo), 0);
+            const QStringList problems = RollBackAbandonedJournals(folder());
+            Files expected = start;
+            expected[kTable] = smaller.value(kTable);
+            expected[kMemo] = smaller.value(kMemo);
+            EXPECT_EQ(read(names, folder()), expected);
+            EXPECT_TRUE(journals().isEmpty());
+            const detail::JournalImage image = detail::readJournal(cut.journal);
+            bool namesCassettes = false;
+            for (const detail::JournalImage::File &file : image.files)
+                namesCassettes = namesCassettes || file.name == kTable;
+            if (!namesCassettes) {
+                EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+                return;
+            }
+            ++cuts;
+            EXPECT_EQ(readFile(cut.name + kAside), cut.journal);
+            ASSERT_EQ(problems.size(), 1);
+            const QString said = problems.front();
+            // the tables left, the journal kept aside, the tables that went back
+            const qsizetype back = said.indexOf(kAside);
+            EXPECT_GT(back, 0) << said.toStdString();
+            const qsizetype left = said.indexOf(QDir::toNativeSeparators(path(kTable)));
+            EXPECT_TRUE(left >= 0 && left < back) << said.toStdString();
+            for (const detail::JournalImage::File &file : image.files) {
+                if (file.name != kTable && file.name != kMemo) {
+                    EXPECT_GT(said.indexOf(QDir::toNativeSeparators(path(file.name))), back)
+                        << said.toStdString();
+                }
+            }
+            QFile::remove(path(cut.name + kAside));
+        });
+    EXPECT_GT(cuts, 0);
+}
+
+// A cassette's note grown past its block moved to a new one; a later edit
+// of the cassette's name, which joins the memo file but writes only the
+// table, is cut. A backup from before the note grew copied in place, its
+// table as long and its memo file shorter: the old row the journal holds
+// would point into a block the restored memo file lacks. The table is
+// judged with its memo file and left as restored.
+TEST_F(JournalIdentityTest, ATableRestoredInPlaceIsToldByItsMemoFileTooAndLeftAsRestored)
+{
+    {
+        auto table = openTable(kTable);
+        table->first();
+        table->edit();
+        table->fieldByName(QStringLiteral("NOTE")).setAsString(QString(600, QChar(u'ž')));
+        table->post();
+    }
+    const Files backup = before;
+    ASSERT_EQ(backup.value(kTable).size(), readFile(kTable).size());
+    ASSERT_LT(backup.value(kMemo).size(), readFile(kMemo).size());
+    int cuts = 0;
+    int memoUnwritten = 0;
+    forEachCut(
+        {kTable, kMemo},
+        [&] {
+            auto table = openTable(kTable);
+            table->first();
+            table->edit();
+            table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("první"));
+            table->post();
+        },
+        [&](const Cut &cut) {
+            const detail::JournalImage image = detail::readJournal(cut.journal);
+            const detail::JournalImage::File *memo = nullptr;
+            for (const detail::JournalImage::File &file : image.files)
+                memo = file.name == kMemo ? &file : memo;
+            if (!memo)
+                return; // told by nothing: the limit the README names
+            ++cuts;
+            memoUnwritten += memo->bounded ? 0 : 1;
+            restore(backup);
+            const QStringList problems = RollBackAbandonedJournals(folder());
+            EXPECT_EQ(tables(), backup);
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems.front().contains(QDir::toNativeSeparators(path(kTable))))
+                << problems.front().toStdString();
+            EXPECT_EQ(readFile(cut.name + kAside), cut.journal);
+            QFile::remove(path(cut.name + kAside));
+        });
+    EXPECT_GT(cuts, 0);
+    EXPECT_GT(memoUnwritten, 0);
 }
 
 TEST(JournalFileSystems, ANumberOrATimeTellsTheFileOnlyWhereTheFileSystemKeepsIt)

@@ -10,7 +10,8 @@
 // file records of earlier versions do not, and are still read); a bounds
 // record gives the shortest and the longest the change may leave a file
 // named before it; a bytes record holds old bytes of such a file, which lie
-// within that old length.
+// within that old length. A folder record, first of all where it is,
+// tells the folder the journal was written in.
 
 #include "JournalInternals.h"
 
@@ -113,6 +114,11 @@ QByteArray identifiedFileRecord(const QByteArray &salt, std::uint32_t index,
                             QByteArray(1, identity.onFolderDevice ? '\1' : '\0') + name.toUtf8());
 }
 
+QByteArray folderRecord(const QByteArray &salt, std::uint64_t device, std::uint64_t inode)
+{
+    return encodeRecord(salt, kFolderRecord, le64(device) + le64(inode));
+}
+
 QByteArray boundsRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t least,
                         std::uint64_t most)
 {
@@ -151,6 +157,12 @@ JournalImage readJournal(const QByteArray &bytes)
             break; // torn, or bytes of something else
         at += 5 + qsizetype(size) + kSumSize;
         ++image.records;
+        if (kind == kFolderRecord && size == 16 && image.records == 1) {
+            image.folderKnown = true;
+            image.folderDevice = readLe64(payload);
+            image.folderInode = readLe64(payload + 8);
+            continue;
+        }
         const bool identified = kind == kIdentifiedFileRecord;
         const bool known = ((kind == kFileRecord || kind == kBytesRecord) && size >= 12) ||
                            (identified && size >= 12 + kIdentitySize) ||

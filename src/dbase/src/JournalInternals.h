@@ -37,6 +37,11 @@ inline constexpr char kBytesRecord = 'B';
 // of an earlier version has neither.
 inline constexpr char kIdentifiedFileRecord = 'G';
 inline constexpr char kBoundsRecord = 'L';
+// The folder the journal was written in, by its device and inode, before
+// its first file record: a journal found in another folder (its folder
+// copied, moved to another disk, or put back from a backup whole) tells
+// its files by what a copy keeps of them, not by their numbers.
+inline constexpr char kFolderRecord = 'D';
 // The bytes at the start of every file joined go into the journal at once:
 // the headers a change rewrites (a table's row count, a memo file's next
 // block) then need no sync of the journal of their own.
@@ -74,6 +79,7 @@ struct FileIdentity
 QByteArray identifiedFileRecord(const QByteArray &salt, std::uint32_t index,
                                 std::uint64_t oldLength, const FileIdentity &identity,
                                 const QString &name);
+QByteArray folderRecord(const QByteArray &salt, std::uint64_t device, std::uint64_t inode);
 // The shortest and the longest the change may leave the file from here on.
 QByteArray boundsRecord(const QByteArray &salt, std::uint32_t index, std::uint64_t least,
                         std::uint64_t most);
@@ -125,6 +131,9 @@ struct KeptOnDisk
     bool time = false;
 };
 KeptOnDisk keptOnDisk(std::uint32_t fileSystemType);
+// The type of the file system the file is on, as statfs gives it (0 when
+// it cannot tell), or the one tests set in its place.
+std::uint32_t fileSystemOf(int fd);
 // Settles the abandoned journals of the folder. With 'forName', only the
 // journals naming that file count: one whose writer still runs is waited
 // for, and one that cannot be settled is reported; the others are left.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/stat.h>
@@ -63,28 +64,44 @@ QByteArray oldHead(const JournalImage &image, std::size_t file)
     return {};
 }
 
-// Whether the file now at a journal's name can be the one its change
-// wrote, or was put there since (a backup copied over it, or moved in):
-// the same file, its time of change not earlier than when it joined, and
-// its length and header within what the change could have left.
-bool isTheOneWritten(const JournalImage &image, std::size_t i, int fd, const struct stat &st,
-                     dev_t journalDevice)
+std::optional<std::uint32_t> &fileSystemForTesting()
 {
-    const JournalImage::File &file = image.files[i];
+    static std::optional<std::uint32_t> type;
+    return type;
+}
+
+// Whether the file now at a journal's name can be the file it names, by
+// what tells a file: its device and number where the journal is still in
+// the folder it was written in (a copy of the folder numbers its files
+// anew) and the file system keeps numbers, and a time of change not
+// earlier than when it joined where the file system keeps times (a copy
+// keeps the time or takes a later one).
+bool isTheSameFile(const JournalImage::File &file, int fd, const struct stat &st,
+                   dev_t journalDevice, bool travelled)
+{
     if (!file.identified)
         return true; // an earlier version's journal: by name alone, as it was written
     // A device's number may change from one boot to the next: one on the
     // journal's own device is told by that.
-    if (file.onFolderDevice ? st.st_dev != journalDevice : std::uint64_t(st.st_dev) != file.device)
+    if (file.onFolderDevice ? st.st_dev != journalDevice
+                            : !travelled && std::uint64_t(st.st_dev) != file.device)
         return false;
-    struct statfs fs;
-    const KeptOnDisk kept = keptOnDisk(::fstatfs(fd, &fs) == 0 ? std::uint32_t(fs.f_type) : 0);
-    if (kept.inode && std::uint64_t(st.st_ino) != file.inode)
+    const KeptOnDisk kept = keptOnDisk(fileSystemOf(fd));
+    if (kept.inode && !travelled && std::uint64_t(st.st_ino) != file.inode)
         return false;
     // whole seconds: a time kept finer in memory than on the disk comes
     // back rounded down
-    if (kept.time && std::int64_t(st.st_mtim.tv_sec) < file.modified)
-        return false;
+    return !kept.time || std::int64_t(st.st_mtim.tv_sec) >= file.modified;
+}
+
+// Whether a file the change wrote is as it could have left it, or was
+// put there since (a backup copied over it, or moved in): its length and
+// header within what the change could have left.
+bool isAsWritten(const JournalImage &image, std::size_t i, int fd, const struct stat &st)
+{
+    const JournalImage::File &file = image.files[i];
+    if (!file.identified)
+        return true;
     const std::uint64_t length = std::uint64_t(st.st_size);
     if (length < file.least || length > file.most)
         return false;
@@ -119,6 +136,25 @@ bool isTheOneWritten(const JournalImage &image, std::size_t i, int fd, const str
     return readLe32(now) >= least;
 }
 
+// Whether a file the change joined but never wrote (a table's memo file,
+// with the table) is still as it joined: its length, and the bytes the
+// journal took of it then, its first and its last.
+bool isAsJoined(const JournalImage &image, std::size_t i, int fd, const struct stat &st)
+{
+    if (std::uint64_t(st.st_size) != image.files[i].oldLength)
+        return false;
+    for (const JournalImage::Region &region : image.regions) {
+        if (region.file != i)
+            continue;
+        QByteArray now(region.bytes.size(), Qt::Uninitialized);
+        if (::pread(fd, now.data(), std::size_t(now.size()), off_t(region.offset)) !=
+                ssize_t(now.size()) ||
+            now != region.bytes)
+            return false;
+    }
+    return true;
+}
+
 // The table a file of the journal belongs to, by its .dbf's name.
 QString tableOf(const JournalImage &image, const QString &name)
 {
@@ -130,87 +166,139 @@ QString tableOf(const JournalImage &image, const QString &name)
     return name.endsWith(QLatin1String(".dbt"), Qt::CaseInsensitive) ? table : name;
 }
 
-// Whether the change may have written the file: a file it only joined
-// (a table's memo file, with the table) is left as it is, checked for
-// nothing, as another program may have changed it since. Journals of
-// earlier versions tell no such thing.
+// Whether the change may have written the file: a bounds record names
+// every file it wrote. Journals of earlier versions tell no such thing.
 bool wasWritten(const JournalImage::File &file)
 {
     return !file.identified || file.bounded;
 }
 
-// Puts a journal's old bytes and lengths back into its folder's files and
-// syncs them; the reason of the first failure, else an empty string. When
-// a file now at a name the journal gives is not the one its change wrote,
-// nothing is written and 'replaced' lists the tables of such files.
-QString playBack(const JournalImage &image, const QString &folder, dev_t journalDevice,
-                 QStringList *replaced)
+// A journal's files opened and judged, table by table: a table goes back
+// only with all its files, a .dbf and its memo file together, each still
+// the one the change wrote or left as it was.
+class Playback
 {
-    std::vector<int> fds;
-    const auto closeAll = [&] {
-        for (const int fd : fds) {
+public:
+    Playback(const JournalImage &image, const QString &folder)
+        : m_image(image), m_folder(folder), m_fds(image.files.size(), -1)
+    {
+    }
+    ~Playback()
+    {
+        for (const int fd : m_fds) {
             if (fd >= 0)
                 ::close(fd);
         }
-    };
-    for (std::size_t i = 0; i < image.files.size(); ++i) {
-        if (!wasWritten(image.files[i])) {
-            fds.push_back(-1);
-            continue;
-        }
-        const QString path = QDir(folder).filePath(image.files[i].name);
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            const int reason = errno;
-            closeAll();
-            return QStringLiteral("soubor %1 nelze otevřít: %2")
-                .arg(native(path), detail::systemReason(reason));
-        }
-        fds.push_back(fd);
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            closeAll();
-            return QStringLiteral("%1 není obyčejný soubor").arg(native(path));
-        }
-        if (!isTheOneWritten(image, i, fd, st, journalDevice)) {
-            const QString table =
-                native(QDir(folder).filePath(tableOf(image, image.files[i].name)));
-            if (!replaced->contains(table))
-                *replaced << table;
-        }
     }
-    if (!replaced->isEmpty()) {
-        closeAll();
+    Playback(const Playback &) = delete;
+    Playback &operator=(const Playback &) = delete;
+
+    // The reason the files cannot be judged (one that cannot be opened),
+    // else an empty string, and left() lists the tables whose files are
+    // not all the ones the change wrote or left.
+    QString judge(dev_t journalDevice, bool travelled)
+    {
+        for (std::size_t i = 0; i < m_image.files.size(); ++i) {
+            const JournalImage::File &file = m_image.files[i];
+            const QString table = tableOf(m_image, file.name);
+            const bool written = wasWritten(file);
+            const QString path = QDir(m_folder).filePath(file.name);
+            const int fd =
+                ::open(QFile::encodeName(path).constData(),
+                       (written ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const int reason = errno;
+            if (fd < 0 && !written && reason == ENOENT) {
+                leave(table); // the file it left as it was is gone
+                continue;
+            }
+            if (fd < 0)
+                return QStringLiteral("soubor %1 nelze otevřít: %2")
+                    .arg(native(path), detail::systemReason(reason));
+            m_fds[i] = fd;
+            struct stat st;
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+                return QStringLiteral("%1 není obyčejný soubor").arg(native(path));
+            if (!isTheSameFile(file, fd, st, journalDevice, travelled) ||
+                !(written ? isAsWritten(m_image, i, fd, st) : isAsJoined(m_image, i, fd, st)))
+                leave(table);
+        }
+        for (const JournalImage::File &file : m_image.files) {
+            const QString table = tableOf(m_image, file.name);
+            if (!m_left.contains(table) && !m_back.contains(table))
+                m_back << table;
+        }
         return {};
     }
-    for (std::size_t i = 0; i < image.files.size(); ++i) {
-        const JournalImage::File &file = image.files[i];
-        if (!wasWritten(file))
-            continue;
-        const QString path = QDir(folder).filePath(file.name);
-        const int fd = fds[i];
-        fds[i] = -1;
-        int error = 0;
-        for (auto it = image.regions.rbegin(); it != image.regions.rend() && !error; ++it) {
-            if (it->file == i)
-                error = seamWrite(fd, path, it->offset, it->bytes.constData(),
-                                  std::size_t(it->bytes.size()));
+    const QStringList &left() const { return m_left; }
+    const QStringList &wentBack() const { return m_back; }
+
+    // Puts the old bytes and lengths back into the files of the tables not
+    // left and syncs them; the reason of the first failure, else an empty
+    // string.
+    QString restore()
+    {
+        for (std::size_t i = 0; i < m_image.files.size(); ++i) {
+            const JournalImage::File &file = m_image.files[i];
+            if (!wasWritten(file) || m_left.contains(tableOf(m_image, file.name)))
+                continue;
+            const QString path = QDir(m_folder).filePath(file.name);
+            const int fd = m_fds[i];
+            int error = 0;
+            for (auto it = m_image.regions.rbegin(); it != m_image.regions.rend() && !error; ++it) {
+                if (it->file == i)
+                    error = seamWrite(fd, path, it->offset, it->bytes.constData(),
+                                      std::size_t(it->bytes.size()));
+            }
+            if (!error)
+                error = seamTruncate(fd, path, file.oldLength);
+            if (!error)
+                error = seamSync(fd, path);
+            if (error)
+                return QStringLiteral("do souboru %1 nelze zapisovat: %2")
+                    .arg(native(path), detail::systemReason(error));
+            if (rolledBackListener())
+                rolledBackListener()(QFileInfo(path).canonicalFilePath());
         }
-        if (!error)
-            error = seamTruncate(fd, path, file.oldLength);
-        if (!error)
-            error = seamSync(fd, path);
-        ::close(fd);
-        if (error) {
-            closeAll();
-            return QStringLiteral("do souboru %1 nelze zapisovat: %2")
-                .arg(native(path), detail::systemReason(error));
-        }
-        if (rolledBackListener())
-            rolledBackListener()(QFileInfo(path).canonicalFilePath());
+        return {};
     }
-    return {};
+
+private:
+    void leave(const QString &table)
+    {
+        if (!m_left.contains(table))
+            m_left << table;
+    }
+
+    const JournalImage &m_image;
+    const QString m_folder;
+    std::vector<int> m_fds;
+    QStringList m_left;
+    QStringList m_back;
+};
+
+// What the start says of a journal some of whose tables were left as
+// they are: those, and those that went back.
+QString leftMessage(const QStringList &left, const QStringList &back, const QString &journal)
+{
+    const QString aside = QStringLiteral("Deník zůstává vedle s příponou %1; zkontrolujte, zda ")
+                              .arg(kReplacedSuffix);
+    QString said =
+        left.size() == 1
+            ? QStringLiteral("Tabulka %1 byla od přerušeného ukládání změněna nebo nahrazena jinou "
+                             "verzí (například ze zálohy): deník %2 zůstal po přerušeném "
+                             "ukládání její jiné verze, a tak se do ní nic nevrací a zůstává, jak "
+                             "je. ") +
+                  aside + QStringLiteral("tabulka obsahuje, co má.")
+            : QStringLiteral("Tabulky %1 byly od přerušeného ukládání změněny nebo nahrazeny "
+                             "jinými verzemi (například ze zálohy): deník %2 zůstal po "
+                             "přerušeném ukládání jejich jiných verzí, a tak se do nich nic "
+                             "nevrací a zůstávají, jak jsou. ") +
+                  aside + QStringLiteral("tabulky obsahují, co mají.");
+    said = said.arg(left.join(QStringLiteral(", ")), journal);
+    if (!back.isEmpty())
+        said += QStringLiteral(" Tabulky %1 byly vráceny do stavu před přerušeným ukládáním.")
+                    .arg(back.join(QStringLiteral(", ")));
+    return said;
 }
 
 // The user the uid stands for, by name where the system knows one.
@@ -253,6 +341,14 @@ void setOwnJournal(dev_t device, ino_t inode, bool own)
         journals.ids.insert({device, inode});
     else
         journals.ids.erase({device, inode});
+}
+
+std::uint32_t fileSystemOf(int fd)
+{
+    if (fileSystemForTesting())
+        return *fileSystemForTesting();
+    struct statfs fs;
+    return ::fstatfs(fd, &fs) == 0 ? std::uint32_t(fs.f_type) : 0;
 }
 
 KeptOnDisk keptOnDisk(std::uint32_t fileSystemType)
@@ -408,23 +504,39 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
             ::close(fd);
             continue;
         }
-        QStringList replaced;
+        // A journal found in another folder than it was written in came
+        // with its tables, copied or moved: their files have new numbers.
+        // (The folder's device alone may be numbered anew at a boot.)
+        struct stat place;
+        const bool travelled = image.folderKnown &&
+                               ::stat(QFile::encodeName(folder).constData(), &place) == 0 &&
+                               std::uint64_t(place.st_ino) != image.folderInode;
+        Playback playback(image, folder);
         if (image.state == JournalImage::State::Valid)
-            failure = playBack(image, folder, st.st_dev, &replaced);
-        if (!replaced.isEmpty()) {
-            // A backup put in place since: the journal's old bytes belong
-            // to the version it replaced, and would spoil this one. The
-            // journal is kept aside for whoever looks into it; a look for
-            // another table's sake leaves it to be reported with its own.
-            if (concerns(image)) {
-                problems << QStringLiteral("Tabulka %1 byla nahrazena jinou verzí (například ze "
-                                           "zálohy): deník %2 zůstal po přerušeném ukládání její "
-                                           "jiné verze, a tak se do ní nic nevrací. Deník zůstává "
-                                           "vedle s příponou %3; zkontrolujte, zda tabulka "
-                                           "obsahuje, co má.")
-                                .arg(replaced.join(QStringLiteral(", ")), shown, kReplacedSuffix);
-                seamRename(path, path + kReplacedSuffix);
-            }
+            failure = playback.judge(st.st_dev, travelled);
+        if (failure.isEmpty() && !playback.left().isEmpty() && !concerns(image)) {
+            // A look for another table's sake leaves it to be reported
+            // with its own, nothing written.
+            ::close(fd);
+            continue;
+        }
+        if (failure.isEmpty() && image.state == JournalImage::State::Valid)
+            failure = playback.restore();
+        if (failure.isEmpty() && !playback.left().isEmpty()) {
+            // A table changed or put in place since (a backup): the
+            // journal's old bytes belong to the version it replaced, and
+            // would spoil this one. The tables still as the change left
+            // them went back; the journal is kept aside for whoever looks
+            // into the others.
+            const auto shown = [&](const QStringList &tables) {
+                QStringList paths;
+                for (const QString &table : tables)
+                    paths << native(QDir(folder).filePath(table));
+                return paths;
+            };
+            problems << leftMessage(shown(playback.left()), shown(playback.wentBack()),
+                                    native(path));
+            seamRename(path, path + kReplacedSuffix);
             ::close(fd);
             continue;
         }
@@ -448,6 +560,11 @@ QStringList settleFolder(const QString &folder, const QString &forName, bool dra
 }
 
 } // namespace detail::journal
+
+void detail::setFileSystemForTesting(std::optional<std::uint32_t> type)
+{
+    detail::journal::fileSystemForTesting() = type;
+}
 
 void detail::setRolledBackListener(std::function<void(const QString &)> listener)
 {

@@ -116,6 +116,10 @@ struct JournalImage
     };
     State state = State::NotWhole;
     std::size_t records = 0; // whole records read
+    // The folder it was written in; journals of earlier versions tell none.
+    bool folderKnown = false;
+    std::uint64_t folderDevice = 0;
+    std::uint64_t folderInode = 0;
     std::vector<File> files;
     std::vector<Region> regions;
 };
@@ -126,5 +130,8 @@ JournalImage readJournal(const QByteArray &bytes);
 // How long a copy waits for another copy's change, and how long it sleeps
 // between looks; tests shorten it.
 void setLockWaitForTesting(int milliseconds);
+// The file system a journal's playback takes every table file to be on,
+// as statfs would give its type; none: the one each file is on.
+void setFileSystemForTesting(std::optional<std::uint32_t> type);
 
 } // namespace dbase::detail

@@ -120,8 +120,8 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     identity.modified =
         std::min(std::int64_t(st.st_mtim.tv_sec), std::int64_t(::time(nullptr)) - 1);
     struct stat place;
-    identity.onFolderDevice =
-        ::stat(QFile::encodeName(folder).constData(), &place) == 0 && place.st_dev == st.st_dev;
+    const bool placeKnown = ::stat(QFile::encodeName(folder).constData(), &place) == 0;
+    identity.onFolderDevice = placeKnown && place.st_dev == st.st_dev;
     journalFor(folder);
     for (std::size_t i = 0; i < m_journals.size(); ++i) {
         if (m_journals[i]->folder == folder)
@@ -132,6 +132,11 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     for (const auto &other : m_files)
         index += other->journal == joined->journal ? 1 : 0;
     joined->index = index;
+    // A journal that finds itself in another folder later travelled with
+    // its tables, which then have new numbers.
+    if (index == 0 && placeKnown)
+        journal.pending +=
+            folderRecord(journal.salt, std::uint64_t(place.st_dev), std::uint64_t(place.st_ino));
     journal.pending +=
         identifiedFileRecord(journal.salt, index, joined->oldLength, identity, info.fileName());
     m_files.push_back(std::move(joined));
