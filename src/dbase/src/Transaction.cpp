@@ -265,6 +265,8 @@ void Transaction::Private::writeJournals(std::size_t only)
         Journal &journal = *owned;
         if (journal.pending.isEmpty() || owned != m_journals[only])
             continue;
+        // Joined: no journal on the disk yet
+        KAZETOVNA_WRITER_CHECK(m_state == State::Writing || journal.fd < 0);
         if (journal.fd < 0) {
             // Made under a draft name and locked before it carries its own:
             // no copy ever finds it by that name with its lock free while
@@ -387,6 +389,8 @@ void Transaction::Private::commit()
     for (const auto &journal : m_journals) {
         if (journal->fd < 0)
             continue;
+        KAZETOVNA_WRITER_CHECK(journal->named &&
+                               (m_state == State::Writing || m_state == State::Committed));
         const int error = seamRemove(journal->named ? journal->path : journal->path + kDraftSuffix);
         if (error && m_state != State::Committed)
             throw Error(QStringLiteral("Změnu tabulek ve složce %1 nelze dokončit: %2. Změna "
