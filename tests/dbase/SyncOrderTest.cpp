@@ -53,6 +53,27 @@ protected:
         table.post();
     }
     static QString id(int n) { return QStringLiteral("r%1").arg(n); }
+    // Three saves in one transaction, with notes of 1,500, 10 and 10
+    // characters: the first grows the note file by three blocks, the second
+    // past that and so its bounds to six, and the third fits within them,
+    // giving the journal nothing of its own to write before its row.
+    static void threeNotes(Table &table, bool asNewRows)
+    {
+        Transaction change;
+        const int lengths[] = {1500, 10, 10};
+        for (int i = 0; i < 3; ++i) {
+            if (asNewRows) {
+                table.append();
+                table.fieldByName(QStringLiteral("ID")).setAsString(id(i));
+            } else {
+                table.gotoBookmark(30 + 10 * i);
+                table.edit();
+            }
+            table.fieldByName(QStringLiteral("NOTE")).setAsString(QString(lengths[i], u'p'));
+            table.post();
+        }
+        change.commit();
+    }
     static QString note(int n) { return QStringLiteral("poznámka %1").arg(n); }
     static void editCard(Table &table, int record, const char *field, const QString &value)
     {
@@ -109,6 +130,20 @@ protected:
                  move.execute();
              },
              200},
+            {"three notes given by edits in one transaction",
+             [](SyncOrderTest &test, Table &t) {
+                 // rows far from both ends of the file, whose old bytes the
+                 // journal takes only as each save comes
+                 t.beginBulkAppend(100);
+                 for (int n = 0; n < 100; ++n)
+                     addCard(t, id(n), {});
+                 t.endBulkAppend();
+                 test.startTrace();
+                 threeNotes(t, false);
+             },
+             100},
+            {"three new rows with notes in one transaction",
+             [](SyncOrderTest &, Table &t) { threeNotes(t, true); }, 3},
         };
     }
 
@@ -172,8 +207,9 @@ protected:
 
     // Each write or cut of a table file comes after a journal of its folder,
     // synced under its own name, names the file with its length before the
-    // change and holds the old bytes the call changes; and no table file is
-    // synced before its last write of the change.
+    // change, bounds its length so that the call's stays within, and holds
+    // the old bytes the call changes; and no table file is synced before its
+    // last write of the change.
     void expectJournaledBeforeEveryTableWrite(const std::vector<Traced> &trace)
     {
         struct Journal
@@ -256,6 +292,14 @@ protected:
                         wrong = "the journal gives the file another old length";
                         break;
                     }
+                    // a write reaches 'end', a cut leaves 'begin'
+                    const std::uint64_t shortest = call.call == Call::Truncate ? begin : old;
+                    const std::uint64_t longest = call.call == Call::Truncate ? begin : end;
+                    if (!image.files[f].bounded || image.files[f].least > shortest ||
+                        image.files[f].most < longest) {
+                        wrong = "the synced journal does not bound the file's length so far";
+                        break;
+                    }
                     wrong = "the synced journal lacks old bytes the call changes";
                     // the old bytes from 'begin' to the old end, or to 'end'
                     std::uint64_t from = begin;
@@ -316,8 +360,8 @@ TEST_F(SyncOrderTest, EveryTableWriteFollowsTheSyncedJournalThatGuardsIt)
         if (change.notes) {
             EXPECT_GT(writes("loans.dbt"), 0);
         }
-        // many rows share their syncs
-        if (change.rows > 1) {
+        // the rows of a long run share their syncs
+        if (change.rows >= 200) {
             EXPECT_LT(syncsIn(trace), change.rows / 10) << describe(trace);
         }
         table->close();

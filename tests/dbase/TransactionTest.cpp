@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -115,8 +116,42 @@ protected:
         transaction.commit();
     }
 
+    // Three saves in one transaction with notes of 1,500, 10 and 10
+    // characters, of rows far from both ends of the file: the third note
+    // fits within the bounds the second gave its file, so the journal has
+    // nothing of its own to write before it, only the row's old bytes or
+    // bounds the save put in its batch ahead.
+    void threeNotes(bool asNewRows)
+    {
+        auto notes = openTable(QStringLiteral("Poznamky.dbf"));
+        Transaction transaction;
+        const int lengths[] = {1500, 10, 10};
+        for (int i = 0; i < 3; ++i) {
+            if (asNewRows) {
+                notes->append();
+                notes->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("n%1").arg(i));
+            } else {
+                notes->gotoBookmark(30 + 10 * i);
+                notes->edit();
+            }
+            notes->fieldByName(QStringLiteral("NOTE"))
+                .setAsString(QString(lengths[i], QLatin1Char('p')));
+            notes->post();
+        }
+        transaction.commit();
+    }
+    void makeNotes()
+    {
+        auto notes = make(QStringLiteral("Poznamky.dbf"), cardLayout());
+        notes->beginBulkAppend(100);
+        for (int i = 0; i < 100; ++i)
+            addRows(*notes, {{QStringLiteral("p%1").arg(i)}});
+        notes->endBulkAppend();
+    }
+
     // Runs the change in a child killed just before its n-th file call;
-    // whether the child finished the change.
+    // whether the child finished the change. A child that died otherwise
+    // (the writer stopping at a check of its own) fails the test.
     bool changeKilledAt(long n, const std::function<void()> &run = {})
     {
         const pid_t child = ::fork();
@@ -134,8 +169,11 @@ protected:
         }
         int status = 0;
         EXPECT_EQ(::waitpid(child, &status, 0), child);
+        m_childStopped = WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL;
+        EXPECT_FALSE(m_childStopped) << "the child died of signal " << WTERMSIG(status);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    bool m_childStopped = false;
 };
 
 TEST_F(TransactionTest, AKillAtAnyCallLeavesBothTablesOldOrNewAfterRollback)
@@ -144,12 +182,32 @@ TEST_F(TransactionTest, AKillAtAnyCallLeavesBothTablesOldOrNewAfterRollback)
     {
         const char *name;
         std::function<void()> run;
+        std::function<void()> prepare = {};
     } changes[] = {
         {"a change of both tables", [this] { change(); }},
         {"a change past the first 512 bytes", [this] { changeFar(); }},
+        {"three notes given by edits", [this] { threeNotes(false); }, [this] { makeNotes(); }},
+        {"three new rows with notes", [this] { threeNotes(true); }},
+        // What an interrupted append left past the counted rows goes before
+        // the new row comes; most of the bytes the cut takes lie beyond the
+        // first and the last 512 bytes the journal holds of every file, and
+        // beyond the row the save put in its batch ahead of its note.
+        {"a new row after 900 bytes past the counted rows",
+         [this] {
+             auto notes = openTable(QStringLiteral("Poznamky.dbf"));
+             addRows(*notes, {{QStringLiteral("za"), QStringLiteral("poznámka")}});
+         },
+         [this] {
+             QByteArray bytes = readFile(QStringLiteral("Poznamky.dbf"));
+             for (int i = 0; i < 900; ++i)
+                 bytes += char('A' + i % 26);
+             writeFile(QStringLiteral("Poznamky.dbf"), bytes);
+         }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.name);
+        if (c.prepare)
+            c.prepare();
         const QMap<QString, QByteArray> before = files();
         ASSERT_TRUE(changeKilledAt(1000000, c.run)); // no kill: the change whole
         const QMap<QString, QByteArray> changed = files();
@@ -167,7 +225,7 @@ TEST_F(TransactionTest, AKillAtAnyCallLeavesBothTablesOldOrNewAfterRollback)
             const QMap<QString, QByteArray> now = files();
             EXPECT_TRUE(now == before || now == changed) << "killed at call " << n;
             EXPECT_TRUE(leftovers().isEmpty()) << "killed at call " << n;
-            if (finished)
+            if (finished || m_childStopped)
                 break;
             killedHalfWay += now == before ? 1 : 0;
             for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -42,6 +42,7 @@ Transaction::Private::Joined *Transaction::Private::find(const detail::PosixFile
 
 Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile &file)
 {
+    KAZETOVNA_WRITER_CHECK(m_state != State::Committed);
     if (Joined *joined = find(file))
         return *joined;
     const QString shown = native(file.path());
@@ -140,6 +141,8 @@ Transaction::Private::Joined &Transaction::Private::join(const detail::PosixFile
     journal.pending +=
         identifiedFileRecord(journal.salt, index, joined->oldLength, identity, info.fileName());
     m_files.push_back(std::move(joined));
+    if (m_state == State::Open)
+        m_state = State::Joined;
     Joined &added = *m_files.back();
     cover(added, 0, std::min(kHeadBytes, added.oldLength));
     cover(added, added.oldLength - std::min(kTailBytes, added.oldLength), added.oldLength);
@@ -160,18 +163,17 @@ Transaction::Private::Journal &Transaction::Private::journalFor(const QString &f
     return *m_journals.back();
 }
 
-bool Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
+void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint64_t end)
 {
     end = std::min(end, joined.oldLength);
     Journal &journal = *m_journals[joined.journal];
-    const qsizetype before = journal.pending.size();
     while (begin < end) {
         // the first covered region that ends after 'begin'
         auto it = joined.covered.upper_bound(begin);
         if (it != joined.covered.begin()) {
             auto before = std::prev(it);
-            if (before->second > begin) {
-                begin = before->second;
+            if (before->second.end > begin) {
+                begin = before->second.end;
                 continue;
             }
         }
@@ -190,28 +192,55 @@ bool Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint6
         }
         journal.pending += bytesRecord(journal.salt, joined.index, begin, old);
         m_regions.push_back({joined.journal, {joined.index, begin, old}});
-        joined.covered[begin] = gapEnd;
+        joined.covered[begin] = {gapEnd, journal.written + std::uint64_t(journal.pending.size())};
         begin = gapEnd;
     }
-    return journal.pending.size() != before;
 }
 
-void Transaction::Private::journalBefore(const Joined &joined, bool added)
+std::uint64_t Transaction::Private::needed(const Joined &joined, std::uint64_t begin,
+                                           std::uint64_t end, std::uint64_t least,
+                                           std::uint64_t most) const
 {
-    if (added || m_journals[joined.journal]->written < joined.recordEnd)
-        writeJournals(joined.journal);
+    std::uint64_t need = joined.recordEnd;
+    const auto allowing =
+        std::find_if(joined.bounds.begin(), joined.bounds.end(), [&](const Joined::Bounds &bounds) {
+            return bounds.least <= least && bounds.most >= most;
+        });
+    KAZETOVNA_WRITER_CHECK(allowing != joined.bounds.end());
+    need = std::max(need, allowing->recordEnd);
+    // Past its old length a file has no old bytes: the playback cuts them.
+    end = std::min(end, joined.oldLength);
+    auto it = joined.covered.upper_bound(begin);
+    if (it != joined.covered.begin() && std::prev(it)->second.end > begin)
+        --it;
+    std::uint64_t from = begin;
+    for (; from < end && it != joined.covered.end() && it->first <= from; ++it) {
+        need = std::max(need, it->second.recordEnd);
+        from = std::max(from, it->second.end);
+    }
+    KAZETOVNA_WRITER_CHECK(from >= end);
+    return need;
 }
 
-bool Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
+void Transaction::Private::journalBefore(const Joined &joined, std::uint64_t needed)
+{
+    Journal &journal = *m_journals[joined.journal];
+    if (journal.synced < needed)
+        writeJournals(joined.journal);
+    KAZETOVNA_WRITER_CHECK(m_state == State::Joined || m_state == State::Writing);
+    KAZETOVNA_WRITER_CHECK(journal.named && journal.synced >= needed);
+    m_state = State::Writing;
+}
+
+void Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint64_t most)
 {
     // Before the file is cut shorter or written longer than the journal
     // allows: only a file within these bounds is played back into. The
     // first write of a file records them in any case: a file the journal
     // bounds nowhere was never written, and its playback leaves it as it
     // is, whatever another program did to it since.
-    if (joined.bounded && least >= joined.least && most <= joined.most)
-        return false;
-    joined.bounded = true;
+    if (!joined.bounds.empty() && least >= joined.least && most <= joined.most)
+        return;
     joined.least = std::min(joined.least, least);
     // grown by doubling, so that a long run of appends syncs the journal
     // only a few times for it
@@ -219,12 +248,13 @@ bool Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint6
         joined.most = std::max(most, joined.most + (joined.most - joined.oldLength));
     Journal &journal = *m_journals[joined.journal];
     journal.pending += boundsRecord(journal.salt, joined.index, joined.least, joined.most);
-    return true;
+    joined.bounds.push_back(
+        {joined.least, joined.most, journal.written + std::uint64_t(journal.pending.size())});
 }
 
 void Transaction::Private::journalFailure(const QString &path, int error, filecalls::Place place)
 {
-    m_failed = true;
+    m_state = State::Failed;
     throw Error((place == filecalls::Place::Folder
                      ? QStringLiteral("Do složky %1 nelze zapisovat: %2. Změna nebyla uložena.")
                      : QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena."))
@@ -233,12 +263,15 @@ void Transaction::Private::journalFailure(const QString &path, int error, fileca
 
 void Transaction::Private::writeJournals(std::size_t only)
 {
+    KAZETOVNA_WRITER_CHECK(m_state == State::Joined || m_state == State::Writing);
     // A failure names the folder: the journal's hidden name tells the user
     // nothing, and the folder is where the space or the right is missing.
     for (const auto &owned : m_journals) {
         Journal &journal = *owned;
         if (journal.pending.isEmpty() || owned != m_journals[only])
             continue;
+        // Joined: no journal on the disk yet
+        KAZETOVNA_WRITER_CHECK(m_state == State::Writing || journal.fd < 0);
         if (journal.fd < 0) {
             // Made under a draft name and locked before it carries its own:
             // no copy ever finds it by that name with its lock free while
@@ -282,6 +315,7 @@ void Transaction::Private::writeJournals(std::size_t only)
         journal.pending.clear();
         if (int error = seamSync(journal.fd, writing))
             journalFailure(journal.folder, error, filecalls::Place::Folder);
+        journal.synced = journal.written;
         if (!journal.named) {
             if (int error = seamRename(writing, journal.path))
                 journalFailure(journal.folder, error, filecalls::Place::Folder);
@@ -297,19 +331,20 @@ void Transaction::Private::beforeWrite(const detail::PosixFile &file, std::uint6
 {
     if (file.isBuiltAside())
         return;
-    if (m_failed)
+    if (m_state == State::Failed)
         throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
     Joined &joined = join(file);
     joined.dirty = joined.touched = true;
-    const bool bounded = bound(joined, joined.least, end);
-    const bool covered = cover(joined, begin, end);
-    journalBefore(joined, bounded || covered);
+    bound(joined, joined.least, end);
+    cover(joined, begin, end);
+    // every bound allows the old length: a write asks only how far it goes
+    journalBefore(joined, needed(joined, begin, end, joined.oldLength, end));
 }
 
 void Transaction::Private::expect(const detail::PosixFile &file, std::uint64_t begin,
                                   std::uint64_t end)
 {
-    if (file.isBuiltAside() || m_failed)
+    if (file.isBuiltAside() || m_state == State::Failed)
         return;
     Joined &joined = join(file);
     bound(joined, joined.least, end);
@@ -320,16 +355,16 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
 {
     if (file.isBuiltAside())
         return true;
-    if (m_failed) {
+    if (m_state == State::Failed) {
         errno = EIO;
         return false;
     }
     try {
         Joined &joined = join(file);
         joined.dirty = joined.touched = true;
-        const bool covered = cover(joined, size, joined.oldLength);
-        const bool bounded = bound(joined, size, size);
-        journalBefore(joined, covered || bounded);
+        cover(joined, size, joined.oldLength);
+        bound(joined, size, size);
+        journalBefore(joined, needed(joined, size, joined.oldLength, size, size));
     } catch (const Error &) {
         errno = EIO;
         return false;
@@ -339,12 +374,14 @@ bool Transaction::Private::beforeCut(const detail::PosixFile &file, std::uint64_
 
 void Transaction::Private::commit()
 {
-    if (m_failed)
+    if (m_state == State::Failed)
         throw Error(QStringLiteral("Změnu nelze uložit: zápis do deníku změn selhal."));
+    KAZETOVNA_WRITER_CHECK(m_state != State::Committed);
     // every file whole on the disk before the journal goes
     for (const auto &joined : m_files) {
         if (!joined->dirty)
             continue;
+        KAZETOVNA_WRITER_CHECK(m_state == State::Writing);
         if (const int error = seamSync(joined->fd, joined->path))
             throw Error(QStringLiteral("Do souboru %1 nelze zapisovat: %2. Změna nebyla uložena.")
                             .arg(native(joined->path), detail::systemReason(error)));
@@ -357,13 +394,15 @@ void Transaction::Private::commit()
     for (const auto &journal : m_journals) {
         if (journal->fd < 0)
             continue;
+        KAZETOVNA_WRITER_CHECK(journal->named &&
+                               (m_state == State::Writing || m_state == State::Committed));
         const int error = seamRemove(journal->named ? journal->path : journal->path + kDraftSuffix);
-        if (error && !m_committed)
+        if (error && m_state != State::Committed)
             throw Error(QStringLiteral("Změnu tabulek ve složce %1 nelze dokončit: %2. Změna "
                                        "nebyla uložena.")
                             .arg(native(journal->folder),
                                  detail::systemReason(error, filecalls::Place::Folder)));
-        m_committed = true;
+        m_state = State::Committed;
         seamSyncFolder(journal->folder);
         setOwnJournal(journal->device, journal->inode, false);
         ::close(journal->fd);
@@ -374,7 +413,7 @@ void Transaction::Private::commit()
 
 void Transaction::Private::rollback()
 {
-    if (m_committed) {
+    if (m_state == State::Committed) {
         release(); // the change stands: no journal guards its old bytes
         return;
     }

@@ -20,7 +20,8 @@
 //   a write past them or a cut below them). What no write needed yet
 //   (files joined since, regions expected) waits in 'pending' for the
 //   first write that does: the journal is synced once for each such
-//   batch, never for a write whose old bytes and bounds it holds.
+//   batch, never for a write whose old bytes and bounds it holds on the
+//   disk.
 // - Committed: every written file synced, then the journal removed (that
 //   removal is the commit), then the folder synced. The change stands.
 // - Failed: a journal write failed; nothing more is written, and the only
@@ -29,6 +30,19 @@
 // each written file back, syncs it, and removes the journal only when all
 // of that succeeded; otherwise the journal stays for the next settling.
 // Locks go with release(), at the end of either.
+//
+// What a write relies on, the journal holds on the disk before the write:
+// a region covered or a bound given counts only once the batch that
+// carries it is synced, never while it waits in 'pending'. A write that
+// adds nothing to the batch may still need it: a row expected ahead of its
+// note, when the note fits within bounds given earlier and so syncs none.
+//
+// The writer checks its states itself, as SQLite's pager asserts its own,
+// and in every build: the checks cost a few comparisons a write, and one
+// that fails stops the program just before a table byte changes that no
+// journal on the disk could give back. That leaves what a kill at that
+// point leaves, which the next start puts back; a build without the
+// checks would write the byte and lose the old one.
 
 #include "JournalInternals.h"
 
@@ -37,11 +51,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// A state of the writer that must hold, or the program stops here.
+#define KAZETOVNA_WRITER_CHECK(condition)                                                          \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            qFatal("Transaction writer: %s does not hold (%s:%d)", #condition, __FILE__,           \
+                   __LINE__);                                                                      \
+    } while (false)
 
 namespace dbase {
 
@@ -70,6 +93,8 @@ public:
     void rollback();
 
 private:
+    enum class State { Open, Joined, Writing, Committed, Failed };
+
     struct Journal
     {
         QString folder;
@@ -80,6 +105,7 @@ private:
         QByteArray salt;
         QByteArray pending;
         std::uint64_t written = 0;
+        std::uint64_t synced = 0; // how far the journal is on the disk
         bool named = false;
     };
     struct Joined
@@ -95,12 +121,26 @@ private:
         // its journal has them.
         std::uint64_t least = 0;
         std::uint64_t most = 0;
-        std::map<std::uint64_t, std::uint64_t> covered; // begin -> end
-        bool dirty = false;                             // written since its last sync
-        bool touched = false;                           // written in this transaction
-        // A bounds record of it is in the journal: the playback's sign that
-        // the change wrote it, given before its first write.
-        bool bounded = false;
+        // Where in the journal a record ends: the journal guards a write
+        // that needs the record once it is written and synced that far.
+        struct Covered
+        {
+            std::uint64_t end = 0;
+            std::uint64_t recordEnd = 0;
+        };
+        std::map<std::uint64_t, Covered> covered; // by where the region begins
+        // Each bounds record of it, each wider than the one before. The
+        // first is the playback's sign that the change wrote the file,
+        // given before its first write.
+        struct Bounds
+        {
+            std::uint64_t least = 0;
+            std::uint64_t most = 0;
+            std::uint64_t recordEnd = 0;
+        };
+        std::vector<Bounds> bounds;
+        bool dirty = false;   // written since its last sync
+        bool touched = false; // written in this transaction
         // where the journal holds its name, old length and first covered
         // bytes once that much of the journal is written
         std::uint64_t recordEnd = 0;
@@ -109,16 +149,22 @@ private:
     Joined *find(const detail::PosixFile &file);
     Joined &join(const detail::PosixFile &file);
     Journal &journalFor(const QString &folder);
-    // Whether old bytes not yet covered went into the journal's pending
-    // batch.
-    bool cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
-    // Whether a bounds record went into the pending batch: the file is
-    // about to be cut below or written past the bounds recorded so far.
-    bool bound(Joined &joined, std::uint64_t least, std::uint64_t most);
+    // Puts the old bytes of the region not yet covered into the journal's
+    // pending batch.
+    void cover(Joined &joined, std::uint64_t begin, std::uint64_t end);
+    // Puts a bounds record into the pending batch when the file is about to
+    // be cut below or written past the bounds recorded so far, or is
+    // written for the first time.
+    void bound(Joined &joined, std::uint64_t least, std::uint64_t most);
+    // How far the journal must be on the disk before the file's bytes in
+    // [begin, end) change and its length goes anywhere within [least,
+    // most]: the file's record, the old bytes of the region and the first
+    // bounds record that allows that length.
+    std::uint64_t needed(const Joined &joined, std::uint64_t begin, std::uint64_t end,
+                         std::uint64_t least, std::uint64_t most) const;
     // Writes and syncs the journal's pending batch when the write about to
-    // be made needs it: the file's record, old bytes it changes or bounds
-    // it leaves are not yet on the disk.
-    void journalBefore(const Joined &joined, bool added);
+    // be made needs part of it; from then on the change is Writing.
+    void journalBefore(const Joined &joined, std::uint64_t needed);
     // Writes and syncs the pending batch of that journal (by its index),
     // made and named first where it is new; the other journals' batches
     // wait for writes that need them.
@@ -131,8 +177,8 @@ private:
     std::vector<std::unique_ptr<Joined>> m_files;
     // Old bytes as the journals hold them, for a rollback in this run.
     std::vector<std::pair<std::size_t, detail::JournalImage::Region>> m_regions;
-    bool m_failed = false;
-    bool m_committed = false; // a journal was removed: the change stands
+    // Committed once a journal was removed: the change stands.
+    State m_state = State::Open;
 };
 
 } // namespace dbase
