@@ -768,7 +768,7 @@ bool RecordFile::changedOnDisk() const
     if (!m_key.isEmpty() && writes().value(m_key).count != m_seenWrites)
         return true;
     std::size_t size = 0;
-    qint64 changed = 0;
+    FileTime changed;
     if (!m_file.stamp(size, changed))
         return true;
     if (size != m_seenSize || changed != m_seenChange)

@@ -358,7 +358,7 @@ private:
     // count of writes this program's tables made to it (by real path).
     QString m_key;
     std::size_t m_seenSize = 0;
-    qint64 m_seenChange = 0;
+    FileTime m_seenChange;
     quint64 m_seenWrites = 0;
 };
 
