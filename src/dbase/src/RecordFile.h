@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // The header of the file at that path, read without its rows; throws as
     // open() does.
     static DbfHeader readHeader(const QString &path);
+    // Called as a file is opened, between the read of its length and the
+    // read of its header: a test lets another copy change the file there.
+    // An empty function takes it away.
+    static void setBetweenLengthAndHeaderForTesting(std::function<void()> call);
     // A file given as bytes, for the fuzz targets: changes stay in memory.
     void openFromMemory(const QString &name, const QByteArray &bytes);
     void close();

@@ -42,6 +42,10 @@
 //  writing (kWriting, below) on   a transaction, on each file it    excl.  3 s
 //  a .dbf or .dbt                   writes, from its first write
 //                                   until commit or rollback
+//                                 a copy opening or reading again   shr.   3 s
+//                                   a .dbf whose length and header
+//                                   disagree, while it reads them
+//                                   once more
 //  rollback journal: .zurnal-     its writer (a transaction), from  excl.  no (a new file)
 //  XXXXXX beside the tables,        the draft until commit or
 //  made as .zurnal-XXXXXX.novy      rollback
@@ -94,8 +98,10 @@ namespace dbase::tablelocks {
 // other copy has it open.
 inline constexpr off_t kInUse = off_t(1) << 40;
 // Held exclusively while a copy changes the file's bytes: one writer at a
-// time. No reader takes it: a copy that only reads the file may meet
-// another copy's change half made.
+// time. A reader takes it shared only for a moment, to read a table's
+// length and header once more where they disagreed (another copy's append
+// or rollback half made, or damage); otherwise a copy that only reads the
+// file may meet another copy's change half made.
 inline constexpr off_t kWriting = kInUse + 1;
 
 } // namespace dbase::tablelocks
