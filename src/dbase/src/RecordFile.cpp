@@ -127,6 +127,7 @@ void RecordFile::damageGone(std::uint32_t record) const
 
 namespace {
 
+// What a test runs between the reads of a file's length and its header.
 std::function<void()> &betweenLengthAndHeader()
 {
     static std::function<void()> call;
