@@ -181,7 +181,14 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
         ASSERT_TRUE(second->refresh());
         ASSERT_EQ(
             ::truncate(QFile::encodeName(path(QStringLiteral("Pujcovna.dbf"))).constData(), 40), 0);
-        EXPECT_THROW(c.reread(*second), Error);
+        // said to be damaged, at once: no other copy is changing it
+        try {
+            c.reread(*second);
+            ADD_FAILURE() << "a cut file was read as a table";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("je poškozená")))
+                << error.message().toStdString();
+        }
         EXPECT_FALSE(second->isActive());
         EXPECT_EQ(second->state(), TableState::Inactive);
         EXPECT_THROW(second->edit(), Error);

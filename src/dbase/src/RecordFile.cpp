@@ -178,7 +178,8 @@ private:
 
 // Opens the file and reads its header alone; throws Error naming the file
 // when it is missing, cannot be opened, or its header is damaged or foreign.
-DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size_t &fileSize)
+DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size_t &fileSize,
+                     bool writeLocked = false)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (!file.open(path, write)) {
@@ -188,6 +189,8 @@ DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size
         throw Error(
             QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(shown, systemReason(errno)));
     }
+    if (writeLocked)
+        return currentHeader(file, path, fileSize);
     try {
         return currentHeader(file, path, fileSize);
     } catch (const Error &) {
@@ -215,14 +218,14 @@ DbfHeader RecordFile::readHeader(const QString &path)
     return openHeader(file, path, false, fileSize);
 }
 
-void RecordFile::open(const QString &path, bool write)
+void RecordFile::open(const QString &path, bool write, bool writeLocked)
 {
     m_path = path;
     std::size_t fileSize = 0;
     // A copy replacing the file holds it exclusively; once it lets go, the
     // file at the path is its new one, opened again.
     for (int attempt = 0;; ++attempt) {
-        takeHeader(openHeader(m_file, path, write, fileSize));
+        takeHeader(openHeader(m_file, path, write, fileSize, writeLocked));
         if (journaling::shareInUse(m_file) || attempt == 2)
             break;
     }
@@ -858,12 +861,12 @@ bool RecordFile::rereadRow(qint64 record)
     return changed;
 }
 
-void RecordFile::reread()
+void RecordFile::reread(bool writeLocked)
 {
     const QString path = m_path;
     const bool write = m_file.isWritable();
     close();
-    open(path, write);
+    open(path, write, writeLocked);
 }
 
 void RecordFile::expectStore(qint64 record) const

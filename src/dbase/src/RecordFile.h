@@ -33,7 +33,7 @@ public:
     // Opens and reads the file; throws Error naming it when it is missing,
     // damaged or foreign. Opens it read-only when asked to, or where writing
     // is refused.
-    void open(const QString &path, bool write = true);
+    void open(const QString &path, bool write = true) { open(path, write, false); }
     // The header of the file at that path, read without its rows; throws as
     // open() does.
     static DbfHeader readHeader(const QString &path);
@@ -238,8 +238,9 @@ public:
     // the answer is true. Throws Error when the file no longer holds it.
     bool rereadRow(qint64 record);
     // Reads the header again and forgets the rows read; rows not yet
-    // flushed are lost.
-    void reread();
+    // flushed are lost. 'writeLocked': this copy holds the file's writing
+    // lock, so no other copy is changing it meanwhile.
+    void reread(bool writeLocked = false);
     // Writes one byte of a stored row where it lies, and nothing else: the
     // header keeps its date and its index claim.
     void writeByte(qint64 record, int offset, char byte);
@@ -255,6 +256,7 @@ public:
     static constexpr std::size_t kTailRoom = std::size_t(1) << 20;
 
 private:
+    void open(const QString &path, bool write, bool writeLocked);
     // Whether a row has the delete mark, once a read or a write has shown it.
     enum class Mark : std::uint8_t { Unknown, Live, Deleted };
 
