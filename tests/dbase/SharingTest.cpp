@@ -1,5 +1,6 @@
 #include "RecordFile.h"
 #include "TestTables.h"
+#include "dbase/Transaction.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -180,7 +181,14 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
         ASSERT_TRUE(second->refresh());
         ASSERT_EQ(
             ::truncate(QFile::encodeName(path(QStringLiteral("Pujcovna.dbf"))).constData(), 40), 0);
-        EXPECT_THROW(c.reread(*second), Error);
+        // said to be damaged, at once: no other copy is changing it
+        try {
+            c.reread(*second);
+            ADD_FAILURE() << "a cut file was read as a table";
+        } catch (const Error &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("je poškozená")))
+                << error.message().toStdString();
+        }
         EXPECT_FALSE(second->isActive());
         EXPECT_EQ(second->state(), TableState::Inactive);
         EXPECT_THROW(second->edit(), Error);
@@ -416,6 +424,16 @@ protected:
                     dbt, 0);
     }
 
+    // The times put back after the writer's step; the writer then knows
+    // the files by those times, as it would have after its write had the
+    // clock not moved on: only the other copy is left to tell the step by
+    // something other than the time.
+    void withinTheTick(const Times &was, Table &writer) const
+    {
+        putBack(was);
+        writer.refresh();
+    }
+
     // Every live row as "ID|PRIJMENI|MESTO|POZNAMKA|VRACENO", in the file's
     // order, as a table opened afresh reads it.
     QStringList rows()
@@ -489,6 +507,15 @@ TEST_F(TwoCopiesTest, EveryRowAndEveryEditOfTwoCopiesSavingInTurnIsKept)
           {false, remove("1")},
           {true, save()}},
          {"2|Dvořáková||psáno v druhé|"}},
+        // Only the memo file tells the other copy's note: the rows keep
+        // their length and count, and within one tick their times too.
+        {"notes of two rows in turn",
+         {{false, add("2", "Dvořák", "druhá")},
+          {true, edit("1", "POZNAMKA", "od druhé kopie")},
+          {false, edit("2", "POZNAMKA", "změněná druhá")},
+          {true, edit("2", "MESTO", "Plzeň")},
+          {false, edit("1", "MESTO", "Brno")}},
+         {"1|Novák|Brno|od druhé kopie|", "2|Dvořák|Plzeň|změněná druhá|"}},
     };
     int n = 0;
     for (const bool sameTick : {false, true}) {
@@ -505,7 +532,7 @@ TEST_F(TwoCopiesTest, EveryRowAndEveryEditOfTwoCopiesSavingInTurnIsKept)
                 const Times was = times();
                 c.steps[std::size_t(step)].act(*theirs);
                 if (sameTick)
-                    putBack(was);
+                    withinTheTick(was, *theirs);
             });
             auto mine = openCopy();
             ASSERT_EQ(other.Run(-1), 'y');
@@ -518,12 +545,167 @@ TEST_F(TwoCopiesTest, EveryRowAndEveryEditOfTwoCopiesSavingInTurnIsKept)
                 const Times was = times();
                 ASSERT_NO_THROW(c.steps[i].act(*mine));
                 if (sameTick)
-                    putBack(was);
+                    withinTheTick(was, *mine);
             }
             EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(),
                       c.expected.join(QLatin1Char('\n')).toStdString());
         }
     }
+}
+
+// The other copy changes a row's note within one tick of the clock: the
+// table file keeps its length, count and time, and only the memo file
+// tells the change, which a refresh then shows.
+TEST_F(TwoCopiesTest, AnotherCopysNoteWithinOneTickIsSeenByARefresh)
+{
+    prepare(QStringLiteral("Poznamka"));
+    std::unique_ptr<Table> theirs;
+    OtherCopy other([&](int step) {
+        if (step < 0) {
+            theirs = openCopy();
+            return;
+        }
+        const Times was = times();
+        edit(QStringLiteral("1"), QStringLiteral("POZNAMKA"),
+             QStringLiteral("od druhé kopie"))(*theirs);
+        putBack(was);
+    });
+    auto mine = openCopy();
+    ASSERT_EQ(other.Run(-1), 'y');
+    ASSERT_EQ(other.Run(0), 'y');
+    EXPECT_TRUE(mine->changedOnDisk());
+    ASSERT_TRUE(mine->refresh());
+    ASSERT_TRUE(mine->findKey(QStringLiteral("1")));
+    EXPECT_EQ(mine->fieldByName(QStringLiteral("POZNAMKA")).asString(),
+              QStringLiteral("od druhé kopie"));
+}
+
+// The other copy's append let in between this copy's read of the file's
+// length and its read of the header, while it opens or refreshes the
+// table: the header then counts rows the length read has no room for, yet
+// the file is sound and is read as it is.
+TEST_F(TwoCopiesTest, AnAppendBetweenTheReadsOfLengthAndHeaderIsNoDamage)
+{
+    const struct
+    {
+        const char *what;
+        bool refresh; // else an opening
+    } cases[] = {{"an opening", false}, {"a refresh", true}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(QStringLiteral("Delka%1").arg(++n));
+        std::unique_ptr<Table> theirs;
+        int added = 1;
+        OtherCopy other([&](int step) {
+            if (step < 0) {
+                theirs = openCopy();
+                return;
+            }
+            ++added;
+            add(QString::number(added), QStringLiteral("Přidaný"), QString())(*theirs);
+        });
+        ASSERT_EQ(other.Run(-1), 'y');
+        std::unique_ptr<Table> mine;
+        if (c.refresh) {
+            mine = openCopy();
+            ASSERT_EQ(other.Run(0), 'y'); // a change for the refresh to read
+        }
+        int between = 0;
+        detail::RecordFile::setBetweenLengthAndHeaderForTesting([&] {
+            if (++between == 1) {
+                ASSERT_EQ(other.Run(0), 'y');
+            }
+        });
+        struct Unhook
+        {
+            ~Unhook() { detail::RecordFile::setBetweenLengthAndHeaderForTesting({}); }
+        } unhook;
+        try {
+            if (c.refresh)
+                EXPECT_TRUE(mine->refresh());
+            else
+                mine = openCopy();
+        } catch (const Error &error) {
+            ADD_FAILURE() << error.message().toStdString();
+            continue;
+        }
+        EXPECT_GE(between, 1);
+        EXPECT_EQ(mine->recordCount(), c.refresh ? 3 : 2);
+    }
+}
+
+// This copy appends while the other holds the table's writing lock: this
+// copy has read the other's first row, and the other writes a second one
+// and commits while this one waits for the lock. Whether the files are
+// read again is decided once the lock is this copy's: its row goes after
+// both of the other's, not over the second.
+TEST_F(TwoCopiesTest, WhetherToReadTheFilesAgainIsDecidedUnderTheWriteLock)
+{
+    prepare(QStringLiteral("Zamek"));
+    std::unique_ptr<Table> theirs;
+    std::unique_ptr<Transaction> change;
+    OtherCopy other([&](int step) {
+        if (step < 0) {
+            theirs = openCopy();
+            return;
+        }
+        if (step == 0) {
+            change = std::make_unique<Transaction>();
+            add(QStringLiteral("2"), QStringLiteral("Dvořák"), QStringLiteral("druhá"))(*theirs);
+            return;
+        }
+        add(QStringLiteral("3"), QStringLiteral("Svoboda"), QStringLiteral("třetí"))(*theirs);
+        change->commit();
+        change.reset();
+    });
+    auto mine = openCopy();
+    ASSERT_EQ(other.Run(-1), 'y');
+    ASSERT_EQ(other.Run(0), 'y');
+    ASSERT_TRUE(mine->refresh());
+    int waits = 0;
+    Transaction::setLockWaitNotifier([&](bool waiting) {
+        if (waiting && ++waits == 1) {
+            EXPECT_EQ(other.Run(1), 'y');
+        }
+    });
+    struct Unhook
+    {
+        ~Unhook() { Transaction::setLockWaitNotifier({}); }
+    } unhook;
+    ASSERT_NO_THROW(
+        add(QStringLiteral("4"), QStringLiteral("Černý"), QStringLiteral("čtvrtá"))(*mine));
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(),
+              QStringList({"1|Novák|Praha|první|", "2|Dvořák||druhá|", "3|Svoboda||třetí|",
+                           "4|Černý||čtvrtá|"})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+}
+
+// A file time after 2262 does not fit in 64 bits of nanoseconds: the
+// change check keeps it as seconds and nanoseconds.
+TEST_F(SharingTest, AnotherProgramsChangeIsSeenByAFileTimeAfter2262)
+{
+    add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("Pujcovna.dbf")));
+    // 2300-01-01, and a second later
+    const timespec late[2] = {{0, UTIME_OMIT}, {10413792000, 500000000}};
+    const timespec later[2] = {{0, UTIME_OMIT}, {10413792001, 500000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), late, 0), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    if (st.st_mtim.tv_sec != late[1].tv_sec)
+        GTEST_SKIP() << "the file system keeps no such time";
+    ASSERT_TRUE(first->refresh());
+    EXPECT_FALSE(first->changedOnDisk());
+    const int header = 32 + 2 * 32 + 1;
+    foreignWrite(header + 1 + 20, QByteArray("Cerny"));
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), later, 0), 0);
+    EXPECT_TRUE(first->changedOnDisk());
+    ASSERT_TRUE(first->refresh());
+    first->first();
+    EXPECT_EQ(first->fieldByName(QStringLiteral("PRIJMENI")).asString(), QStringLiteral("Cerny"));
 }
 
 // The address books of the family's other program: only the flag's byte.

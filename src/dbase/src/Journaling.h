@@ -46,6 +46,12 @@ void enlist(const PosixFile &file);
 // copy keeps it. False when the file at the path is no longer the one
 // opened (it was replaced meanwhile): the caller opens it again.
 bool shareInUse(const PosixFile &file);
+// Waits, as a change waits for another copy's, until no copy is changing
+// the file, and keeps any from starting one until letWritersOn(): the
+// writing lock, taken shared. False when a copy kept changing it all the
+// while (or this process's own transaction holds the file).
+bool holdOffWriters(const PosixFile &file);
+void letWritersOn(const PosixFile &file);
 
 } // namespace journaling
 

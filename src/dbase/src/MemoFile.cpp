@@ -66,7 +66,7 @@ bool MemoFile::changedOnDisk() const
     if (m_inMemory || !m_file.isOpen() || m_pending.size() != 0)
         return false;
     std::size_t size = 0;
-    qint64 changed = 0;
+    FileTime changed;
     if (!m_file.stamp(size, changed) || size != m_seenSize || changed != m_seenChange)
         return true;
     char next[4] = {};

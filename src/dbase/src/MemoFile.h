@@ -134,7 +134,7 @@ private:
     // The file as last read or written: size, time of change, next free
     // block in its header.
     std::size_t m_seenSize = 0;
-    qint64 m_seenChange = 0;
+    FileTime m_seenChange;
     std::uint32_t m_seenNext = 0;
 };
 

@@ -187,13 +187,13 @@ bool PosixFile::status(std::size_t &size, bool &regular) const
     return true;
 }
 
-bool PosixFile::stamp(std::size_t &size, qint64 &changed) const
+bool PosixFile::stamp(std::size_t &size, FileTime &changed) const
 {
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return false;
     size = std::size_t(st.st_size);
-    changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    changed = {qint64(st.st_mtim.tv_sec), long(st.st_mtim.tv_nsec)};
     return true;
 }
 

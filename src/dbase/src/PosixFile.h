@@ -40,6 +40,15 @@ void setAsyncReads(const AsyncReads &calls);
 // nothing).
 int writeWhole(int fd, std::size_t offset, const char *bytes, std::size_t size);
 
+// A file's time of last change. Seconds and nanoseconds stay apart: a time
+// after 2262 in nanoseconds alone does not fit in 64 bits.
+struct FileTime
+{
+    qint64 seconds = 0;
+    long nanoseconds = 0;
+    friend bool operator==(const FileTime &, const FileTime &) = default;
+};
+
 // An open file reached by offsets (pread/pwrite), closed with its owner.
 // The table keeps its own copy of the bytes in memory and writes through
 // only what changed, so no stream buffering sits in between.
@@ -75,9 +84,9 @@ public:
     // The file's size and whether it is a regular file; false when the
     // system cannot tell.
     bool status(std::size_t &size, bool &regular) const;
-    // The file's size and its time of last change in nanoseconds; false
-    // when the system cannot tell.
-    bool stamp(std::size_t &size, qint64 &changed) const;
+    // The file's size and its time of last change; false when the system
+    // cannot tell.
+    bool stamp(std::size_t &size, FileTime &changed) const;
     // Reads up to 'size' bytes at 'offset'; returns how many it got (fewer
     // at the end of the file or on a read error).
     std::size_t readAt(std::size_t offset, char *bytes, std::size_t size) const;

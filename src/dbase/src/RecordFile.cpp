@@ -127,21 +127,22 @@ void RecordFile::damageGone(std::uint32_t record) const
 
 namespace {
 
-// Opens the file and reads its header alone; throws Error naming the file
-// when it is missing, cannot be opened, or its header is damaged or foreign.
-DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size_t &fileSize)
+// What a test runs between the reads of a file's length and its header.
+std::function<void()> &betweenLengthAndHeader()
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!file.open(path, write)) {
-        if (errno == ENOENT)
-            throw Error(
-                QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.").arg(shown));
-        throw Error(
-            QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(shown, systemReason(errno)));
-    }
+    static std::function<void()> call;
+    return call;
+}
+
+// The header of the open file as it is now, with the length read just
+// before it.
+DbfHeader currentHeader(const PosixFile &file, const QString &path, std::size_t &fileSize)
+{
     bool regular = false;
     if (!file.status(fileSize, regular) || !regular)
         throwDamaged(path, QStringLiteral("nejde o obyčejný soubor"));
+    if (betweenLengthAndHeader())
+        betweenLengthAndHeader()();
     // the fixed part first: it says how long the whole header is
     char first[32] = {};
     const std::size_t got = file.readAt(0, first, sizeof first);
@@ -155,7 +156,60 @@ DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size
     return DbfHeader::parse(header.data(), header.size(), fileSize, path);
 }
 
+// Keeps other copies from starting a change of the file for as long as it
+// lives; throws Error when a copy goes on changing it.
+class WritersHeldOff
+{
+public:
+    explicit WritersHeldOff(const PosixFile &file) : m_file(file)
+    {
+        if (!journaling::holdOffWriters(m_file))
+            throw Error(QStringLiteral("Tabulku %1 právě mění jiná spuštěná kopie programu. "
+                                       "Zkuste to prosím za chvíli znovu.")
+                            .arg(QDir::toNativeSeparators(m_file.path())));
+    }
+    ~WritersHeldOff() { journaling::letWritersOn(m_file); }
+    WritersHeldOff(const WritersHeldOff &) = delete;
+    WritersHeldOff &operator=(const WritersHeldOff &) = delete;
+
+private:
+    const PosixFile &m_file;
+};
+
+// Opens the file and reads its header alone; throws Error naming the file
+// when it is missing, cannot be opened, or its header is damaged or foreign.
+DbfHeader openHeader(PosixFile &file, const QString &path, bool write, std::size_t &fileSize,
+                     bool writeLocked = false)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.open(path, write)) {
+        if (errno == ENOENT)
+            throw Error(
+                QStringLiteral("Soubor tabulky %1 neexistuje. Obnovte jej ze zálohy.").arg(shown));
+        throw Error(
+            QStringLiteral("Tabulku %1 nelze otevřít: %2.").arg(shown, systemReason(errno)));
+    }
+    if (writeLocked)
+        return currentHeader(file, path, fileSize);
+    try {
+        return currentHeader(file, path, fileSize);
+    } catch (const Error &) {
+        // Another copy's append writes its rows before the header that
+        // counts them, and its rollback puts the old header back before it
+        // cuts the rows off: a length read before either and a header read
+        // after it disagree about a sound file. The file is damaged only
+        // when they still disagree while no copy may change it.
+    }
+    const WritersHeldOff held(file);
+    return currentHeader(file, path, fileSize);
+}
+
 } // namespace
+
+void RecordFile::setBetweenLengthAndHeaderForTesting(std::function<void()> call)
+{
+    betweenLengthAndHeader() = std::move(call);
+}
 
 DbfHeader RecordFile::readHeader(const QString &path)
 {
@@ -164,14 +218,14 @@ DbfHeader RecordFile::readHeader(const QString &path)
     return openHeader(file, path, false, fileSize);
 }
 
-void RecordFile::open(const QString &path, bool write)
+void RecordFile::open(const QString &path, bool write, bool writeLocked)
 {
     m_path = path;
     std::size_t fileSize = 0;
     // A copy replacing the file holds it exclusively; once it lets go, the
     // file at the path is its new one, opened again.
     for (int attempt = 0;; ++attempt) {
-        takeHeader(openHeader(m_file, path, write, fileSize));
+        takeHeader(openHeader(m_file, path, write, fileSize, writeLocked));
         if (journaling::shareInUse(m_file) || attempt == 2)
             break;
     }
@@ -768,7 +822,7 @@ bool RecordFile::changedOnDisk() const
     if (!m_key.isEmpty() && writes().value(m_key).count != m_seenWrites)
         return true;
     std::size_t size = 0;
-    qint64 changed = 0;
+    FileTime changed;
     if (!m_file.stamp(size, changed))
         return true;
     if (size != m_seenSize || changed != m_seenChange)
@@ -807,12 +861,12 @@ bool RecordFile::rereadRow(qint64 record)
     return changed;
 }
 
-void RecordFile::reread()
+void RecordFile::reread(bool writeLocked)
 {
     const QString path = m_path;
     const bool write = m_file.isWritable();
     close();
-    open(path, write);
+    open(path, write, writeLocked);
 }
 
 void RecordFile::expectStore(qint64 record) const

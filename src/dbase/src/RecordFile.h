@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +33,14 @@ public:
     // Opens and reads the file; throws Error naming it when it is missing,
     // damaged or foreign. Opens it read-only when asked to, or where writing
     // is refused.
-    void open(const QString &path, bool write = true);
+    void open(const QString &path, bool write = true) { open(path, write, false); }
     // The header of the file at that path, read without its rows; throws as
     // open() does.
     static DbfHeader readHeader(const QString &path);
+    // Called as a file is opened, between the read of its length and the
+    // read of its header: a test lets another copy change the file there.
+    // An empty function takes it away.
+    static void setBetweenLengthAndHeaderForTesting(std::function<void()> call);
     // A file given as bytes, for the fuzz targets: changes stay in memory.
     void openFromMemory(const QString &name, const QByteArray &bytes);
     void close();
@@ -233,8 +238,9 @@ public:
     // the answer is true. Throws Error when the file no longer holds it.
     bool rereadRow(qint64 record);
     // Reads the header again and forgets the rows read; rows not yet
-    // flushed are lost.
-    void reread();
+    // flushed are lost. 'writeLocked': this copy holds the file's writing
+    // lock, so no other copy is changing it meanwhile.
+    void reread(bool writeLocked = false);
     // Writes one byte of a stored row where it lies, and nothing else: the
     // header keeps its date and its index claim.
     void writeByte(qint64 record, int offset, char byte);
@@ -250,6 +256,7 @@ public:
     static constexpr std::size_t kTailRoom = std::size_t(1) << 20;
 
 private:
+    void open(const QString &path, bool write, bool writeLocked);
     // Whether a row has the delete mark, once a read or a write has shown it.
     enum class Mark : std::uint8_t { Unknown, Live, Deleted };
 
@@ -358,7 +365,7 @@ private:
     // count of writes this program's tables made to it (by real path).
     QString m_key;
     std::size_t m_seenSize = 0;
-    qint64 m_seenChange = 0;
+    FileTime m_seenChange;
     quint64 m_seenWrites = 0;
 };
 

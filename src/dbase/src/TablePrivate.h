@@ -132,7 +132,8 @@ public:
     // changed and takes the others as the file holds them now. After a
     // rollback ('rolledBack') an edit that goes on from this table's own
     // save taken back keeps all it holds: the values it saved are its own.
-    void reread(bool rolledBack = false);
+    // 'writeLocked': within a change that holds the files' writing locks.
+    void reread(bool rolledBack = false, bool writeLocked = false);
     // Whether the edit went on from this table's save of the row, which
     // the file no longer holds.
     bool resumesPostedEdit(const char *stored) const;

@@ -7,11 +7,11 @@
 
 namespace dbase {
 
-void TablePrivate::reread(bool rolledBack)
+void TablePrivate::reread(bool rolledBack, bool writeLocked)
 {
     const qint64 keep = current;
     try {
-        file.reread();
+        file.reread(writeLocked);
         const detail::MemoFormat format = file.header().memoFormat;
         memo.close();
         if (format != detail::MemoFormat::None)
@@ -81,7 +81,7 @@ void TablePrivate::beginWrite()
     detail::journaling::enlist(memo.posixFile());
     if (file.unflushedBytes() != 0 || file.inSections() || !changedOnDisk())
         return;
-    reread();
+    reread(false, true);
     // the files at the path may be other ones now (put there by another
     // program): they join the change too
     detail::journaling::enlist(file.posixFile());
@@ -93,7 +93,7 @@ void TablePrivate::freshenRow(qint64 record)
     if (!file.rereadRow(record))
         return;
     if (file.unflushedBytes() == 0 && !file.inSections()) {
-        reread();
+        reread(false, true);
         return;
     }
     // rows waiting to be written stay: the changed row alone is taken as

@@ -155,4 +155,15 @@ bool detail::journaling::shareInUse(const PosixFile &file)
            (st.st_dev == file.device() && st.st_ino == file.inode());
 }
 
+bool detail::journaling::holdOffWriters(const PosixFile &file)
+{
+    return !file.isOpen() || lockWaiting(file.descriptor(), F_RDLCK, tablelocks::kWriting, 1);
+}
+
+void detail::journaling::letWritersOn(const PosixFile &file)
+{
+    if (file.isOpen())
+        unlockRange(file.descriptor(), tablelocks::kWriting, 1);
+}
+
 } // namespace dbase

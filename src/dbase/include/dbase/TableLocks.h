@@ -42,6 +42,10 @@
 //  writing (kWriting, below) on   a transaction, on each file it    excl.  3 s
 //  a .dbf or .dbt                   writes, from its first write
 //                                   until commit or rollback
+//                                 a copy opening or reading again   shr.   3 s
+//                                   a .dbf whose length and header
+//                                   disagree, while it reads them
+//                                   once more
 //  rollback journal: .zurnal-     its writer (a transaction), from  excl.  no (a new file)
 //  XXXXXX beside the tables,        the draft until commit or
 //  made as .zurnal-XXXXXX.novy      rollback
@@ -60,12 +64,26 @@
 // catalogue's in-use byte (F_OFD_GETLK), and takes nothing.
 //
 // The order they nest in, outermost first. A copy that holds one of them
-// waits only for locks later in this order, so no two copies each hold what
-// the other waits for. The one lock held while earlier ones are taken is a
-// transaction's own journal (made at its first write, held while the change
-// takes further files); a copy waits for it only to settle it for a file it
-// names, and the transaction, which holds that file's locks, then waits for
-// nothing that copy holds:
+// waits, with the exceptions below, only for locks later in this order, so
+// that no two copies each hold what the other waits for. Every wait for
+// another copy ends after 3 s at the latest, so even a cycle would end in
+// a refused step, never in copies waiting for ever.
+// - A transaction's own journal is held while it takes further files; a
+//   copy waits for it only to settle it for a file it names, and the
+//   transaction, which holds that file's locks, then waits for nothing
+//   that copy holds.
+// - A loan card's save and its deletion, holding the writing locks of the
+//   loan table and the catalogue's table (4), open the address books: they
+//   take their in-use locks shared (2), settle the rollback journals and
+//   the swaps naming them and, where a book's length and header disagree,
+//   wait for its writing lock, shared. None of these waits is for a copy
+//   that waits for this one: an address book's in-use lock is held
+//   exclusively only by a swap, which refuses at once a file open
+//   elsewhere (the loan table, which the card holds in use) and so waits
+//   for no journal of the card's change; and only a loan card's change
+//   writes an address book, after the loan table, so a copy holding a
+//   book's writing lock or a live journal naming it holds the loan
+//   table's writing lock too, which the waiting copy holds.
 //  1. the desktop's, then the program folder's (its lock file, then the
 //     folder's flock); a start alone then settles the rollback journals,
 //     then the swap journals, then writes the ini;
@@ -94,8 +112,10 @@ namespace dbase::tablelocks {
 // other copy has it open.
 inline constexpr off_t kInUse = off_t(1) << 40;
 // Held exclusively while a copy changes the file's bytes: one writer at a
-// time. No reader takes it: a copy that only reads the file may meet
-// another copy's change half made.
+// time. A reader takes it shared only for a moment, to read a table's
+// length and header once more where they disagreed (another copy's append
+// or rollback half made, or damage); otherwise a copy that only reads the
+// file may meet another copy's change half made.
 inline constexpr off_t kWriting = kInUse + 1;
 
 } // namespace dbase::tablelocks
