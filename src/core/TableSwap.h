@@ -68,14 +68,16 @@ private:
 // It never moves or removes a file that is not where the journal says, nor
 // anything but a plain file, nor any file at a new file's name but the very
 // one the swap brought in (the journal records its device, inode, length
-// and time, and a checksum of its bytes for where the inode cannot tell;
-// one written by an earlier version, without them, trusts the name): a file found where an old one
-// is to return, another file where a new one was, or a table whose files would be of two versions,
-// is a conflict, and the journal and its folders stay with all the files, one message naming them,
-// a table file with its memo file. A journal that names anything but plain files of Data and of the
-// swap's own folders, or is no plain file of a journal's size, is damaged: nothing is moved, and it
-// stays. Of a settled swap's folders, the files its journal names are removed, and a folder only
-// when nothing else is left in it.
+// and time, and a checksum of a sample of its bytes for where the inode
+// cannot tell; one written by an earlier version, without them, trusts the
+// name): a file found where an old one is to return, another file where a
+// new one was, or a table whose files would be of two versions, is a
+// conflict, and the journal and its folders stay with all the files, one
+// message naming them, a table file with its memo file. A journal that
+// names anything but plain files of Data and of the swap's own folders, or
+// is no plain file of a journal's size, is damaged: nothing is moved, and
+// it stays. Of a settled swap's folders, the files its journal names are
+// removed, and a folder only when nothing else is left in it.
 
 // What a start alone on the program folder does with Data before anything
 // reads it: settles every interrupted swap, then clears the swaps' folders
