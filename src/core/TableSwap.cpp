@@ -10,12 +10,10 @@
 #include "dbase/Transaction.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -41,9 +39,6 @@ const QStringList kSwapFolders = {QStringLiteral(".puvodni-*"), QStringLiteral("
                                   QStringLiteral(".prevod-*")};
 const QString kAsidePrefix = QStringLiteral(".puvodni-");
 
-// How long a copy waits for a swap another copy is running: the renames of
-// a swap take a moment, the syncs before them a little longer.
-int g_waitForWriterMs = 3000; // tests shorten it
 // More than any journal the program writes: a bigger file is none of ours.
 constexpr off_t kMaxJournalSize = 64 * 1024;
 
@@ -808,48 +803,21 @@ public:
         return read(file.fd());
     }
 
-    // Locks the journal for settling, waiting up to waitMs for a writer
-    // that holds it, then reads it from the locked file.
-    State take(int waitMs)
+    // Locks the journal for settling, and reads it from the locked file.
+    // A writer that holds it is waited for, with waitForWriter, as a change
+    // waits for another copy's (the copies' wait, under the busy cursor).
+    State take(bool waitForWriter)
     {
-        const QDeadlineTimer deadline(waitMs);
-        for (;;) {
-            // Only an exclusive lock keeps a second settler out: a journal
-            // that cannot be opened for writing is not settled here.
-            const dbase::lockedjournal::Opened opened =
-                dbase::lockedjournal::openForSettling(m_path, kMaxJournalSize);
-            m_lock.reset(opened.fd);
-            switch (opened.found) {
-            case dbase::lockedjournal::Found::Gone:
-                return State::Gone;
-            case dbase::lockedjournal::Found::Foreign:
-                if (opened.st.st_uid != ::geteuid())
-                    return State::Foreign;
-                return State::Damaged;
-            case dbase::lockedjournal::Found::Damaged:
-                return State::Damaged;
-            case dbase::lockedjournal::Found::Open:
-                break;
-            }
-            Step(SettleStep::BeforeLock);
-            if (dbase::lockedjournal::lockWhole(m_lock.fd(), m_path) ==
-                dbase::lockedjournal::Lock::Locked) {
-                // The writer may have removed it, or another copy settled
-                // it, between the opening and the lock.
-                switch (dbase::lockedjournal::stillAtPath(m_lock.fd(), m_path)) {
-                case dbase::lockedjournal::AtPath::Gone:
-                    return State::Gone;
-                case dbase::lockedjournal::AtPath::Same:
-                    return read(m_lock.fd());
-                case dbase::lockedjournal::AtPath::Replaced:
-                    continue;
-                }
-            }
-            m_lock.reset();
-            if (deadline.hasExpired())
-                return State::Running;
-            QThread::msleep(20);
-        }
+        State state = State::Running;
+        const auto attempt = [&] {
+            state = tryToTake();
+            return state != State::Running;
+        };
+        if (waitForWriter)
+            dbase::Transaction::waitAsAChange(attempt);
+        else
+            attempt();
+        return state;
     }
 
     // Whether a journal that cannot be acted on names a file of a table
@@ -923,6 +891,48 @@ public:
     }
 
 private:
+    // One try to lock the journal for settling: Running while its writer
+    // holds it.
+    State tryToTake()
+    {
+        for (;;) {
+            // Only an exclusive lock keeps a second settler out: a journal
+            // that cannot be opened for writing is not settled here.
+            const dbase::lockedjournal::Opened opened =
+                dbase::lockedjournal::openForSettling(m_path, kMaxJournalSize);
+            m_lock.reset(opened.fd);
+            switch (opened.found) {
+            case dbase::lockedjournal::Found::Gone:
+                return State::Gone;
+            case dbase::lockedjournal::Found::Foreign:
+                if (opened.st.st_uid != ::geteuid())
+                    return State::Foreign;
+                return State::Damaged;
+            case dbase::lockedjournal::Found::Damaged:
+                return State::Damaged;
+            case dbase::lockedjournal::Found::Open:
+                break;
+            }
+            Step(SettleStep::BeforeLock);
+            if (dbase::lockedjournal::lockWhole(m_lock.fd(), m_path) !=
+                dbase::lockedjournal::Lock::Locked) {
+                m_lock.reset();
+                return State::Running;
+            }
+            // The writer may have removed it, or another copy settled it,
+            // between the opening and the lock; replaced, the journal there
+            // now is opened anew.
+            switch (dbase::lockedjournal::stillAtPath(m_lock.fd(), m_path)) {
+            case dbase::lockedjournal::AtPath::Gone:
+                return State::Gone;
+            case dbase::lockedjournal::AtPath::Same:
+                return read(m_lock.fd());
+            case dbase::lockedjournal::AtPath::Replaced:
+                continue;
+            }
+        }
+    }
+
     // Reads a journal from the open file: a plain file no bigger than a
     // journal, read whole.
     State read(int fd)
@@ -1254,7 +1264,7 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
     for (const QString &folder : JournalFolders(data)) {
         FoundSwap swap(dataFolder, folder);
         swap.peek(); // the folders it needs, whatever becomes of it
-        switch (swap.take(0)) {
+        switch (swap.take(false)) {
         case FoundSwap::State::Gone:
             continue;
         case FoundSwap::State::Running:
@@ -1306,7 +1316,7 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
         if (!named)
             continue; // left to whoever uses its files, or to the start alone
         const QString ours = named->dataName();
-        switch (swap.take(g_waitForWriterMs)) {
+        switch (swap.take(true)) {
         case FoundSwap::State::Gone:
             continue;
         case FoundSwap::State::Damaged:
@@ -1333,5 +1343,5 @@ void SetSettleStepForTesting(std::function<void(SettleStep)> hook)
 
 void SetWaitForWriterForTesting(int milliseconds)
 {
-    g_waitForWriterMs = milliseconds;
+    dbase::detail::setLockWaitForTesting(milliseconds);
 }

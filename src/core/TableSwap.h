@@ -91,8 +91,9 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder);
 
 // For a copy about to open, make or replace table files of Data with these
 // base names (letter case aside), while other copies may run: settles every
-// swap of them whose writer is gone, and waits a little for one another
-// copy is running. Answers why the files may not be used yet (a swap of
+// swap of them whose writer is gone, and waits for one another copy is
+// running as a change waits for another copy's (the same wait, under the
+// busy cursor). Answers why the files may not be used yet (a swap of
 // them that cannot be settled, or one still running, or a damaged journal
 // that names them, with the folder of their originals), else an empty
 // string.
@@ -103,6 +104,6 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
 // and between planning the renames and making them.
 enum class SettleStep { BeforeLock, BeforeRenames };
 void SetSettleStepForTesting(std::function<void(SettleStep)> hook);
-// How long a copy waits for a swap another copy is running (3 s); tests
-// shorten it.
+// How long a copy waits for a swap another copy is running: the copies'
+// wait for one another's changes (3 s), which tests shorten.
 void SetWaitForWriterForTesting(int milliseconds);

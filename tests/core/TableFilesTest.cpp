@@ -878,6 +878,47 @@ TEST_F(MoveTablesTest, ABroughtInFileIsToldWhateverItsTime)
     }
 }
 
+// A copy about to use a table whose swap another copy is still running
+// waits for it as a change waits for another copy's: the same wait, under
+// the busy cursor, given up when the copies' wait is over, and the swap
+// settled once its writer ends meanwhile.
+TEST_F(MoveTablesTest, ARunningSwapIsWaitedForAsAChangeIsUnderTheBusyCursor)
+{
+    ASSERT_TRUE(copyKilledHalfWay("VideoS"));
+    const QStringList folders =
+        QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(folders.size(), 1);
+    const QString journal = path("Data/" + folders.first() + "/denik");
+    const QMap<QString, QByteArray> held = data();
+    QList<bool> told;
+    int tries = 0;
+    {
+        AnotherCopysLock writer(journal); // the copies' wait: none
+        ASSERT_TRUE(writer.held());
+        dbase::Transaction::setLockWaitNotifier([&](bool waiting) { told << waiting; });
+        const QString refusal = SettleSwapsBeforeUse(path("Data"), {"VideoS"});
+        EXPECT_TRUE(refusal.contains("jiná spuštěná kopie")) << qPrintable(refusal);
+        EXPECT_EQ(told, (QList<bool>{true, false}));
+        EXPECT_EQ(data(), held);
+
+        // The writer ends while the settler waits, after its first try.
+        told.clear();
+        dbase::detail::setLockWaitForTesting(24 * 3600 * 1000);
+        SetSettleStepForTesting([&](SettleStep step) {
+            if (step == SettleStep::BeforeLock && ++tries == 2)
+                writer.release();
+        });
+        EXPECT_EQ(SettleSwapsBeforeUse(path("Data"), {"VideoS"}), QString());
+    }
+    SetSettleStepForTesting({});
+    dbase::Transaction::setLockWaitNotifier({});
+    dbase::detail::setLockWaitForTesting(3000);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+    EXPECT_EQ(data(), before);
+}
+
 } // namespace
 
 namespace {

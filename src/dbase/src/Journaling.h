@@ -123,8 +123,4 @@ struct JournalImage
 // cut tore, which no table write followed).
 JournalImage readJournal(const QByteArray &bytes);
 
-// How long a copy waits for another copy's change, and how long it sleeps
-// between looks; tests shorten it.
-void setLockWaitForTesting(int milliseconds);
-
 } // namespace dbase::detail
