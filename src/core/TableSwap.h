@@ -67,9 +67,9 @@ private:
 // swap when its ini change was made, never moving a file out of Data then.
 // It never moves or removes a file that is not where the journal says, nor
 // anything but a plain file, nor any file at a new file's name but the very
-// one the swap brought in (the journal records its device, inode, length
-// and time, and a checksum of a sample of its bytes for where the inode
-// cannot tell; one written by an earlier version, without them, trusts the
+// one the swap brought in (the journal records its length and time and a
+// checksum of a sample of its bytes, which still tell it where its inode
+// changed; one written by an earlier version without them trusts the
 // name): a file found where an old one is to return, another file where a
 // new one was, or a table whose files would be of two versions, is a
 // conflict, and the journal and its folders stay with all the files, one
