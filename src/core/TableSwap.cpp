@@ -10,12 +10,10 @@
 #include "dbase/Transaction.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -41,9 +39,6 @@ const QStringList kSwapFolders = {QStringLiteral(".puvodni-*"), QStringLiteral("
                                   QStringLiteral(".prevod-*")};
 const QString kAsidePrefix = QStringLiteral(".puvodni-");
 
-// How long a copy waits for a swap another copy is running: the renames of
-// a swap take a moment, the syncs before them a little longer.
-int g_waitForWriterMs = 3000; // tests shorten it
 // More than any journal the program writes: a bigger file is none of ours.
 constexpr off_t kMaxJournalSize = 64 * 1024;
 
@@ -150,20 +145,31 @@ private:
     int m_fd = -1;
 };
 
-// The checksum of a plain file's bytes (hex), or nothing when it cannot be
-// read whole.
-QByteArray Digest(const QString &path)
+// Reads the file from the offset until the buffer is full; false when it
+// ends sooner or cannot be read.
+bool ReadAt(int fd, off_t offset, QByteArray *into)
 {
-    OpenFile file;
-    file.reset(::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat st;
-    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
+    qsizetype done = 0;
+    while (done < into->size()) {
+        const ssize_t n =
+            ::pread(fd, into->data() + done, size_t(into->size() - done), offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The checksum of all of a plain file's bytes (hex), or nothing when it
+// cannot be read whole: what an earlier version of the program recorded.
+QByteArray Digest(int fd)
+{
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(file.fd(), chunk.data(), size_t(chunk.size()));
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), size_t(chunk.size()), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -171,36 +177,124 @@ QByteArray Digest(const QString &path)
         if (n == 0)
             return hash.result().toHex();
         hash.addData(QByteArrayView(chunk.constData(), n));
+        offset += n;
     }
 }
 
-// What tells a file the swap brings in from any other at its name: a file
-// moved in over it has another inode, one copied over it in place keeps the
-// inode but not its length and time, and neither has its bytes. Nothing
-// writes a new file once it is synced for the swap. Its bytes still tell it
-// where the inode does not: a file system numbered anew when mounted again
-// (a btrfs subvolume, a removable disk), or Data laid out anew from a copy.
-// A file of the same bytes at its name is as good as the swap's own.
+// The blocks of a file its sample reads: its first and last, where a table
+// keeps its row count and the date of its last change and a memo file its
+// next free block, and the others spread evenly between them. A file no
+// longer than all of them is read whole.
+constexpr off_t kSampleBlock = 4096;
+constexpr int kSampleBlocks = 32;
+
+// The checksum (hex) of the file's length and of the blocks of its sample,
+// or nothing when they cannot be read. A few reads whatever the file's
+// length: a swap brings in a catalogue just written, and reading it all
+// again would cost as much as writing it.
+QByteArray Sample(int fd, off_t size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(qint64(size)) + '\n');
+    const auto add = [&](off_t offset, off_t length) {
+        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        if (!ReadAt(fd, offset, &bytes))
+            return false;
+        hash.addData(bytes);
+        return true;
+    };
+    if (size <= kSampleBlock * kSampleBlocks)
+        return add(0, size) ? hash.result().toHex() : QByteArray();
+    const off_t step = (size - kSampleBlock) / (kSampleBlocks - 1);
+    for (int block = 0; block < kSampleBlocks; ++block) {
+        const off_t offset = block + 1 < kSampleBlocks ? step * block : size - kSampleBlock;
+        if (!add(offset, kSampleBlock))
+            return {};
+    }
+    return hash.result().toHex();
+}
+
+// The time of a file's last change, its seconds and nanoseconds apart: a
+// time past the year 2262 fits no count of nanoseconds.
+struct FileTime
+{
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+
+    bool operator==(const FileTime &) const = default;
+
+    // Whether it is earlier than the recorded time; not the recorded time
+    // as a disk keeping no finer than whole seconds gives it back once the
+    // file is read again from it (after a restart).
+    bool isEarlierThan(const FileTime &recorded) const
+    {
+        if (seconds != recorded.seconds)
+            return seconds < recorded.seconds;
+        return nanoseconds != 0 && nanoseconds < recorded.nanoseconds;
+    }
+
+    // An earlier version's count of nanoseconds, split without overflow;
+    // rounded down, so that a time before 1970 splits as the file gives it.
+    static FileTime fromNanoseconds(qint64 count)
+    {
+        constexpr qint64 kPerSecond = 1000000000;
+        qint64 seconds = count / kPerSecond, rest = count % kPerSecond;
+        if (rest < 0) {
+            --seconds;
+            rest += kPerSecond;
+        }
+        return {seconds, rest};
+    }
+};
+
+// A plain file opened for telling it, never through a link, a pipe or a
+// device, with what its inode says.
+struct OpenedPlain
+{
+    OpenFile file;
+    struct stat st = {};
+
+    explicit OpenedPlain(const QString &path)
+    {
+        file.reset(::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (file.fd() >= 0 && (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)))
+            file.reset();
+    }
+    bool isOpen() const { return file.fd() >= 0; }
+    FileTime time() const { return {qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)}; }
+};
+
+// What tells a file the swap brings in from any other at its name: its
+// length, its time and the checksum of a sample of its bytes. Nothing
+// writes the file once it is synced for the swap; one written over in place
+// since, or moved or copied in over it, has a time no earlier than the
+// file's (a backup put back with its own time is older), and its bytes
+// tell it where the sample reads them. Its inode cannot tell it: a file
+// system numbered anew when mounted again (a btrfs subvolume, a removable
+// disk), or Data laid out anew from a copy, give the file itself another
+// one, and a file of the same bytes at its name is as good as the swap's
+// own.
 struct Identity
 {
+    off_t size = 0;
+    FileTime modified;
+    // The sample's checksum.
+    QByteArray digest;
+    // A journal of an earlier version recorded the checksum of all the
+    // bytes, and the device and inode that told the file without them.
+    bool wholeDigest = false;
     dev_t device = 0;
     ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    QByteArray digest;
 
-    // Of the file at the path, its bytes' checksum only with withDigest.
-    static std::optional<Identity> of(const QString &path, bool withDigest = false)
+    // Of the file at the path, when it is a plain file that can be read.
+    static std::optional<Identity> of(const QString &path)
     {
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        const OpenedPlain at(path);
+        if (!at.isOpen())
             return std::nullopt;
-        Identity id{st.st_dev,
-                    st.st_ino,
-                    st.st_size,
-                    qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                    {}};
-        if (withDigest && (id.digest = Digest(path)).isEmpty())
+        Identity id{at.st.st_size, at.time(), Sample(at.file.fd(), at.st.st_size)};
+        if (id.digest.isEmpty())
             return std::nullopt;
         return id;
     }
@@ -208,12 +302,16 @@ struct Identity
     // Whether the file at the path is this one.
     bool isAt(const QString &path) const
     {
-        const std::optional<Identity> at = of(path);
-        if (!at || at->size != size)
+        const OpenedPlain at(path);
+        if (!at.isOpen() || at.st.st_size != size)
             return false;
-        if (at->device == device && at->inode == inode && at->modifiedNs == modifiedNs)
-            return true;
-        return Digest(path) == digest;
+        if (wholeDigest) {
+            // as the earlier version that wrote the journal told it
+            if (at.st.st_dev == device && at.st.st_ino == inode && at.time() == modified)
+                return true;
+            return Digest(at.file.fd()) == digest;
+        }
+        return !at.time().isEarlierThan(modified) && Sample(at.file.fd(), size) == digest;
     }
 };
 
@@ -267,10 +365,9 @@ struct Journal
             bytes +=
                 (move.incoming ? "new\t" : "old\t") + move.from.toUtf8() + '\t' + move.to.toUtf8();
             if (const std::optional<Identity> &id = move.identity)
-                bytes += '\t' + QByteArray::number(quint64(id->device)) + '\t' +
-                         QByteArray::number(quint64(id->inode)) + '\t' +
-                         QByteArray::number(qint64(id->size)) + '\t' +
-                         QByteArray::number(id->modifiedNs) + '\t' + id->digest;
+                bytes += '\t' + QByteArray::number(qint64(id->size)) + '\t' +
+                         QByteArray::number(id->modified.seconds) + '\t' +
+                         QByteArray::number(id->modified.nanoseconds) + '\t' + id->digest;
             bytes += '\n';
         }
         return bytes + kEnd + '\n';
@@ -300,19 +397,31 @@ struct Journal
                 continue;
             }
             // A move without the file's identity is one an earlier version
-            // of the program wrote.
-            if ((parts.size() != 3 && parts.size() != 8) ||
+            // of the program wrote, and so is one whose time is a count of
+            // nanoseconds, with the device, inode and the checksum of all the
+            // file's bytes.
+            const bool earlier = parts.size() == 8, identified = earlier || parts.size() == 7;
+            if ((parts.size() != 3 && !identified) ||
                 (parts.at(0) != "new" && parts.at(0) != "old"))
                 return false;
             Move move{QString::fromUtf8(parts.at(1)), QString::fromUtf8(parts.at(2)),
                       parts.at(0) == "new"};
-            if (parts.size() == 8) {
+            if (identified) {
                 static const QRegularExpression digest(QStringLiteral("\\A[0-9a-f]{64}\\z"));
-                bool ok[4] = {};
-                const Identity id{dev_t(parts.at(3).toULongLong(&ok[0])),
-                                  ino_t(parts.at(4).toULongLong(&ok[1])),
-                                  off_t(parts.at(5).toLongLong(&ok[2])),
-                                  parts.at(6).toLongLong(&ok[3]), parts.at(7)};
+                bool ok[5] = {true, true, true, true, true};
+                Identity id;
+                id.digest = parts.last();
+                if (earlier) {
+                    id.wholeDigest = true;
+                    id.device = dev_t(parts.at(3).toULongLong(&ok[0]));
+                    id.inode = ino_t(parts.at(4).toULongLong(&ok[1]));
+                    id.size = off_t(parts.at(5).toLongLong(&ok[2]));
+                    id.modified = FileTime::fromNanoseconds(parts.at(6).toLongLong(&ok[3]));
+                } else {
+                    id.size = off_t(parts.at(3).toLongLong(&ok[0]));
+                    id.modified = {parts.at(4).toLongLong(&ok[1]), parts.at(5).toLongLong(&ok[2])};
+                    ok[3] = id.modified.nanoseconds >= 0 && id.modified.nanoseconds < 1000000000;
+                }
                 if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) ||
                     !digest.match(QString::fromLatin1(id.digest)).hasMatch())
                     return false;
@@ -379,7 +488,8 @@ QString LockForSwap(const QString &path, OpenFile *held)
         const filelock::Outcome got = filelock::TakeByte(file.fd(), path, dbase::tablelocks::kInUse,
                                                          filelock::Kind::Exclusive);
         if (got == filelock::Outcome::Refused)
-            return QStringLiteral("Tabulka %1 je otevřená v jiné spuštěné kopii programu, a proto "
+            return QStringLiteral("Tabulka %1 je otevřená v jiné spuštěné kopii "
+                                  "programu, a proto "
                                   "ji nelze změnit. Zavřete ji tam a akci opakujte.")
                 .arg(Native(path));
         // A file system without such locks lets no copy see another: there
@@ -530,7 +640,7 @@ bool TableSwap::Run(QString *failure, bool *unchanged)
     // The settling takes back only the very file brought in, not whatever
     // the user puts at its name meanwhile.
     for (const auto &[file, name] : m_incoming) {
-        const std::optional<Identity> identity = Identity::of(file, true);
+        const std::optional<Identity> identity = Identity::of(file);
         if (!identity) {
             Say(failure, QStringLiteral("Soubor %1 nelze zapsat: %2.")
                              .arg(Native(QDir(m_data).filePath(name)), Reason(errno)));
@@ -693,48 +803,21 @@ public:
         return read(file.fd());
     }
 
-    // Locks the journal for settling, waiting up to waitMs for a writer
-    // that holds it, then reads it from the locked file.
-    State take(int waitMs)
+    // Locks the journal for settling, and reads it from the locked file.
+    // A writer that holds it is waited for, with waitForWriter, as a change
+    // waits for another copy's (the copies' wait, under the busy cursor).
+    State take(bool waitForWriter)
     {
-        const QDeadlineTimer deadline(waitMs);
-        for (;;) {
-            // Only an exclusive lock keeps a second settler out: a journal
-            // that cannot be opened for writing is not settled here.
-            const dbase::lockedjournal::Opened opened =
-                dbase::lockedjournal::openForSettling(m_path, kMaxJournalSize);
-            m_lock.reset(opened.fd);
-            switch (opened.found) {
-            case dbase::lockedjournal::Found::Gone:
-                return State::Gone;
-            case dbase::lockedjournal::Found::Foreign:
-                if (opened.st.st_uid != ::geteuid())
-                    return State::Foreign;
-                return State::Damaged;
-            case dbase::lockedjournal::Found::Damaged:
-                return State::Damaged;
-            case dbase::lockedjournal::Found::Open:
-                break;
-            }
-            Step(SettleStep::BeforeLock);
-            if (dbase::lockedjournal::lockWhole(m_lock.fd(), m_path) ==
-                dbase::lockedjournal::Lock::Locked) {
-                // The writer may have removed it, or another copy settled
-                // it, between the opening and the lock.
-                switch (dbase::lockedjournal::stillAtPath(m_lock.fd(), m_path)) {
-                case dbase::lockedjournal::AtPath::Gone:
-                    return State::Gone;
-                case dbase::lockedjournal::AtPath::Same:
-                    return read(m_lock.fd());
-                case dbase::lockedjournal::AtPath::Replaced:
-                    continue;
-                }
-            }
-            m_lock.reset();
-            if (deadline.hasExpired())
-                return State::Running;
-            QThread::msleep(20);
-        }
+        State state = State::Running;
+        const auto attempt = [&] {
+            state = tryToTake();
+            return state != State::Running;
+        };
+        if (waitForWriter)
+            dbase::Transaction::waitAsAChange(attempt);
+        else
+            attempt();
+        return state;
     }
 
     // Whether a journal that cannot be acted on names a file of a table
@@ -758,7 +841,8 @@ public:
     // What follows a failure that leaves the swap for another try.
     QString keptForNextTry() const
     {
-        return QStringLiteral(" Soubory ve složce %1 zůstávají, jak jsou; program se o to pokusí "
+        return QStringLiteral(" Soubory ve složce %1 zůstávají, jak jsou; program "
+                              "se o to pokusí "
                               "znovu při příštím spuštění.")
             .arg(folderPath());
     }
@@ -797,14 +881,58 @@ public:
 
     static QString KeptFolders(const QStringList &folders)
     {
-        return QStringLiteral("Přerušený přesun souborů je dokončen, ale %1 %2 program nechává, "
-                              "protože jsou v ní i soubory, které do ní program nedal. Přesuňte "
+        return QStringLiteral("Přerušený přesun souborů je dokončen, ale %1 %2 "
+                              "program nechává, "
+                              "protože jsou v ní i soubory, které do ní program "
+                              "nedal. Přesuňte "
                               "si je jinam a složku odstraňte.")
             .arg(folders.size() == 1 ? QStringLiteral("složku") : QStringLiteral("složky"),
                  folders.join(QStringLiteral(", ")));
     }
 
 private:
+    // One try to lock the journal for settling: Running while its writer
+    // holds it.
+    State tryToTake()
+    {
+        for (;;) {
+            // Only an exclusive lock keeps a second settler out: a journal
+            // that cannot be opened for writing is not settled here.
+            const dbase::lockedjournal::Opened opened =
+                dbase::lockedjournal::openForSettling(m_path, kMaxJournalSize);
+            m_lock.reset(opened.fd);
+            switch (opened.found) {
+            case dbase::lockedjournal::Found::Gone:
+                return State::Gone;
+            case dbase::lockedjournal::Found::Foreign:
+                if (opened.st.st_uid != ::geteuid())
+                    return State::Foreign;
+                return State::Damaged;
+            case dbase::lockedjournal::Found::Damaged:
+                return State::Damaged;
+            case dbase::lockedjournal::Found::Open:
+                break;
+            }
+            Step(SettleStep::BeforeLock);
+            if (dbase::lockedjournal::lockWhole(m_lock.fd(), m_path) !=
+                dbase::lockedjournal::Lock::Locked) {
+                m_lock.reset();
+                return State::Running;
+            }
+            // The writer may have removed it, or another copy settled it,
+            // between the opening and the lock; replaced, the journal there
+            // now is opened anew.
+            switch (dbase::lockedjournal::stillAtPath(m_lock.fd(), m_path)) {
+            case dbase::lockedjournal::AtPath::Gone:
+                return State::Gone;
+            case dbase::lockedjournal::AtPath::Same:
+                return read(m_lock.fd());
+            case dbase::lockedjournal::AtPath::Replaced:
+                continue;
+            }
+        }
+    }
+
     // Reads a journal from the open file: a plain file no bigger than a
     // journal, read whole.
     State read(int fd)
@@ -864,16 +992,22 @@ private:
         if (kept.isEmpty())
             return (strangers.size() == 1
                         ? QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
-                                         "na místo, protože soubor %1 tam mezitím dal někdo jiný "
-                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "na místo, protože soubor %1 tam mezitím dal někdo "
+                                         "jiný "
+                                         "než program. Program nechává všechny soubory, jak "
+                                         "jsou; "
                                          "původní soubory jsou ve složce %2. Ten soubor si "
-                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "přesuňte jinam; program pak při příštím spuštění "
+                                         "vrátí "
                                          "soubory na místo a vy jej můžete vrátit zpět.")
                         : QStringLiteral("Po přerušeném běhu programu nelze soubory tabulek dát "
-                                         "na místo, protože soubory %1 tam mezitím dal někdo jiný "
-                                         "než program. Program nechává všechny soubory, jak jsou; "
+                                         "na místo, protože soubory %1 tam mezitím dal někdo "
+                                         "jiný "
+                                         "než program. Program nechává všechny soubory, jak "
+                                         "jsou; "
                                          "původní soubory jsou ve složce %2. Ty soubory si "
-                                         "přesuňte jinam; program pak při příštím spuštění vrátí "
+                                         "přesuňte jinam; program pak při příštím spuštění "
+                                         "vrátí "
                                          "soubory na místo a vy je můžete vrátit zpět."))
                 .arg(paths(strangers), folderPath());
         QString also;
@@ -889,15 +1023,20 @@ private:
     QString conflictWithOld(const QStringList &kept, const QStringList &found) const
     {
         if (kept.size() == 1)
-            return QStringLiteral(
-                       "Soubor %1 nelze po přerušeném běhu programu dát na místo, protože tam "
-                       "mezitím vznikl soubor %2. Program nechává oba soubory, jak jsou; původní "
-                       "soubory jsou ve složce %3. Ponechte ten soubor, který chcete používat, a "
-                       "druhý přesuňte jinam.")
+            return QStringLiteral("Soubor %1 nelze po přerušeném běhu programu dát "
+                                  "na místo, protože tam "
+                                  "mezitím vznikl soubor %2. Program nechává oba "
+                                  "soubory, jak jsou; původní "
+                                  "soubory jsou ve složce %3. Ponechte ten soubor, "
+                                  "který chcete používat, a "
+                                  "druhý přesuňte jinam.")
                 .arg(paths(kept), paths(found), folderPath());
-        return QStringLiteral("Soubory %1 nelze po přerušeném běhu programu dát na místo, protože "
-                              "tam mezitím vznikly soubory %2. Program nechává všechny soubory, "
-                              "jak jsou; původní soubory jsou ve složce %3. Ponechte ty soubory, "
+        return QStringLiteral("Soubory %1 nelze po přerušeném běhu programu dát na "
+                              "místo, protože "
+                              "tam mezitím vznikly soubory %2. Program nechává "
+                              "všechny soubory, "
+                              "jak jsou; původní soubory jsou ve složce %3. "
+                              "Ponechte ty soubory, "
                               "které chcete používat, a ostatní přesuňte jinam.")
             .arg(paths(kept), paths(found), folderPath());
     }
@@ -1059,17 +1198,21 @@ private:
 
 QString DamagedMessage(const FoundSwap &swap)
 {
-    return QStringLiteral("Záznam přerušeného přesunu souborů %1 nelze přečíst. Složku %2 program "
+    return QStringLiteral("Záznam přerušeného přesunu souborů %1 nelze přečíst. Složku %2 "
+                          "program "
                           "nechává, jak je; najdete v ní původní soubory tabulek.")
         .arg(swap.journalPath(), swap.folderPath());
 }
 
 QString ForeignMessage(const FoundSwap &swap)
 {
-    return QStringLiteral("Záznam přerušeného přesunu souborů %1 patří jinému uživateli a tato "
-                          "kopie programu jej nesmí zamknout, a proto přesun nemůže dokončit. "
+    return QStringLiteral("Záznam přerušeného přesunu souborů %1 patří jinému uživateli a "
+                          "tato "
+                          "kopie programu jej nesmí zamknout, a proto přesun nemůže "
+                          "dokončit. "
                           "Složku %2 program nechává, jak je; najdete v ní původní soubory "
-                          "tabulek. Přesun dokončí kopie programu spuštěná tímto uživatelem.")
+                          "tabulek. Přesun dokončí kopie programu spuštěná tímto "
+                          "uživatelem.")
         .arg(swap.journalPath(), swap.folderPath());
 }
 
@@ -1121,7 +1264,7 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder)
     for (const QString &folder : JournalFolders(data)) {
         FoundSwap swap(dataFolder, folder);
         swap.peek(); // the folders it needs, whatever becomes of it
-        switch (swap.take(0)) {
+        switch (swap.take(false)) {
         case FoundSwap::State::Gone:
             continue;
         case FoundSwap::State::Running:
@@ -1173,7 +1316,7 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
         if (!named)
             continue; // left to whoever uses its files, or to the start alone
         const QString ours = named->dataName();
-        switch (swap.take(g_waitForWriterMs)) {
+        switch (swap.take(true)) {
         case FoundSwap::State::Gone:
             continue;
         case FoundSwap::State::Damaged:
@@ -1200,5 +1343,5 @@ void SetSettleStepForTesting(std::function<void(SettleStep)> hook)
 
 void SetWaitForWriterForTesting(int milliseconds)
 {
-    g_waitForWriterMs = milliseconds;
+    dbase::detail::setLockWaitForTesting(milliseconds);
 }

@@ -67,15 +67,17 @@ private:
 // swap when its ini change was made, never moving a file out of Data then.
 // It never moves or removes a file that is not where the journal says, nor
 // anything but a plain file, nor any file at a new file's name but the very
-// one the swap brought in (the journal records its device, inode, length
-// and time, and a checksum of its bytes for where the inode cannot tell;
-// one written by an earlier version, without them, trusts the name): a file found where an old one
-// is to return, another file where a new one was, or a table whose files would be of two versions,
-// is a conflict, and the journal and its folders stay with all the files, one message naming them,
-// a table file with its memo file. A journal that names anything but plain files of Data and of the
-// swap's own folders, or is no plain file of a journal's size, is damaged: nothing is moved, and it
-// stays. Of a settled swap's folders, the files its journal names are removed, and a folder only
-// when nothing else is left in it.
+// one the swap brought in (the journal records its length and time and a
+// checksum of a sample of its bytes, which still tell it where its inode
+// changed; one written by an earlier version without them trusts the
+// name): a file found where an old one is to return, another file where a
+// new one was, or a table whose files would be of two versions, is a
+// conflict, and the journal and its folders stay with all the files, one
+// message naming them, a table file with its memo file. A journal that
+// names anything but plain files of Data and of the swap's own folders, or
+// is no plain file of a journal's size, is damaged: nothing is moved, and
+// it stays. Of a settled swap's folders, the files its journal names are
+// removed, and a folder only when nothing else is left in it.
 
 // What a start alone on the program folder does with Data before anything
 // reads it: settles every interrupted swap, then clears the swaps' folders
@@ -89,8 +91,9 @@ QStringList SettleInterruptedSwaps(const QString &dataFolder);
 
 // For a copy about to open, make or replace table files of Data with these
 // base names (letter case aside), while other copies may run: settles every
-// swap of them whose writer is gone, and waits a little for one another
-// copy is running. Answers why the files may not be used yet (a swap of
+// swap of them whose writer is gone, and waits for one another copy is
+// running as a change waits for another copy's (the same wait, under the
+// busy cursor). Answers why the files may not be used yet (a swap of
 // them that cannot be settled, or one still running, or a damaged journal
 // that names them, with the folder of their originals), else an empty
 // string.
@@ -101,6 +104,6 @@ QString SettleSwapsBeforeUse(const QString &dataFolder, const QStringList &baseN
 // and between planning the renames and making them.
 enum class SettleStep { BeforeLock, BeforeRenames };
 void SetSettleStepForTesting(std::function<void(SettleStep)> hook);
-// How long a copy waits for a swap another copy is running (3 s); tests
-// shorten it.
+// How long a copy waits for a swap another copy is running: the copies'
+// wait for one another's changes (3 s), which tests shorten.
 void SetWaitForWriterForTesting(int milliseconds);

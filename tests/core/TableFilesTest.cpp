@@ -13,6 +13,7 @@
 #include "dbase/TableLocks.h"
 #include "dbase/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -682,29 +683,53 @@ TEST_F(MoveTablesTest, ASwapAnotherCopyKeepsOutLeavesTheTableAndItsJournalAlone)
 // the table's names. The settling takes back only the very file the swap
 // brought in: the user's files stay and are named, the table file with its
 // memo file, until the user moves them away; then the originals come back.
+// A file of the user's of the brought-in file's very length and time, its
+// bytes the same but one, is no more the swap's than any other.
 TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
 {
     struct Case
     {
         const char *name;
-        QString base;   // VideoS cleared, or Video2 made anew
-        bool movedIn;   // a new file at the name, else the same written over
-        bool withTable; // a table file of the user's beside it
+        QString base;       // VideoS cleared, or Video2 made anew
+        bool movedIn;       // a new file at the name, else the same written over
+        bool withTable;     // a table file of the user's beside it
+        bool alike = false; // of the brought-in file's length and time
     };
-    for (const Case &c : {Case{"moved in with a table file", "VideoS", true, true},
-                          Case{"copied over in place", "VideoS", false, false},
-                          Case{"moved in alone", "VideoS", true, false},
-                          Case{"a new table's, with a table file", "Video2", true, true}}) {
+    for (const Case &c :
+         {Case{"moved in with a table file", "VideoS", true, true},
+          Case{"copied over in place", "VideoS", false, false},
+          Case{"moved in alone", "VideoS", true, false},
+          Case{"a new table's, with a table file", "Video2", true, true},
+          Case{"moved in, of its length and time", "VideoS", true, false, true},
+          Case{"copied over in place, of its length and time", "VideoS", false, false, true},
+          Case{"a new table's, of its length and time", "Video2", true, true, true}}) {
         SCOPED_TRACE(c.name);
         const QString dbf = "Data/" + c.base + ".dbf", dbt = "Data/" + c.base + ".dbt";
         ASSERT_TRUE(copyKilledHalfWay(c.base));
+        QByteArray notes = "the user's notes";
+        struct stat brought;
+        ASSERT_EQ(::stat(QFile::encodeName(path(dbt)).constData(), &brought), 0);
+        if (c.alike) {
+            notes = readFile(dbt);
+            ASSERT_FALSE(notes.isEmpty());
+            notes[notes.size() / 2] = char(notes.at(notes.size() / 2) ^ 0x55);
+        }
         if (c.movedIn) {
-            writeFile("Data/moje.dbt", "the user's notes");
+            writeFile("Data/moje.dbt", notes);
             ASSERT_EQ(::rename(QFile::encodeName(path("Data/moje.dbt")).constData(),
                                QFile::encodeName(path(dbt)).constData()),
                       0);
         } else {
-            writeFile(dbt, "the user's notes");
+            writeFile(dbt, notes);
+        }
+        if (c.alike) {
+            const struct timespec times[2] = {brought.st_atim, brought.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(dbt)).constData(), times, 0), 0);
+            struct stat now;
+            ASSERT_EQ(::stat(QFile::encodeName(path(dbt)).constData(), &now), 0);
+            ASSERT_EQ(now.st_size, brought.st_size);
+            ASSERT_EQ(now.st_mtim.tv_sec, brought.st_mtim.tv_sec);
+            ASSERT_EQ(now.st_mtim.tv_nsec, brought.st_mtim.tv_nsec);
         }
         if (c.withTable)
             writeFile(dbf, "the user's table");
@@ -714,7 +739,7 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
         EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
         EXPECT_EQ(problems.first().contains(path(dbf)), c.withTable)
             << qPrintable(problems.first());
-        EXPECT_EQ(readFile(dbt), "the user's notes");
+        EXPECT_EQ(readFile(dbt), notes);
         if (c.withTable) {
             EXPECT_EQ(readFile(dbf), "the user's table");
             // moved away as the message advises: the memo file is still
@@ -723,7 +748,7 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
             problems = SettleInterruptedSwaps(path("Data"));
             ASSERT_EQ(problems.size(), 1);
             EXPECT_TRUE(problems.first().contains(path(dbt))) << qPrintable(problems.first());
-            EXPECT_EQ(readFile(dbt), "the user's notes");
+            EXPECT_EQ(readFile(dbt), notes);
         }
         ASSERT_TRUE(QFile::remove(path(dbt)));
         EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
@@ -732,28 +757,46 @@ TEST_F(MoveTablesTest, AFileTheUserPutWhereAClearBroughtOneInIsKeptAndNamed)
 }
 
 // A file the swap brought in is told by its bytes where its inode cannot
-// tell it, and a journal without either settles by the names: one an earlier
-// version of the program wrote; one of a file system numbered anew since
-// (mounted again after a restart), where every file of Data has another
-// device; and Data laid out anew from a copy, where every file has another
-// inode and time.
+// tell it, and a journal without them settles by the names: one an earlier
+// version of the program wrote, by names alone or with the device, inode,
+// time in nanoseconds and checksum of all the bytes of the file, also where
+// the file system was numbered anew since (mounted again after a restart,
+// every file of Data with another device); and Data laid out anew from a
+// copy, where every file has another inode and time.
 TEST_F(MoveTablesTest, AJournalSettlesWhereTheFilesInodesCannotTell)
 {
+    // the journal's line of the file brought in: new, from, to, length,
+    // seconds and nanoseconds of its time, checksum of a sample
+    using Line = std::function<QByteArray(const QList<QByteArray> &parts, const QByteArray &file,
+                                          const struct stat &st)>;
     struct Case
     {
         const char *name;
-        std::function<QByteArray(QList<QByteArray> parts)> line;
+        Line line;
         bool laidOutAnew = false;
     };
+    const auto earlier = [](quint64 deviceAdded) {
+        return [deviceAdded](const QList<QByteArray> &parts, const QByteArray &file,
+                             const struct stat &st) {
+            const qint64 time = parts[4].toLongLong() * 1000000000 + parts[5].toLongLong();
+            return (parts.mid(0, 3) +
+                    QList<QByteArray>{
+                        QByteArray::number(quint64(st.st_dev) + deviceAdded),
+                        QByteArray::number(quint64(st.st_ino)), parts[3], QByteArray::number(time),
+                        QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex()})
+                .join('\t');
+        };
+    };
+    const Line asWritten = [](const QList<QByteArray> &parts, const QByteArray &,
+                              const struct stat &) { return parts.join('\t'); };
     const Case cases[] = {
-        {"an earlier version's",
-         [](const QList<QByteArray> &parts) { return parts.mid(0, 3).join('\t'); }},
-        {"a file system numbered anew",
-         [](QList<QByteArray> parts) {
-             parts[3] = QByteArray::number(parts[3].toULongLong() + 12345);
-             return parts.join('\t');
-         }},
-        {"laid out anew", [](const QList<QByteArray> &parts) { return parts.join('\t'); }, true},
+        {"an earlier version's", [](const QList<QByteArray> &parts, const QByteArray &,
+                                    const struct stat &) { return parts.mid(0, 3).join('\t'); }},
+        {"an earlier version's, with the checksum of all bytes", earlier(0)},
+        {"an earlier version's, on a file system numbered anew", earlier(12345)},
+        {"an earlier version's, laid out anew", earlier(0), true},
+        {"as written", asWritten},
+        {"laid out anew", asWritten, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -766,9 +809,15 @@ TEST_F(MoveTablesTest, AJournalSettlesWhereTheFilesInodesCannotTell)
         bool identified = false;
         for (QByteArray &line : lines) {
             const QList<QByteArray> parts = line.split('\t');
-            if (parts.size() == 8) {
+            if (parts.size() == 7) {
                 identified = true;
-                line = c.line(parts);
+                // brought in, or still in its folder
+                QString file = "Data/" + QString::fromUtf8(parts[2]);
+                if (!QFile::exists(path(file)))
+                    file = "Data/" + QString::fromUtf8(parts[1]);
+                struct stat st;
+                ASSERT_EQ(::stat(QFile::encodeName(path(file)).constData(), &st), 0);
+                line = c.line(parts, readFile(file), st);
             }
         }
         ASSERT_TRUE(identified);
@@ -781,6 +830,93 @@ TEST_F(MoveTablesTest, AJournalSettlesWhereTheFilesInodesCannotTell)
         EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
         EXPECT_EQ(data(), before);
     }
+}
+
+// A file's time is kept to the nanosecond, however far from 1970: a swap
+// brings in files of a time past the year 2262, where no count of
+// nanoseconds reaches, or before 1970, and killed half-way, the settling
+// still tells them as its own and takes them back.
+TEST_F(MoveTablesTest, ABroughtInFileIsToldWhateverItsTime)
+{
+    struct Case
+    {
+        const char *name;
+        struct timespec time;
+    };
+    // 1 January 2300, and 1 January 1960, each and a little
+    const Case cases[] = {{"past the year 2262", {10413792000, 123456789}},
+                          {"before 1970", {-315619200, 987654321}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool halfWay = false;
+        for (long n = 1; n < 100 && !halfWay; ++n) {
+            restore();
+            QTemporaryDir staging(path("Data/.sablona-XXXXXX"));
+            staging.setAutoRemove(false);
+            QString why;
+            ASSERT_TRUE(CopyTemplateInto("VideoS", staging.path(), &why)) << qPrintable(why);
+            for (const char *file : {"/VideoS.dbf", "/VideoS.dbt"}) {
+                const struct timespec times[2] = {c.time, c.time};
+                ASSERT_EQ(::utimensat(AT_FDCWD,
+                                      QFile::encodeName(staging.path() + file).constData(), times,
+                                      0),
+                          0);
+            }
+            runKilledAt(n, [&] { MoveTablesInto({"VideoS"}, staging.path(), nullptr); });
+            // its journal still there, and a new file in Data
+            const QStringList journals =
+                QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+            struct stat st;
+            halfWay = journals.size() == 1 &&
+                      QFile::exists(path("Data/" + journals.first() + "/denik")) &&
+                      ::stat(QFile::encodeName(path("Data/VideoS.dbt")).constData(), &st) == 0 &&
+                      st.st_mtim.tv_sec == c.time.tv_sec && st.st_mtim.tv_nsec == c.time.tv_nsec;
+        }
+        ASSERT_TRUE(halfWay);
+        EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+        EXPECT_EQ(data(), before);
+    }
+}
+
+// A copy about to use a table whose swap another copy is still running
+// waits for it as a change waits for another copy's: the same wait, under
+// the busy cursor, given up when the copies' wait is over, and the swap
+// settled once its writer ends meanwhile.
+TEST_F(MoveTablesTest, ARunningSwapIsWaitedForAsAChangeIsUnderTheBusyCursor)
+{
+    ASSERT_TRUE(copyKilledHalfWay("VideoS"));
+    const QStringList folders =
+        QDir(path("Data")).entryList({".puvodni-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(folders.size(), 1);
+    const QString journal = path("Data/" + folders.first() + "/denik");
+    const QMap<QString, QByteArray> held = data();
+    QList<bool> told;
+    int tries = 0;
+    {
+        AnotherCopysLock writer(journal); // the copies' wait: none
+        ASSERT_TRUE(writer.held());
+        dbase::Transaction::setLockWaitNotifier([&](bool waiting) { told << waiting; });
+        const QString refusal = SettleSwapsBeforeUse(path("Data"), {"VideoS"});
+        EXPECT_TRUE(refusal.contains("jiná spuštěná kopie")) << qPrintable(refusal);
+        EXPECT_EQ(told, (QList<bool>{true, false}));
+        EXPECT_EQ(data(), held);
+
+        // The writer ends while the settler waits, after its first try.
+        told.clear();
+        dbase::detail::setLockWaitForTesting(24 * 3600 * 1000);
+        SetSettleStepForTesting([&](SettleStep step) {
+            if (step == SettleStep::BeforeLock && ++tries == 2)
+                writer.release();
+        });
+        EXPECT_EQ(SettleSwapsBeforeUse(path("Data"), {"VideoS"}), QString());
+    }
+    SetSettleStepForTesting({});
+    dbase::Transaction::setLockWaitNotifier({});
+    dbase::detail::setLockWaitForTesting(3000);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    EXPECT_EQ(SettleInterruptedSwaps(path("Data")), QStringList());
+    EXPECT_EQ(data(), before);
 }
 
 } // namespace

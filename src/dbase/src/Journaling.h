@@ -133,9 +133,6 @@ struct JournalImage
 // cut tore, which no table write followed).
 JournalImage readJournal(const QByteArray &bytes);
 
-// How long a copy waits for another copy's change, and how long it sleeps
-// between looks; tests shorten it.
-void setLockWaitForTesting(int milliseconds);
 // The file system a journal's playback takes every table file to be on,
 // as statfs would give its type; none: the one each file is on.
 void setFileSystemForTesting(std::optional<std::uint32_t> type);

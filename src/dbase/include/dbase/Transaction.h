@@ -76,4 +76,12 @@ QStringList SettleJournalsBeforeUse(const QString &filePath);
 // Whether the name is one of a rollback journal (".zurnal-XXXXXX").
 bool IsRollbackJournalName(const QString &fileName);
 
+namespace detail {
+
+// How long a copy waits for another copy's change (Transaction::waitAsAChange,
+// 3 s); tests shorten it.
+void setLockWaitForTesting(int milliseconds);
+
+} // namespace detail
+
 } // namespace dbase
