@@ -5,7 +5,8 @@
 # and both ini files) only gains what is missing, so installing again over a
 # folder in use keeps every catalogue, loan card and setting. scripts/run.sh
 # installs into a folder outside the checkout, which deleting the build
-# folder cannot touch.
+# folder cannot touch. A relative prefix is taken from the current folder,
+# as cmake takes it for the files it copies.
 
 # Without a prefix of its own, the folder scripts/run.sh uses.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
@@ -15,6 +16,11 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(home "$ENV{XDG_DATA_HOME}/Kazetovna2000")
   else()
     set(home "$ENV{HOME}/.local/share/Kazetovna2000")
+  endif()
+  # A relative folder is meant from the folder cmake is run in, not the
+  # build folder.
+  if(DEFINED ENV{PWD})
+    get_filename_component(home "${home}" ABSOLUTE BASE_DIR "$ENV{PWD}")
   endif()
   set(CMAKE_INSTALL_PREFIX "${home}" CACHE PATH "The program folder to install into" FORCE)
 endif()

@@ -6,10 +6,16 @@
 # never deletes the user's catalogues. Installing replaces the program's own
 # files and only adds what is missing of the user's data.
 set -euo pipefail
+# A relative $KAZETOVNA_HOME is meant from the folder the script is run in.
+caller=$PWD
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build_dir=${KAZETOVNA_BUILD_DIR:-build}
 home=${KAZETOVNA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/Kazetovna2000}
+case $home in
+  /*) ;;
+  *) home=$caller/$home ;;
+esac
 cmake --install "$build_dir" --prefix "$home" >/dev/null
 program=$home/Kazetovna2000
 if [ ! -x "$program" ]; then

@@ -445,13 +445,32 @@ bool THlavniDialog::FormClose()
     // keeps the settings changing never keeps this one from ending: what
     // could not be stored is said, and the marks left count for nothing
     // once this copy's tables are closed.
+    IniFile ini = IniFile::product();
+    // What each step stores, as the user is told it when that step and the
+    // ones after it could not be.
+    const QString unstored[] = {
+        QStringLiteral("které databáze zavřel"),
+        QStringLiteral("že pomocnou tabulku pro vyhledávání je třeba sestavit znovu"),
+        QStringLiteral("že po tipech dne mají při příštím spuštění opět následovat uvítání "
+                       "a pomocník"),
+    };
+    int step = 0;
     try {
         ClearOpenMarks();
-        IniFile ini = IniFile::product();
+        ++step;
         ini.writeInteger(QStringLiteral("Kontrola"), QStringLiteral("Pomocna"), 0);
+        ++step;
         ini.writeString(QStringLiteral("Kontrola"), QStringLiteral("Tipy"), QStringLiteral("0"));
-    } catch (const dbase::Error &failure) {
-        errorboundary::ShowFailure(failure.message());
+    } catch (const dbase::Error &) {
+        QStringList what;
+        for (int i = step; i < int(std::size(unstored)); ++i)
+            what << unstored[i];
+        const QString last = what.takeLast();
+        const QString listed =
+            what.isEmpty() ? last
+                           : what.join(QStringLiteral(", ")) + QStringLiteral(" ani ") + last;
+        errorboundary::ShowFailure(ini.busyMessage(
+            QStringLiteral("Program proto končí, aniž do nastavení uložil, %1.").arg(listed)));
     }
     return true;
 }

@@ -231,10 +231,8 @@ ChangeLock::ChangeLock(const QString &filePath)
         });
         if (!answered) {
             ::close(fd);
-            throw dbase::Error(
-                QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. "
-                               "Změna nebyla uložena; zkuste ji prosím za chvíli znovu.")
-                    .arg(QDir::toNativeSeparators(existingPath(filePath))));
+            throw dbase::Error(IniFile(filePath).busyMessage(
+                QStringLiteral("Změna nebyla uložena; zkuste ji prosím za chvíli znovu.")));
         }
         if (got != filelock::Outcome::Locked) {
             ::close(fd);
@@ -254,6 +252,12 @@ ChangeLock::ChangeLock(const QString &filePath)
 
 IniFile::IniFile(const QString &filePath) : m_filePath(filePath)
 {
+}
+
+QString IniFile::busyMessage(const QString &outcome) const
+{
+    return QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. %2")
+        .arg(QDir::toNativeSeparators(existingPath(m_filePath)), outcome);
 }
 
 IniFile IniFile::product()

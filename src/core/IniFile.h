@@ -43,9 +43,14 @@ public:
     // is (a few seconds, under the busy cursor); when it lasts longer the
     // file is left as it was and dbase::Error says that another copy is
     // changing the settings, for the caller to report, so that the user
-    // can try again.
+    // can try again. A caller whose request came to more than one change
+    // tells what became of it instead, in busyMessage().
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
+    // What the user is told when another copy's change of this file
+    // outlasts the wait: that the settings are being changed, then
+    // `outcome`, what became of what the user asked.
+    QString busyMessage(const QString &outcome) const;
     // Why the last write of this object failed, naming the file; empty when
     // it succeeded.
     const QString &failure() const { return m_failure; }

@@ -211,9 +211,23 @@ void TOtevreniDialog::OpenCatalogue(int number)
     const QString key = catalogue.iniKey.toString();
     close();
 
+    // Another copy that keeps changing the settings stops the opening: the
+    // user is told that, not of a change of settings never asked for.
+    const auto markOpen = [&](IniFile &ini) {
+        try {
+            ini.writeInteger(section, key, 1);
+        } catch (const dbase::Error &) {
+            throw dbase::Error(ini.busyMessage(
+                QStringLiteral("Databáze „%1“ proto nebyla otevřena; otevřít ji můžete za "
+                               "chvíli znovu.")
+                    .arg(name)));
+        }
+    };
+
     CatalogueRegistry &registry = CatalogueRegistry::Instance();
     if (auto *window = qobject_cast<CatalogueWindow *>(registry.Window(number))) {
-        IniFile::product().writeInteger(section, key, 1);
+        IniFile product = IniFile::product();
+        markOpen(product);
         window->ShowWindow();
         return;
     }
@@ -239,7 +253,7 @@ void TOtevreniDialog::OpenCatalogue(int number)
     CatalogueWindow *window = nullptr;
     bool marked = false;
     try {
-        ini.writeInteger(section, key, 1);
+        markOpen(ini);
         marked = true;
         SetBar(progress, KeyWritten);
         SetBar(progress, TableOpening);

@@ -127,6 +127,23 @@ TEST_F(LayOutTest, AStandardDatabaseWithoutItsTableFileIsReportedNotReplaced)
     EXPECT_TRUE(entries(".").contains("Kazetovna2000.ini"));
 }
 
+// A relative folder is laid out where the user means it, from the current
+// folder, whichever folder the program folder is.
+TEST_F(LayOutTest, ARelativeFolderIsTakenFromTheCurrentFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("elsewhere")));
+    QStringList problems;
+    const bool done = programfolder::layOut("relprog", &problems);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(done) << qPrintable(problems.join('\n'));
+    EXPECT_EQ(entries("elsewhere/relprog/Data"),
+              (QStringList{"Pujcovna.dbf", "TIPYX.DBF", "VideoS.dbf", "VideoS.dbt"}));
+    EXPECT_EQ(entries("elsewhere/relprog"), (QStringList{"Kazetovna2000.ini", "QP4000.ini"}));
+    EXPECT_FALSE(QFileInfo::exists(path("relprog")));
+}
+
 TEST(TipsOfTheDay, AreAboutTwentyAndFitTheTableAndTheTipsBox)
 {
     const QStringList tips = programfolder::tipsOfTheDay();

@@ -518,8 +518,8 @@ TEST_F(OpenCatalogueTest, ACatalogueAnotherCopyOpenedSinceTheBalloonShowedIsRefu
 }
 
 // Another copy changing the settings longer than a change waits: the
-// opening stops with that copy's message and leaves nothing behind, and
-// once the settings are free the catalogue opens.
+// opening stops, saying so, and leaves nothing behind, and once the
+// settings are free the catalogue opens.
 TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry)
 {
     const QByteArray before = [&] {
@@ -534,9 +534,12 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsStopsTheOpeningForARetry
     }
     EXPECT_FALSE(RecordWindow(2));
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(
-        failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))
-        << failures.first().toStdString();
+    EXPECT_EQ(failures.first(),
+              QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. "
+                             "Databáze „%2“ proto nebyla otevřena; otevřít ji můžete za chvíli "
+                             "znovu.")
+                  .arg(QDir::toNativeSeparators(folder.filePath("Kazetovna2000.ini")),
+                       otevreni->Entry(2)->caption()));
     QFile ini(folder.filePath(QStringLiteral("Kazetovna2000.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), before);
@@ -573,9 +576,13 @@ TEST_F(OpenCatalogueTest, AnotherCopyChangingTheSettingsKeepsNoWindowOpen)
     EXPECT_TRUE(main->close());
     other.release();
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(
-        failures.first().contains(QStringLiteral("právě mění jiná spuštěná kopie programu")))
-        << failures.first().toStdString();
+    EXPECT_EQ(failures.first(),
+              QStringLiteral("Nastavení v souboru %1 právě mění jiná spuštěná kopie programu. "
+                             "Program proto končí, aniž do nastavení uložil, které databáze "
+                             "zavřel, že pomocnou tabulku pro vyhledávání je třeba sestavit "
+                             "znovu ani že po tipech dne mají při příštím spuštění opět "
+                             "následovat uvítání a pomocník.")
+                  .arg(QDir::toNativeSeparators(folder.filePath("Kazetovna2000.ini"))));
 }
 
 TEST_F(OpenCatalogueTest, ToolsMenuFollowsTheActiveWindow)

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -287,8 +289,8 @@ TEST_F(DataControls, NumberFieldsTakeOnlyWhatANumberHolds)
 
 // A value the field refuses is reported once per attempt: leaving the
 // control for another is one; the focus going to the window itself (a click
-// on a part that takes none) or the control going out of sight is none, and
-// the post that follows reports it.
+// on a part that takes none) or the whole window going out of sight is none,
+// and the post that follows reports it.
 TEST_F(DataControls, OnlyLeavingForAnotherControlWritesTheValue)
 {
     window.setFocusPolicy(Qt::ClickFocus);
@@ -301,19 +303,97 @@ TEST_F(DataControls, OnlyLeavingForAnotherControlWritesTheValue)
     EXPECT_TRUE(length->dataLink()->isModified());
 
     length->setFocus();
-    length->hide();
+    window.hide();
     QCoreApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), length);
     EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(length->dataLink()->isModified());
     EXPECT_THROW(table.post(), dbase::Error);
 
     // Reverted, it is dropped without a word.
     table.cancel();
-    length->show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     length->setFocus();
     leaveTo(title);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(length->text(), QStringLiteral("116"));
+}
+
+// A control a part of its window hides (a page switched away) is left as if
+// the focus had moved on: the same field elsewhere shows what was typed.
+TEST_F(DataControls, AControlHiddenWithinItsWindowWritesItsValue)
+{
+    title->setFocus();
+    title->selectAll();
+    testing_helpers::typeText(title, QStringLiteral("Kolja"));
+    title->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(title->dataLink()->isModified());
+    EXPECT_EQ(stored("FILM1"), QStringLiteral("Kolja"));
+    EXPECT_EQ(twin->text(), QStringLiteral("Kolja"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// Pages of one field: switching pages carries what was typed over, and a
+// value the field refuses keeps its page in front, reported once.
+TEST(DataControlPages, ASwitchedPageWritesItsValueOrComesBackWithTheError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QVector<FieldDef> fields = {{QStringLiteral("DELKA1"), FieldType::Numeric, 14, 3, false}};
+    dbase::Table::create(dir.filePath(QStringLiteral("VideoT.dbf")), fields);
+    dbase::Table table;
+    table.setDatabaseName(dir.path());
+    table.setTableName(QStringLiteral("VideoT.dbf"));
+    table.setFieldDefs(fields);
+    table.open();
+    table.append();
+    table.fieldByName(QStringLiteral("DELKA1")).setAsInteger(90);
+    table.post();
+    dbase::DataSource source;
+    source.setDataSet(&table);
+    QList<QPair<QWidget *, QString>> errors;
+    setErrorReporter([&](QWidget *control, const QString &message) {
+        errors.append({control, message});
+    });
+
+    QTabWidget pages;
+    TDBEdit *lengths[2];
+    for (TDBEdit *&length : lengths) {
+        auto *page = new QWidget;
+        length = new TDBEdit(page);
+        length->setDataSource(&source);
+        length->setDataField(QStringLiteral("DELKA1"));
+        pages.addTab(page, QStringLiteral("Strana"));
+    }
+    pages.show();
+    pages.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+    const auto switchTo = [&](int index) {
+        QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {},
+                          pages.tabBar()->tabRect(index).center());
+        QCoreApplication::processEvents();
+    };
+
+    lengths[0]->setFocus();
+    lengths[0]->selectAll();
+    testing_helpers::typeText(lengths[0], QStringLiteral("105"));
+    switchTo(1);
+    EXPECT_EQ(pages.currentIndex(), 1);
+    EXPECT_EQ(lengths[1]->text(), QStringLiteral("105"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("DELKA1")).asInteger(), 105);
+
+    lengths[1]->setFocus();
+    lengths[1]->selectAll();
+    testing_helpers::typeText(lengths[1], QStringLiteral("2-30"));
+    switchTo(0);
+    EXPECT_EQ(pages.currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), lengths[1]);
+    EXPECT_EQ(lengths[1]->text(), QStringLiteral("2-30"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().first, lengths[1]);
+    setErrorReporter({});
 }
 
 TEST_F(DataControls, ADisabledEditShowsNoSelectionAndItsBeginning)

@@ -186,8 +186,11 @@ bool writeTemplates(const QString &folder, QStringList *problems)
     return done;
 }
 
-bool layOut(const QString &folder, QStringList *problems)
+bool layOut(const QString &given, QStringList *problems)
 {
+    // A relative folder is the one the user means from the current folder;
+    // the program's own look-ups would take it from the program folder.
+    const QString folder = QDir(given).absolutePath();
     const QDir root(folder);
     for (const char *sub : {"Data/Zaloha", "Zvuky", "Obrazky", "Html"}) {
         if (!root.mkpath(QLatin1String(sub))) {

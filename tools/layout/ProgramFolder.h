@@ -10,7 +10,8 @@
 // the templates are the program's own and are made anew every time.
 namespace programfolder {
 
-// Lays out the program folder. Problems (a file that could not be made, a
+// Lays out the program folder (a relative one from the current folder).
+// Problems (a file that could not be made, a
 // table whose data file is missing beside its other files) are added to
 // problems; false when there was any.
 bool layOut(const QString &folder, QStringList *problems);

@@ -6,16 +6,65 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
 namespace widgets {
 
+namespace {
+
+// The window the control is part of: its top-level window, or the form an
+// MDI frame holds (the frame hides it when minimised).
+const QWidget *FormOf(const QWidget *control)
+{
+    for (const QWidget *w = control; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+// Shows every page of tabs or stack the control lies on.
+void BringIntoSight(QWidget *control)
+{
+    for (QWidget *page = control; page && !page->isWindow(); page = page->parentWidget()) {
+        QWidget *holder = page->parentWidget();
+        if (auto *stack = qobject_cast<QStackedWidget *>(holder)) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                tabs->setCurrentWidget(page);
+            else
+                stack->setCurrentWidget(page);
+        }
+    }
+}
+
+} // namespace
+
 FieldDataLink::FieldDataLink(QWidget *control, std::function<void()> show,
                              std::function<void()> write)
     : QObject(control), m_control(control), m_show(std::move(show)), m_write(std::move(write))
 {
+    m_control->installEventFilter(this);
+}
+
+bool FieldDataLink::eventFilter(QObject *watched, QEvent *event)
+{
+    // A part of the window hiding the control (a page switched away) leaves
+    // it, whether or not it had the focus: the same field shown elsewhere in
+    // the window must show what was typed. The whole window going out of
+    // sight (minimised, closed; the system hiding it) does not: the value is
+    // written before a post anyway, and a value the field refuses is
+    // reported once, by that post.
+    if (watched == m_control && event->type() == QEvent::Hide && !event->spontaneous() &&
+        m_modified) {
+        const QWidget *form = FormOf(m_control);
+        if (form && form->isVisible())
+            leave();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FieldDataLink::setDataSource(dbase::DataSource *source)
@@ -130,24 +179,30 @@ void FieldDataLink::controlLeft(const QFocusEvent *event)
 {
     // Another window taking the focus (a menu, a dialog) does not leave the
     // control, nor does its window's frame taking it for a click on a part
-    // that takes none (a toolbar button), nor the control going out of sight
-    // (its window minimised): its value is written before a post anyway, and
-    // a value the field refuses is reported once, by that post.
+    // that takes none (a toolbar button): its value is written before a post
+    // anyway, and a value the field refuses is reported once, by that post.
+    // A control going out of sight is left, or not, as its hiding says.
     if (!m_modified || event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason || !m_control->isVisible())
         return;
     if (const QWidget *now = QApplication::focusWidget(); now && now->isAncestorOf(m_control))
         return;
+    leave();
+}
+
+void FieldDataLink::leave()
+{
     try {
         updateRecord();
     } catch (const dbase::Error &error) {
         // Back to the control, which keeps its text, after the focus change
-        // in progress has settled.
+        // or page switch in progress has settled; its page comes back.
         const QPointer<QWidget> control = m_control;
         const QString message = error.message();
         QTimer::singleShot(0, m_control, [control, message] {
             if (!control)
                 return;
+            BringIntoSight(control);
             control->setFocus(Qt::OtherFocusReason);
             reportError(control, message);
         });

@@ -22,13 +22,14 @@ namespace widgets {
 // disabled or its table closed). The first change by the user calls
 // DataSource::edit(); when that refuses, the control shows the field again.
 // A changed control is "modified" until its value is written: when focus
-// leaves it for another control of the window (a value the field cannot
-// take is reported with the engine's message and the focus comes back; a
-// container of the control taking the focus, or the control going out of
-// sight, is no leaving), or when the table posts (then the engine's error
-// ends the post). Every control bound to the field shows the value once it
-// is written. A value that cannot be read shows as nothing; its error is
-// reported once the whole window shows the row.
+// leaves it for another control of the window or a part of the window hides
+// it, a page switched away (a value the field cannot take is reported with
+// the engine's message and the focus comes back, its page brought to the
+// front again; a container of the control taking the focus, or the whole
+// window going out of sight, is no leaving), or when the table posts (then
+// the engine's error ends the post). Every control bound to the field shows
+// the value once it is written. A value that cannot be read shows as
+// nothing; its error is reported once the whole window shows the row.
 class FieldDataLink : public QObject
 {
     Q_OBJECT
@@ -60,7 +61,8 @@ public:
     // refuses it (the control stays modified).
     void updateRecord();
     // For the control's focusOutEvent: writes a modified value when the
-    // focus went to another control of the window.
+    // focus went to another control of the window. (A control hidden within
+    // its window is left by its hiding.)
     void controlLeft(const QFocusEvent *event);
 
     // Shows the field again, dropping an unwritten change.
@@ -68,7 +70,13 @@ public:
     // Shows the field again (for a control whose look of it changed).
     void show();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Writes a modified value as the control is left; a value the field
+    // refuses is reported and the control given the focus back.
+    void leave();
     void connectSource();
     void onFieldChanged(dbase::Field *changed);
 
