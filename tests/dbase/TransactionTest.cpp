@@ -7,6 +7,7 @@
 // another is still making.
 #include "TestTables.h"
 
+#include "../ForkedChild.h"
 #include "../core/PausedChild.h"
 #include "../forms/PowerCutReplay.h"
 #include "Journaling.h"
@@ -119,22 +120,13 @@ protected:
     // whether the child finished the change.
     bool changeKilledAt(long n, const std::function<void()> &run = {})
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            filecalls::arm(n, filecalls::Fault::Kill);
-            try {
-                if (run)
-                    run();
-                else
-                    change();
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return forkedchild::RunKilledAt(n, [&] {
+                   if (run)
+                       run();
+                   else
+                       change();
+                   return true;
+               }) == forkedchild::End::Done;
     }
 };
 
