@@ -262,8 +262,8 @@ protected:
     // arrangement).
     QList<Command> commands()
     {
-        const auto convert = [this](int version) {
-            return [this, version](QString *why) {
+        const auto convert = [](int version) {
+            return [version](QString *why) {
                 conversion::Request request;
                 request.version = version;
                 request.drive = 'C';
