@@ -64,6 +64,16 @@ Outcome TakeByte(int fd, const QString &path, off_t offset, Kind kind)
     return SetLock(fd, path, kind, offset, 1, false);
 }
 
+void ReleaseByte(int fd, off_t offset)
+{
+    struct flock lock = {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    Fcntl(fd, F_OFD_SETLK, &lock);
+}
+
 Holders ByteHolders(int fd, off_t offset)
 {
     struct flock lock = {};

@@ -29,6 +29,8 @@ inline bool Lock(int fd, const QString &path, Kind kind, bool wait = false)
 
 // Locks the single byte at offset, without waiting, as Take the file.
 Outcome TakeByte(int fd, const QString &path, off_t offset, Kind kind);
+// Lets go of this description's lock on the byte at offset.
+void ReleaseByte(int fd, off_t offset);
 
 // Whether a lock of any open file description, this one's too, covers the
 // byte at offset, such that an exclusive lock on it would be kept out.

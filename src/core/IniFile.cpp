@@ -185,6 +185,17 @@ int save(const QString &filePath, const Lines &content)
 // A file removed or replaced time after time is not waited out for ever.
 constexpr int LockAttempts = 20;
 
+// The bytes of the lock file: the change's own, and the next turn at it.
+// A copy that waits for the change's byte holds the next turn meanwhile,
+// and a copy comes to the change's byte only through the turn: one that
+// lets go of the change and at once wants it again finds the turn taken
+// and waits itself, so the waiting copy's next try gets the change. Without
+// the turn, a copy that writes keys in a loop takes the lock back before a
+// waiting copy's next look and keeps it from it for as long as the loop
+// runs.
+constexpr off_t ChangeByte = 0;
+constexpr off_t TurnByte = 1;
+
 // Held while a change of the file is read, made and written: copies of the
 // program that share the folder and change keys at once would otherwise
 // each write back their own reading of the file, and one change would be
@@ -225,9 +236,22 @@ ChangeLock::ChangeLock(const QString &filePath)
         if (fd < 0)
             return;
         filelock::Outcome got = filelock::Outcome::Unsupported;
+        bool turn = false;
         const bool answered = !writable || dbase::Transaction::waitAsAChange([&] {
-            got = filelock::Take(fd, path, filelock::Kind::Exclusive);
-            return got != filelock::Outcome::Refused;
+            if (!turn) {
+                const filelock::Outcome next =
+                    filelock::TakeByte(fd, path, TurnByte, filelock::Kind::Exclusive);
+                if (next == filelock::Outcome::Refused)
+                    return false;
+                turn = next == filelock::Outcome::Locked;
+            }
+            got = filelock::TakeByte(fd, path, ChangeByte, filelock::Kind::Exclusive);
+            if (got == filelock::Outcome::Refused)
+                return false;
+            if (turn)
+                filelock::ReleaseByte(fd, TurnByte);
+            turn = false;
+            return true;
         });
         if (!answered) {
             ::close(fd);

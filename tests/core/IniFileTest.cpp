@@ -1,3 +1,4 @@
+#include "../ForkedChild.h"
 #include "PausedChild.h"
 #include "TempProgramFolder.h"
 
@@ -13,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,18 +252,13 @@ TEST_F(IniFileTest, AReadOnlyFileStaysReadOnlyAndAReplacedFileKeepsItsMode)
 
         bool stored = false;
         if (c.asOtherUser) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
+            const forkedchild::End end = forkedchild::Run([] {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                    ::_exit(2);
-                ::_exit(IniFile::product().writeInteger("Zobrazit", "Tipy", 0) ? 1 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_NE(WEXITSTATUS(status), 2);
-            stored = WEXITSTATUS(status) == 1;
+                    throw std::runtime_error("no other user");
+                return IniFile::product().writeInteger("Zobrazit", "Tipy", 0);
+            });
+            ASSERT_TRUE(end == forkedchild::End::Done || end == forkedchild::End::Failed);
+            stored = end == forkedchild::End::Done;
         } else {
             stored = IniFile::product().writeInteger("Zobrazit", "Tipy", 0);
         }
@@ -277,50 +274,93 @@ TEST_F(IniFileTest, AReadOnlyFileStaysReadOnlyAndAReplacedFileKeepsItsMode)
 }
 
 // Copies of the program that share the folder change keys at the same time,
-// each in a process of its own: every change reads the file afresh under the
-// lock, so none writes back a reading that misses another copy's key.
+// each in a process of its own and in a tight loop, round after round:
+// every change reads the file afresh under the lock, so none writes back a
+// reading that misses another copy's key; and a copy that waits for the
+// lock gets it at the other's next change, however long the other's loop
+// runs, so none gives up.
 TEST_F(IniFileTest, CopiesWritingAtOnceKeepEveryKey)
 {
-    constexpr int copies = 2, keys = 100;
+    constexpr int copies = 2, rounds = 2, keys = 120;
     ASSERT_EQ(::chmod(QFile::encodeName(path(".")).constData(), 0775), 0);
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int copy = 0; copy < copies; ++copy) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(go[1]);
-            char c;
-            (void)!::read(go[0], &c, 1); // all start when the pipe closes
-            IniFile ini = IniFile::product();
-            bool stored = true;
-            for (int key = 0; key < keys; ++key)
-                stored &= ini.writeInteger(QStringLiteral("Kopie%1").arg(copy),
-                                           QStringLiteral("Klic%1").arg(key), key);
-            ::_exit(stored ? 0 : 1);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < copies; ++copy) {
+            children.push_back(forkedchild::Start([&] {
+                ::close(go[1]);
+                char c;
+                (void)!::read(go[0], &c, 1); // all start when the pipe closes
+                IniFile ini = IniFile::product();
+                bool stored = true;
+                for (int key = 0; key < keys; ++key)
+                    stored &= ini.writeInteger(QStringLiteral("Kopie%1-%2").arg(copy).arg(round),
+                                               QStringLiteral("Klic%1").arg(key), key);
+                return stored ? 0 : 1;
+            }));
         }
-        children.push_back(child);
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t child : children)
+            EXPECT_EQ(forkedchild::Wait(child), forkedchild::End::Done);
+        const IniFile ini = IniFile::product();
+        int kept = 0;
+        for (int copy = 0; copy < copies; ++copy)
+            for (int key = 0; key < keys; ++key)
+                kept += ini.readInteger(QStringLiteral("Kopie%1-%2").arg(copy).arg(round),
+                                        QStringLiteral("Klic%1").arg(key), -1) == key;
+        ASSERT_EQ(kept, copies * keys);
     }
-    ::close(go[0]);
-    ::close(go[1]);
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    const IniFile ini = IniFile::product();
-    int kept = 0;
-    for (int copy = 0; copy < copies; ++copy)
-        for (int key = 0; key < keys; ++key)
-            kept += ini.readInteger(QStringLiteral("Kopie%1").arg(copy),
-                                    QStringLiteral("Klic%1").arg(key), -1) == key;
-    EXPECT_EQ(kept, copies * keys);
     // The lock is on a file of its own that stays, made for whoever may
     // write the folder.
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(path(".Kazetovna2000.ini.lock")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
+// A copy that waits for the lock gets it at the other copy's next change:
+// one that lets go and at once wants the lock again waits its turn.
+// Copy A is stopped inside a change; copy B waits for the lock, for as long
+// as it takes; A goes on, lets go and starts its next change at once, and
+// is stopped inside it. B's change must have come in between.
+TEST_F(IniFileTest, ACopyThatWaitsGetsTheLockBeforeTheHolderTakesItBack)
+{
+    IniFile ini = IniFile::product();
+    ASSERT_TRUE(ini.writeInteger("Zobrazit", "Tipy", 1)); // the lock file made
+    StoppedChild first([] {
+        IniFile mine = IniFile::product();
+        // each change's first file call is inside its lock
+        dbase::filecalls::arm(1, dbase::filecalls::Fault::Stop);
+        bool stored = mine.writeInteger("Prvni", "Klic", 1);
+        dbase::filecalls::arm(1, dbase::filecalls::Fault::Stop);
+        stored = mine.writeInteger("Prvni", "Klic", 2) && stored;
+        return stored ? 0 : 1;
+    });
+    ASSERT_TRUE(first.Stopped());
+
+    int waiting[2];
+    ASSERT_EQ(::pipe(waiting), 0);
+    StoppedChild second([&] {
+        ::close(waiting[0]);
+        dbase::detail::setLockWaitForTesting(24 * 3600 * 1000);
+        dbase::Transaction::setLockWaitNotifier([&](bool now) {
+            if (now)
+                (void)!::write(waiting[1], "w", 1);
+        });
+        return IniFile::product().writeInteger("Druha", "Klic", 1) ? 0 : 1;
+    });
+    ::close(waiting[1]);
+    char told = 0;
+    ASSERT_EQ(::read(waiting[0], &told, 1), 1);
+    ::close(waiting[0]);
+
+    ASSERT_TRUE(first.Resume());
+    EXPECT_EQ(ini.readInteger("Prvni", "Klic", -1), 1);
+    EXPECT_EQ(ini.readInteger("Druha", "Klic", -1), 1);
+    first.Kill();
+    EXPECT_EQ(second.Finish(), 0);
 }
 
 // Making the lock file is a file call like any other, which a test can make

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../ForkedChild.h"
+
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -18,19 +20,14 @@ public:
         int answer[2];
         if (::pipe(answer) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        m_pid = forkedchild::Start([&] {
             ::close(answer[0]);
-            char given = 0;
-            try {
-                given = body();
-            } catch (...) {
-                ::_exit(3);
-            }
+            const char given = body();
             (void)!::write(answer[1], &given, 1);
             for (;;)
                 ::pause();
-        }
+            return 0;
+        });
         ::close(answer[1]);
         m_answer = answer[0];
     }
@@ -78,18 +75,7 @@ class StoppedChild
 {
 public:
     // 'body' answers the child's exit code.
-    explicit StoppedChild(const std::function<int()> &body)
-    {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            int code = 3;
-            try {
-                code = body();
-            } catch (...) {
-            }
-            ::_exit(code);
-        }
-    }
+    explicit StoppedChild(const std::function<int()> &body) { m_pid = forkedchild::Start(body); }
     ~StoppedChild() { Kill(); }
     StoppedChild(const StoppedChild &) = delete;
     StoppedChild &operator=(const StoppedChild &) = delete;
@@ -105,6 +91,16 @@ public:
             return true;
         m_pid = -1;
         return false;
+    }
+
+    // Lets the stopped child go on until it stops again; false when it ended
+    // first.
+    bool Resume()
+    {
+        if (m_pid <= 0)
+            return false;
+        ::kill(m_pid, SIGCONT);
+        return Stopped();
     }
 
     // Lets the stopped child go on to its end: its exit code, or -1 when it

@@ -3,6 +3,7 @@
 // program folder must leave every catalogue whole, old or new, with its name
 // to match and nothing temporary behind; or failed there, which must leave
 // everything old at once, with a message naming the file and the reason.
+#include "../ForkedChild.h"
 #include "LaidOutFolder.h"
 #include "PausedChild.h"
 
@@ -18,14 +19,17 @@
 #include "dbase/FileCalls.h"
 #include "dbase/TableLocks.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -191,10 +195,10 @@ protected:
     // Each catalogue as it was or as the command makes it, never anything in
     // between; the optional databases' names go with their files (a name,
     // however old, with a table file; the default name without one);
-    // everything else as it was.
-    void expectWholeOldOrNew(const State &before, const State &after)
+    // everything else as it was. The state found.
+    State expectWholeOldOrNew(const State &before, const State &after)
     {
-        const State now = state();
+        State now = state();
         for (const char *base : kCatalogues) {
             const Files &files = now.catalogues[base];
             EXPECT_TRUE(files == before.catalogues[base] || files == after.catalogues[base])
@@ -208,11 +212,23 @@ protected:
                 << kCatalogues[k] << " named " << qPrintable(name);
         }
         EXPECT_EQ(now.rest, before.rest);
+        return now;
     }
 
     // Both states read by our engine and by python3-dbfread, row for row.
+    // The same files read the same: each set of them is read once a run.
     void expectReadable(const State &s)
     {
+        static QSet<QByteArray> read;
+        QCryptographicHash files(QCryptographicHash::Sha256);
+        for (auto [base, found] : s.catalogues.asKeyValueRange())
+            for (auto [ending, bytes] : found.asKeyValueRange()) {
+                for (const QByteArray &part : {base.toUtf8(), ending.toUtf8(), bytes})
+                    files.addData(QByteArray::number(part.size()) + ':' + part);
+            }
+        if (read.contains(files.result()))
+            return;
+        read.insert(files.result());
         // per table: its name, then the length of each row's first note
         QStringList ours, tables;
         for (const char *base : kCatalogues) {
@@ -246,8 +262,8 @@ protected:
     // arrangement).
     QList<Command> commands()
     {
-        const auto convert = [this](int version) {
-            return [this, version](QString *why) {
+        const auto convert = [](int version) {
+            return [version](QString *why) {
                 conversion::Request request;
                 request.version = version;
                 request.drive = 'C';
@@ -296,18 +312,12 @@ protected:
 
     // Runs the command in a process of its own that is killed just before
     // its nth file call; the process's wait status.
-    static int runKilledAt(const Command &command, long nth)
+    static forkedchild::End runKilledAt(const Command &command, long nth)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
+        return forkedchild::RunKilledAt(nth, [&] {
             QString why;
-            _exit(command.run(&why) ? 0 : 1);
-        }
-        int status = 0;
-        EXPECT_GT(child, 0);
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        return status;
+            return command.run(&why);
+        });
     }
 
     // Kills the command at each file call in turn, from the state before,
@@ -317,7 +327,7 @@ protected:
     {
         for (long nth = 1; nth < 200; ++nth) {
             restore(before);
-            if (!WIFSIGNALED(runKilledAt(command, nth)))
+            if (runKilledAt(command, nth) != forkedchild::End::Killed)
                 return 0;
             if (left())
                 return nth;
@@ -388,7 +398,7 @@ protected:
         long nth = 0;
     };
     const Killed &killedBy(const std::string &key, const Command &command,
-                           const std::function<bool()> &left)
+                           const std::function<bool(const State &after)> &left)
     {
         static std::map<std::string, std::pair<Killed, Snapshot>> built;
         const auto found = built.find(key);
@@ -398,14 +408,24 @@ protected:
         }
         Killed killed;
         std::tie(killed.before, killed.after) = beforeAndAfter(command);
-        killed.nth = killUntil(command, killed.before, left);
+        killed.nth = killUntil(command, killed.before, [&] { return left(killed.after); });
         return built.emplace(key, std::make_pair(killed, snapshot())).first->second.first;
     }
     // The clear killed once the standard database's files are aside.
     const Killed &clearKilledAside()
     {
         return killedBy("clear, VideoS.dbf aside", commands().first(),
-                        [this] { return !files("VideoS").contains("dbf"); });
+                        [this](const State &) { return !files("VideoS").contains("dbf"); });
+    }
+    // The command killed once every catalogue is new, its journal not yet
+    // gone.
+    const Killed &killedDone(const Command &command)
+    {
+        return killedBy(std::string(command.name) + ", done, its journal left", command,
+                        [this](const State &after) {
+                            return state().catalogues == after.catalogues &&
+                                   !swapFolder().isEmpty();
+                        });
     }
 
     // Opens a catalogue through the data module, as a copy of the program
@@ -429,80 +449,86 @@ protected:
     }
 };
 
-TEST_F(SwapKillTest, AKillAtAnyFileCallIsSettledByTheNextStart)
+// Each command, a test of its own: the kills and failures at every file
+// call are most of the suite's work, and the tests spread over processes.
+class EveryCommand : public SwapKillTest, public ::testing::WithParamInterface<int>
 {
-    const State setUp = state();
-    for (const Command &command : commands()) {
-        SCOPED_TRACE(command.name);
-        restore(setUp);
-        const auto [before, after] = beforeAndAfter(command);
-        int kills = 0, newAfterKill = 0;
-        for (long nth = 1;; ++nth) {
-            SCOPED_TRACE(nth);
-            restore(before);
-            const int status = runKilledAt(command, nth);
-            if (!WIFSIGNALED(status)) {
-                // The command ran to its end before the nth call.
-                EXPECT_EQ(WEXITSTATUS(status), 0);
-                break;
-            }
-            ASSERT_EQ(WTERMSIG(status), SIGKILL);
-            ++kills;
-            EXPECT_EQ(startAlone(), QStringList());
-            EXPECT_EQ(leftovers(), QStringList());
-            expectWholeOldOrNew(before, after);
-            if (state().catalogues == after.catalogues)
-                ++newAfterKill;
+};
+const char *const kCommandNames[] = {"Clear", "Convert40", "Convert30", "Cancel", "Create"};
+
+TEST_P(EveryCommand, AKillAtAnyFileCallIsSettledByTheNextStart)
+{
+    const QList<Command> all = commands();
+    ASSERT_EQ(all.size(), qsizetype(std::size(kCommandNames)));
+    const Command &command = all.at(GetParam());
+    const auto [before, after] = beforeAndAfter(command);
+    int kills = 0, newAfterKill = 0;
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        restore(before);
+        const forkedchild::End end = runKilledAt(command, nth);
+        if (end != forkedchild::End::Killed) {
+            // The command ran to its end before the nth call.
+            EXPECT_EQ(end, forkedchild::End::Done);
+            break;
         }
-        // Every command changes files in more than a few steps, and the
-        // kills after its last rename leave it done.
-        EXPECT_GT(kills, 5);
-        EXPECT_GT(newAfterKill, 0);
-        EXPECT_LT(newAfterKill, kills);
+        ++kills;
+        EXPECT_EQ(startAlone(), QStringList());
+        EXPECT_EQ(leftovers(), QStringList());
+        if (expectWholeOldOrNew(before, after).catalogues == after.catalogues)
+            ++newAfterKill;
     }
+    // Every command changes files in more than a few steps, and the
+    // kills after its last rename leave it done.
+    EXPECT_GT(kills, 5);
+    EXPECT_GT(newAfterKill, 0);
+    EXPECT_LT(newAfterKill, kills);
 }
 
-TEST_F(SwapKillTest, AFailureAtAnyFileCallLeavesEverythingOldAndSaysWhy)
+TEST_P(EveryCommand, AFailureAtAnyFileCallLeavesEverythingOldAndSaysWhy)
 {
     const QString reason = dbase::filecalls::reason(ENOSPC);
-    const State setUp = state();
-    for (const Command &command : commands()) {
-        SCOPED_TRACE(command.name);
-        restore(setUp);
-        const auto [before, after] = beforeAndAfter(command);
-        int failures = 0;
-        for (long nth = 1;; ++nth) {
-            SCOPED_TRACE(nth);
-            restore(before);
-            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Fail, ENOSPC);
-            QString why;
-            const bool done = command.run(&why);
-            const bool reached = dbase::filecalls::count() >= nth;
-            dbase::filecalls::disarm();
-            if (!reached) {
-                EXPECT_TRUE(done) << qPrintable(why);
-                break;
-            }
-            if (done) {
-                // Only the clearing away after the last step failed: the
-                // command is done, and the next start removes the rest.
-                EXPECT_EQ(state().catalogues, after.catalogues);
-                EXPECT_EQ(startAlone(), QStringList());
-            } else {
-                ++failures;
-                EXPECT_TRUE(why.contains(reason)) << qPrintable(why);
-                EXPECT_TRUE(why.contains(path(""))) << qPrintable(why);
-                EXPECT_FALSE(why.contains("/.")) << qPrintable(why); // no temporary named
-                const State now = state();
-                EXPECT_EQ(now.catalogues, before.catalogues);
-                EXPECT_EQ(now.ini, before.ini);
-                EXPECT_EQ(now.rest, before.rest);
-            }
-            EXPECT_EQ(leftovers(), QStringList());
+    const QList<Command> all = commands();
+    ASSERT_EQ(all.size(), qsizetype(std::size(kCommandNames)));
+    const Command &command = all.at(GetParam());
+    const auto [before, after] = beforeAndAfter(command);
+    int failures = 0;
+    for (long nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        restore(before);
+        dbase::filecalls::arm(nth, dbase::filecalls::Fault::Fail, ENOSPC);
+        QString why;
+        const bool done = command.run(&why);
+        const bool reached = dbase::filecalls::count() >= nth;
+        dbase::filecalls::disarm();
+        if (!reached) {
+            EXPECT_TRUE(done) << qPrintable(why);
+            break;
         }
-        EXPECT_GT(failures, 5);
+        if (done) {
+            // Only the clearing away after the last step failed: the
+            // command is done, and the next start removes the rest.
+            EXPECT_EQ(state().catalogues, after.catalogues);
+            EXPECT_EQ(startAlone(), QStringList());
+        } else {
+            ++failures;
+            EXPECT_TRUE(why.contains(reason)) << qPrintable(why);
+            EXPECT_TRUE(why.contains(path(""))) << qPrintable(why);
+            EXPECT_FALSE(why.contains("/.")) << qPrintable(why); // no temporary named
+            const State now = state();
+            EXPECT_EQ(now.catalogues, before.catalogues);
+            EXPECT_EQ(now.ini, before.ini);
+            EXPECT_EQ(now.rest, before.rest);
+        }
+        EXPECT_EQ(leftovers(), QStringList());
     }
+    EXPECT_GT(failures, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(SwapKillTest, EveryCommand, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(kCommandNames[info.param]);
+                         });
 
 // A start that cannot settle an interrupted swap (a rename back fails) says
 // so, naming the folder that keeps the old files, and keeps it while it
@@ -584,14 +610,7 @@ TEST_F(SwapKillTest, AFileWhereTheJournalExpectsNoneKeepsBothAndSaysSo)
 // so the cassette it saves is still there after the next start alone.
 TEST_F(SwapKillTest, ASaveInAnotherCopyOutlivesTheSwapItFoundWaiting)
 {
-    const Command convert = commands().at(1);
-    const auto [before, after] = beforeAndAfter(convert);
-    ASSERT_GT(killUntil(convert, before,
-                        [&] {
-                            return state().catalogues == after.catalogues &&
-                                   !swapFolder().isEmpty();
-                        }),
-              0);
+    ASSERT_GT(killedDone(commands().at(1)).nth, 0);
     {
         TDataModule1 module;
         ASSERT_EQ(openCatalogue(module.Table1), QString());
@@ -614,11 +633,11 @@ TEST_F(SwapKillTest, ASaveInAnotherCopyOutlivesTheSwapItFoundWaiting)
 // name.
 TEST_F(SwapKillTest, ACreateInAnotherCopyOutlivesTheCreateItFoundWaiting)
 {
-    const Command create = commands().last();
-    create.arrange();
-    const State before = state();
-    ASSERT_GT(killUntil(create, before,
-                        [&] { return files("Video2").contains("dbf") && !swapFolder().isEmpty(); }),
+    ASSERT_GT(killedBy("create, Video2.dbf in, its journal left", commands().last(),
+                       [this](const State &) {
+                           return files("Video2").contains("dbf") && !swapFolder().isEmpty();
+                       })
+                  .nth,
               0);
     const IniChange mine{"Volitelne", "Data2", "Céčko"};
     QString why;
@@ -904,8 +923,6 @@ TEST_F(SwapKillTest, ASettlerWaitsForAWriterThatLetsGo)
 // the journal there now is another's, which a copy still running holds.
 TEST_F(SwapKillTest, AJournalNoLongerAtItsPathIsNotSettled)
 {
-    const Command clear = commands().first();
-    const auto [before, after] = beforeAndAfter(clear);
     int other = -1;
     struct Case
     {
@@ -914,12 +931,8 @@ TEST_F(SwapKillTest, AJournalNoLongerAtItsPathIsNotSettled)
     };
     for (const Case c : {Case{"removed", false}, Case{"replaced", true}}) {
         SCOPED_TRACE(c.name);
-        ASSERT_GT(killUntil(clear, before,
-                            [&] {
-                                return state().catalogues == after.catalogues &&
-                                       !swapFolder().isEmpty();
-                            }),
-                  0);
+        const auto &[before, after, nth] = killedDone(commands().first());
+        ASSERT_GT(nth, 0);
         const QString relative = "Data/" + swapFolder() + "/denik";
         const QString journal = path(relative);
         const QByteArray bytes = readFile(relative);
@@ -1001,7 +1014,7 @@ TEST_F(SwapKillTest, SettlingSyncsDataBeforeItRemovesTheJournal)
 TEST_F(SwapKillTest, OneMessageNamesEveryFileInTheWay)
 {
     const auto &[before, after, nth] =
-        killedBy("clear, both files of VideoS aside", commands().first(), [this] {
+        killedBy("clear, both files of VideoS aside", commands().first(), [this](const State &) {
             const Files now = files("VideoS");
             return !now.contains("dbf") && !now.contains("dbt");
         });
@@ -1062,14 +1075,12 @@ TEST_F(SwapKillTest, ALinkWhereAnOldFileWasIsKeptAndReported)
 // Data, not even where the journal's copy aside is missing.
 TEST_F(SwapKillTest, RollingForwardNeverMovesAFileOutOfData)
 {
-    const Command create = commands().last();
-    create.arrange();
-    const State before = state();
-    ASSERT_GT(killUntil(create, before,
-                        [&] {
-                            return IniFile::product().readString("Volitelne", "Data2") == "Nová" &&
-                                   !swapFolder().isEmpty();
-                        }),
+    ASSERT_GT(killedBy("create, its name in the ini, its journal left", commands().last(),
+                       [this](const State &) {
+                           return IniFile::product().readString("Volitelne", "Data2") == "Nová" &&
+                                  !swapFolder().isEmpty();
+                       })
+                  .nth,
               0);
     const QString aside = swapFolder();
     // the stray memo file put aside, which the new one replaced

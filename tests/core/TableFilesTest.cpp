@@ -1,3 +1,4 @@
+#include "../ForkedChild.h"
 #include "AnotherCopysLock.h"
 #include "LaidOutFolder.h"
 #include "PausedChild.h"
@@ -297,17 +298,10 @@ protected:
     // Runs the piece in a process of its own, killed at its nth file call.
     static void runKilledAt(long nth, const std::function<void()> &piece)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            dbase::filecalls::arm(nth, dbase::filecalls::Fault::Kill);
-            try {
-                piece();
-            } catch (...) {
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        forkedchild::RunKilledAt(nth, [&] {
+            piece();
+            return true;
+        });
     }
 
     // The rollback journals in Data.

@@ -7,6 +7,8 @@
 // both its files or not at all; the other tables of the save go back.
 #include "TestTables.h"
 
+#include "../ForkedChild.h"
+
 #include "JournalInternals.h"
 #include "Journaling.h"
 #include "dbase/FileCalls.h"
@@ -95,25 +97,16 @@ protected:
     // before its n-th file call; whether the save finished.
     bool saveKilledAt(long n, bool withNote = true)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            filecalls::arm(n, filecalls::Fault::Kill);
-            try {
-                auto table = openTable(kTable);
-                table->append();
-                table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
-                if (withNote)
-                    table->fieldByName(QStringLiteral("NOTE"))
-                        .setAsString(QString(600, QChar(u'ž')));
-                table->post();
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return forkedchild::RunKilledAt(n, [&] {
+                   auto table = openTable(kTable);
+                   table->append();
+                   table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
+                   if (withNote)
+                       table->fieldByName(QStringLiteral("NOTE"))
+                           .setAsString(QString(600, QChar(u'ž')));
+                   table->post();
+                   return true;
+               }) == forkedchild::End::Done;
     }
 
     // The save cut as late as it leaves a journal: the tables written

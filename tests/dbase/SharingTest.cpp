@@ -2,6 +2,8 @@
 #include "TestTables.h"
 #include "dbase/Transaction.h"
 
+#include "../ForkedChild.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -243,8 +245,7 @@ public:
         int toChild[2], fromChild[2];
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        m_pid = forkedchild::Start([&] {
             ::close(toChild[1]);
             ::close(fromChild[0]);
             int step = 0;
@@ -258,8 +259,8 @@ public:
                 if (::write(fromChild[1], &answer, 1) != 1)
                     break;
             }
-            ::_exit(0);
-        }
+            return 0;
+        });
         ::close(toChild[0]);
         ::close(fromChild[1]);
         m_to = toChild[1];

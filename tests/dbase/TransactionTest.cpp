@@ -7,6 +7,7 @@
 // another is still making.
 #include "TestTables.h"
 
+#include "../ForkedChild.h"
 #include "../core/PausedChild.h"
 #include "../forms/PowerCutReplay.h"
 #include "Journaling.h"
@@ -154,24 +155,16 @@ protected:
     // (the writer stopping at a check of its own) fails the test.
     bool changeKilledAt(long n, const std::function<void()> &run = {})
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            filecalls::arm(n, filecalls::Fault::Kill);
-            try {
-                if (run)
-                    run();
-                else
-                    change();
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        m_childStopped = WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL;
-        EXPECT_FALSE(m_childStopped) << "the child died of signal " << WTERMSIG(status);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const forkedchild::End end = forkedchild::RunKilledAt(n, [&] {
+            if (run)
+                run();
+            else
+                change();
+            return true;
+        });
+        m_childStopped = end == forkedchild::End::Other;
+        EXPECT_FALSE(m_childStopped) << "the child died otherwise than by the test's kill";
+        return end == forkedchild::End::Done;
     }
     bool m_childStopped = false;
 };

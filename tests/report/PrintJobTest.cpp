@@ -3,6 +3,7 @@
 // place only then. A job the disk did not take whole is dropped with one
 // message saying why and what to change.
 #include "PrintJob.h"
+#include "../ForkedChild.h"
 #include "PdfText.h"
 #include "dbase/FileCalls.h"
 #include "report/Error.h"
@@ -511,8 +512,7 @@ public:
         int ready[2], release[2];
         if (::pipe(ready) != 0 || ::pipe(release) != 0)
             return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
+        m_pid = forkedchild::Start([&] {
             ::close(ready[0]);
             ::close(release[1]);
             const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -524,8 +524,8 @@ public:
             if (::write(ready[1], &locked, 1) == 1)
                 while (::read(release[0], &ignored, 1) < 0 && errno == EINTR) {
                 }
-            ::_exit(0);
-        }
+            return 0;
+        });
         ::close(ready[1]);
         ::close(release[0]);
         m_release = release[1];

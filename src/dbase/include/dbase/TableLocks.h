@@ -26,8 +26,10 @@
 //  program folder: flock on the   every copy for its whole run      shr.   no
 //  folder itself                  a copy holding the lock file      excl.  no: only asks
 //                                   exclusively, for a moment              whether it is alone
-//  ini: .<name>.lock beside       each change of a key, while the   excl.  3 s
-//  Kazetovna2000.ini, QP4000.ini    file is read, changed, replaced
+//  ini: byte 0 of .<name>.lock    each change of a key, while the   excl.  3 s
+//  beside Kazetovna2000.ini,        file is read, changed, replaced
+//  QP4000.ini; its byte 1, the    a change on its way to byte 0,    excl.  3 s
+//  next turn                        and while it waits for it
 //  swap journal: Data/.puvodni-   a swap (core TableSwap), from     excl.  no (a new file)
 //  XXXXXX/denik, made as            the draft until the swap is
 //  denik.zapis                      over
@@ -98,7 +100,8 @@
 //     deletion write the loan table (Pujcovna), then the catalogue's table
 //     (VideoS, Video1 to Video3), then the address books (Adresar1,
 //     Adresar2); a cassette's save writes its catalogue's table alone;
-//  5. the ini's lock, under which nothing is waited for;
+//  5. the ini's next turn, then its lock, under which nothing is waited
+//     for;
 //  6. a print's lock, which neither waits nor is waited for.
 //
 // The table's two locks below sit on single bytes far past any row. A lock
