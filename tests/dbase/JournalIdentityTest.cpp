@@ -97,16 +97,14 @@ protected:
     // before its n-th file call; whether the save finished.
     bool saveKilledAt(long n, bool withNote = true)
     {
-        return forkedchild::RunKilledAt(n, [&] {
-                   auto table = openTable(kTable);
-                   table->append();
-                   table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
-                   if (withNote)
-                       table->fieldByName(QStringLiteral("NOTE"))
-                           .setAsString(QString(600, QChar(u'ž')));
-                   table->post();
-                   return true;
-               }) == forkedchild::End::Done;
+        return killedAt(n, [&] {
+            auto table = openTable(kTable);
+            table->append();
+            table->fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("nová"));
+            if (withNote)
+                table->fieldByName(QStringLiteral("NOTE")).setAsString(QString(600, QChar(u'ž')));
+            table->post();
+        });
     }
 
     // The save cut as late as it leaves a journal: the tables written
@@ -140,19 +138,10 @@ protected:
     // whether it finished.
     static bool killedAt(long n, const std::function<void()> &change)
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            filecalls::arm(n, filecalls::Fault::Kill);
-            try {
-                change();
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return forkedchild::RunKilledAt(n, [&] {
+                   change();
+                   return true;
+               }) == forkedchild::End::Done;
     }
     Files read(const QStringList &names, const QString &in) const
     {
