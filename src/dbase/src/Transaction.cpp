@@ -199,7 +199,7 @@ void Transaction::Private::cover(Joined &joined, std::uint64_t begin, std::uint6
 
 std::uint64_t Transaction::Private::needed(const Joined &joined, std::uint64_t begin,
                                            std::uint64_t end, std::uint64_t least,
-                                           std::uint64_t most) const
+                                           std::uint64_t most)
 {
     std::uint64_t need = joined.recordEnd;
     const auto allowing =
@@ -250,6 +250,16 @@ void Transaction::Private::bound(Joined &joined, std::uint64_t least, std::uint6
     journal.pending += boundsRecord(journal.salt, joined.index, joined.least, joined.most);
     joined.bounds.push_back(
         {joined.least, joined.most, journal.written + std::uint64_t(journal.pending.size())});
+}
+
+void Transaction::Private::checkFailed(const char *condition, int line)
+{
+    if (m_state != State::Committed)
+        m_state = State::Failed;
+    throw Error(QStringLiteral("Změnu nelze uložit: vnitřní chyba zápisu deníku změn (neplatí %1, "
+                               "Transaction.cpp:%2). Změna nebyla uložena.")
+                    .arg(QLatin1String(condition))
+                    .arg(line));
 }
 
 void Transaction::Private::journalFailure(const QString &path, int error, filecalls::Place place)

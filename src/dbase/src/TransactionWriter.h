@@ -38,11 +38,13 @@
 // note, when the note fits within bounds given earlier and so syncs none.
 //
 // The writer checks its states itself, as SQLite's pager asserts its own,
-// and in every build: the checks cost a few comparisons a write, and one
-// that fails stops the program just before a table byte changes that no
-// journal on the disk could give back. That leaves what a kill at that
-// point leaves, which the next start puts back; a build without the
-// checks would write the byte and lose the old one.
+// and in every build: the checks cost a few comparisons a write. One that
+// fails ends the change just before a table byte changes that no journal
+// on the disk could give back: the writer turns Failed and throws, so that
+// the only way on is the rollback, and the user is told the change was not
+// saved. Stopping the program there would lose what the other windows
+// hold; a build without the checks would write the byte and lose the old
+// one.
 
 #include "JournalInternals.h"
 
@@ -51,19 +53,17 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
-// A state of the writer that must hold, or the program stops here.
+// A state of the writer that must hold, or the change ends here.
 #define KAZETOVNA_WRITER_CHECK(condition)                                                          \
     do {                                                                                           \
         if (!(condition))                                                                          \
-            qFatal("Transaction writer: %s does not hold (%s:%d)", #condition, __FILE__,           \
-                   __LINE__);                                                                      \
+            checkFailed(#condition, __LINE__);                                                     \
     } while (false)
 
 namespace dbase {
@@ -161,7 +161,7 @@ private:
     // most]: the file's record, the old bytes of the region and the first
     // bounds record that allows that length.
     std::uint64_t needed(const Joined &joined, std::uint64_t begin, std::uint64_t end,
-                         std::uint64_t least, std::uint64_t most) const;
+                         std::uint64_t least, std::uint64_t most);
     // Writes and syncs the journal's pending batch when the write about to
     // be made needs part of it; from then on the change is Writing.
     void journalBefore(const Joined &joined, std::uint64_t needed);
@@ -169,6 +169,9 @@ private:
     // made and named first where it is new; the other journals' batches
     // wait for writes that need them.
     void writeJournals(std::size_t only);
+    // A state check of the writer's that failed: Failed, unless the change
+    // already stands, and an error for the user.
+    [[noreturn]] void checkFailed(const char *condition, int line);
     [[noreturn]] void journalFailure(const QString &path, int error,
                                      filecalls::Place place = filecalls::Place::File);
     void release();
