@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,14 +166,19 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
     {
         const char *what;
         void (*reread)(Table &);
+        // within a change of this copy that holds the file's writing lock
+        bool withinChange;
     } cases[] = {
-        {"a refresh", [](Table &table) { table.refresh(); }},
+        {"a refresh", [](Table &table) { table.refresh(); }, false},
         {"a post, which reads a changed file again first",
          [](Table &table) {
              table.insert();
              table.fieldByName(QStringLiteral("ID")).setAsString(QStringLiteral("2"));
              table.post();
-         }},
+         },
+         false},
+        {"a refresh within a change that holds the file", [](Table &table) { table.refresh(); },
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,9 +187,16 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
         SetUp();
         add(*first, QStringLiteral("1"), QStringLiteral("Novák"));
         ASSERT_TRUE(second->refresh());
+        std::optional<Transaction> change;
+        if (c.withinChange) {
+            change.emplace();
+            add(*first, QStringLiteral("2"), QStringLiteral("Svoboda"));
+        }
         ASSERT_EQ(
             ::truncate(QFile::encodeName(path(QStringLiteral("Pujcovna.dbf"))).constData(), 40), 0);
         // said to be damaged, at once: no other copy is changing it
+        int waits = 0;
+        Transaction::setLockWaitNotifier([&](bool waiting) { waits += waiting ? 1 : 0; });
         try {
             c.reread(*second);
             ADD_FAILURE() << "a cut file was read as a table";
@@ -191,6 +204,8 @@ TEST_F(SharingTest, AFileThatNoLongerReadsAsATableClosesTheCursorThatRereadsIt)
             EXPECT_TRUE(error.message().contains(QStringLiteral("je poškozená")))
                 << error.message().toStdString();
         }
+        Transaction::setLockWaitNotifier({});
+        EXPECT_EQ(waits, 0);
         EXPECT_FALSE(second->isActive());
         EXPECT_EQ(second->state(), TableState::Inactive);
         EXPECT_THROW(second->edit(), Error);

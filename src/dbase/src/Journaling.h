@@ -48,8 +48,8 @@ void enlist(const PosixFile &file);
 bool shareInUse(const PosixFile &file);
 // Waits, as a change waits for another copy's, until no copy is changing
 // the file, and keeps any from starting one until letWritersOn(): the
-// writing lock, taken shared. False when a copy kept changing it all the
-// while (or this process's own transaction holds the file).
+// writing lock, taken shared; at once when the thread's own change holds
+// the file. False when a copy kept changing it all the while.
 bool holdOffWriters(const PosixFile &file);
 void letWritersOn(const PosixFile &file);
 

@@ -157,7 +157,12 @@ bool detail::journaling::shareInUse(const PosixFile &file)
 
 bool detail::journaling::holdOffWriters(const PosixFile &file)
 {
-    return !file.isOpen() || lockWaiting(file.descriptor(), F_RDLCK, tablelocks::kWriting, 1);
+    // A change of this thread that holds the file keeps every other copy
+    // from changing it already; a shared lock of ours would only wait for
+    // that change's own, which stays until it ends.
+    if (!file.isOpen() || (t_current && t_current->holds(file)))
+        return true;
+    return lockWaiting(file.descriptor(), F_RDLCK, tablelocks::kWriting, 1);
 }
 
 void detail::journaling::letWritersOn(const PosixFile &file)

@@ -87,6 +87,8 @@ public:
     void expect(const detail::PosixFile &file, std::uint64_t begin, std::uint64_t end);
     bool beforeCut(const detail::PosixFile &file, std::uint64_t size);
     void enlist(const detail::PosixFile &file) { join(file); }
+    // Whether the change holds the file's writing lock (it joined it).
+    bool holds(const detail::PosixFile &file) { return find(file) != nullptr; }
     void commit();
     // Gives every file its old bytes back; false when that failed and the
     // journal stays for a later settling.
