@@ -38,14 +38,20 @@ int Fcntl(int fd, int command, struct flock *lock)
     return result == 0 ? 0 : errno;
 }
 
-Outcome SetLock(int fd, const QString &path, Kind kind, off_t offset, off_t length, bool wait)
+struct flock Range(short type, off_t offset, off_t length)
 {
-    dbase::filecalls::alsoTraced(dbase::filecalls::Call::Lock, path, dbase::filecalls::Place::File);
     struct flock lock = {};
-    lock.l_type = kind == Kind::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = offset;
     lock.l_len = length;
+    return lock;
+}
+
+Outcome SetLock(int fd, const QString &path, Kind kind, off_t offset, off_t length, bool wait)
+{
+    dbase::filecalls::alsoTraced(dbase::filecalls::Call::Lock, path, dbase::filecalls::Place::File);
+    struct flock lock = Range(kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, offset, length);
     const int error = Fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
     if (error == 0)
         return Outcome::Locked;
@@ -66,21 +72,13 @@ Outcome TakeByte(int fd, const QString &path, off_t offset, Kind kind)
 
 void ReleaseByte(int fd, off_t offset)
 {
-    struct flock lock = {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = 1;
+    struct flock lock = Range(F_UNLCK, offset, 1);
     Fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 Holders ByteHolders(int fd, off_t offset)
 {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = 1;
+    struct flock lock = Range(F_WRLCK, offset, 1);
     if (const int error = Fcntl(fd, F_OFD_GETLK, &lock))
         return IsUnsupported(error) ? Holders::Unsupported : Holders::Unknown;
     return lock.l_type == F_UNLCK ? Holders::None : Holders::Some;
